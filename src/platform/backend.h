@@ -1,0 +1,54 @@
+// What a backend does for the machine: it moves things across the edge and nothing more. The
+// machine's state (framebuffer, drawing state, key buffer, mouse driver) lives in the platform
+// modules; a backend feeds input into it, presents the framebuffer, tells the time, pauses and
+// beeps. The window backend and the headless one implement this; nothing above the platform
+// knows which of them runs.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+struct TimeOfDay {
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+  int hundredths = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Opens the display when graphics mode starts. False when there is none; the backend has
+  // then said why in one line on standard error.
+  virtual bool OpenDisplay() = 0;
+  // Graphics mode ends: the display goes away.
+  virtual void CloseDisplay() = 0;
+
+  // Gathers waiting input into the key buffer and the mouse driver, and presents the
+  // framebuffer if it changed. A poll that finds nothing new may let a little time pass (a few
+  // milliseconds in the window, 1 ms of virtual time headless), so that a loop that polls
+  // without a pause leaves the processor idle.
+  virtual void Poll() = 0;
+
+  // Lets ms milliseconds pass while input keeps being gathered and the image presented.
+  virtual void Pause(int ms) = 0;
+
+  virtual TimeOfDay Now() = 0;
+
+  // Makes the console bell heard, where the backend can; the platform counts the bells itself.
+  virtual void Beep() = 0;
+
+  // Shows the text of a fatal end to the user, beyond standard error, where the backend can.
+  virtual void ShowFatal(std::string_view message) = 0;
+
+  // The program ends with exit_code; the backend has the last word on the process's code.
+  virtual int Finish(int exit_code) = 0;
+};
+
+// The backend in use; set once by the entry point before anything else runs.
+void InstallBackend(Backend* backend);
+Backend& CurrentBackend();
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "platform/dir_search.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/file_names.h"
+
+namespace platform {
+namespace {
+
+bool Wanted(const char* utf8_name, int attribute) {
+  const bool hidden = utf8_name[0] == '.';
+  if (hidden && !(attribute & kHiddenAttribute)) return false;
+  struct stat info;
+  if (::stat(utf8_name, &info) != 0) return false;
+  if (S_ISDIR(info.st_mode)) return (attribute & kDirectoryAttribute) != 0;
+  return S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern.empty()) return name.empty();
+  if (pattern[0] == '*') {
+    for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+      if (WildcardMatch(pattern.substr(1), name.substr(skip))) return true;
+    }
+    return false;
+  }
+  if (name.empty()) return false;
+  if (pattern[0] != '?' && !SameNameIgnoringCase(pattern.substr(0, 1), name.substr(0, 1)))
+    return false;
+  return WildcardMatch(pattern.substr(1), name.substr(1));
+}
+
+bool DirectorySearch::FindFirst(std::string_view pattern, int attribute) {
+  names_.clear();
+  next_ = 0;
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return false;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::string_view(entry->d_name) == "." || std::string_view(entry->d_name) == "..") continue;
+    bool lossless = false;
+    std::string name = Utf8ToCp437(entry->d_name, &lossless);
+    if (!lossless || name.size() > kLongestFileName) continue;
+    if (!WildcardMatch(pattern, name) || !Wanted(entry->d_name, attribute)) continue;
+    names_.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  std::sort(names_.begin(), names_.end());
+  return FindNext();
+}
+
+bool DirectorySearch::FindNext() {
+  if (next_ >= names_.size()) return false;
+  ++next_;
+  return true;
+}
+
+std::string_view DirectorySearch::Name() const {
+  return next_ == 0 ? std::string_view() : std::string_view(names_[next_ - 1]);
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// The directory search of the old system: a pattern and a search attribute, names handed over
+// one by one. The current directory only.
+//
+// Ordinary files are always found. Directories only with the directory attribute (16) and
+// hidden files (names starting with a dot) only with the hidden attribute (2); the archive
+// attribute (32) adds nothing, as every ordinary file carries it. Wildcards * and ? match
+// without regard to letter case. Names come in a stable order, byte for byte, in code page 437;
+// a name longer than 12 characters, or one with characters outside code page 437, could not be
+// kept or opened by the program and is passed over.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int kHiddenAttribute = 2;
+inline constexpr int kDirectoryAttribute = 16;
+inline constexpr int kArchiveAttribute = 32;
+inline constexpr std::size_t kLongestFileName = 12;
+
+class DirectorySearch {
+ public:
+  // Starts the search; false when nothing matches.
+  bool FindFirst(std::string_view pattern, int attribute);
+  // The next name; false when there are no more.
+  bool FindNext();
+  std::string_view Name() const;
+
+ private:
+  std::vector<std::string> names_;
+  std::size_t next_ = 0;
+};
+
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+}  // namespace platform

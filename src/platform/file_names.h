@@ -1,0 +1,23 @@
+// Files are named by bare names in the current directory, matched without regard to letter
+// case, as on the old file system. Names are code page 437 inside the program and UTF-8 on the
+// disk; this is where the two meet.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A name that stays in the current directory: not empty, no path separator, no NUL, not "."
+// or "..".
+bool IsBareName(std::string_view name);
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// The UTF-8 name of the directory entry that a code page 437 name stands for: the entry of
+// exactly that name if there is one, otherwise the first (by name) that matches without regard
+// to letter case. Nothing when no entry matches or the name is not a bare name.
+std::optional<std::string> FindEntry(std::string_view name);
+
+}  // namespace platform

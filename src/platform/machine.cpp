@@ -1,0 +1,88 @@
+#include "platform/machine.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+#include "platform/mouse_driver.h"
+
+namespace platform {
+namespace {
+
+Backend* installed = nullptr;
+CloseProcedure close_procedure = nullptr;
+
+}  // namespace
+
+void InstallBackend(Backend* backend) {
+  installed = backend;
+}
+
+Backend& CurrentBackend() {
+  if (installed == nullptr) {
+    std::fputs("lapvault: no backend installed\n", stderr);
+    std::abort();
+  }
+  return *installed;
+}
+
+void PowerOn() {
+  ResetGraphics();
+  ResetConsole();
+  ResetMouseDriver();
+}
+
+void ExitProgram(int exit_code) {
+  const int code = CurrentBackend().Finish(exit_code);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(code);
+}
+
+std::string_view ReasonFor(int error_number) {
+  switch (error_number) {
+    case kFileNotFound:
+      return "file not found";
+    case kMalformedNumber:
+      return "malformed number";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "access denied";
+    case ENOSPC:
+      return "disk full";
+    case EISDIR:
+      return "is a directory";
+    case EIO:
+      return "read or write failure";
+    default:
+      return std::strerror(error_number);
+  }
+}
+
+void RuntimeError(int error_number, std::string_view file_name, std::string_view reason) {
+  std::string message = "Runtime error " + std::to_string(error_number);
+  if (!file_name.empty()) message += ": " + Cp437ToUtf8(file_name);
+  if (!reason.empty()) message += ": " + std::string(reason);
+  std::fprintf(stderr, "%s\n", message.c_str());
+  CurrentBackend().ShowFatal(message);
+  ExitProgram(error_number);
+}
+
+void SetCloseProcedure(CloseProcedure procedure) {
+  close_procedure = procedure;
+}
+
+void CloseRequested() {
+  closegraph();
+  if (close_procedure != nullptr) close_procedure();
+  ExitProgram(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// The lifetime of the machine as a whole: switching it on, and the one way out of the program.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// Puts every part of the machine into its power-on state: graphics closed, an empty key
+// buffer, the mouse at rest with its cursor hidden, no bells counted.
+void PowerOn();
+
+// Ends the program with exit_code. Every end goes through here, the fatal ones included.
+[[noreturn]] void ExitProgram(int exit_code);
+
+// The fatal I/O error report: "Runtime error N" with the file and a plain reason, then the
+// program ends with N as its exit code.
+[[noreturn]] void RuntimeError(int error_number, std::string_view file_name,
+                               std::string_view reason);
+
+// The plain reason for an operating system error number ("file not found", ...).
+std::string_view ReasonFor(int error_number);
+
+// Error numbers of the old runtime that the program relies on.
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kMalformedNumber = 106;
+
+// What ends the program when its window is closed: the same as leaving with x. The shell names
+// the procedure that saves what must be saved; the platform closes graphics before calling it
+// and ends the program with exit code 0 after it.
+using CloseProcedure = void (*)();
+void SetCloseProcedure(CloseProcedure procedure);
+[[noreturn]] void CloseRequested();
+
+}  // namespace platform

@@ -1,0 +1,207 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/file_names.h"
+#include "platform/machine.h"
+
+namespace platform {
+namespace {
+
+constexpr int kNoSuchName = EINVAL;
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+TextReader::~TextReader() {
+  Close();
+}
+
+int TextReader::Open(std::string_view name) {
+  Close();
+  name_ = std::string(name);
+  ended_ = false;
+  checked_ = false;
+  const auto entry = FindEntry(name);
+  if (!entry) return kFileNotFound;
+  std::FILE* file = std::fopen(entry->c_str(), "rb");
+  if (file == nullptr) return errno == ENOENT ? kFileNotFound : errno;
+  struct stat info;
+  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    return EISDIR;
+  }
+  file_ = file;
+  return 0;
+}
+
+void TextReader::OpenChecked(std::string_view name) {
+  const int error = Open(name);
+  if (error != 0) RuntimeError(error, name, ReasonFor(error));
+  checked_ = true;
+}
+
+void TextReader::Close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+}
+
+void TextReader::Failed(int error_number, std::string_view reason) {
+  if (checked_) RuntimeError(error_number, name_, reason);
+  ended_ = true;
+}
+
+int TextReader::Peek() {
+  if (ended_ || file_ == nullptr) return kEndOfFile;
+  const int c = std::getc(file_);
+  if (c == EOF) {
+    if (std::ferror(file_)) Failed(errno != 0 ? errno : EIO, ReasonFor(EIO));
+    ended_ = true;
+    return kEndOfFile;
+  }
+  if (c == kEndOfFile) {
+    ended_ = true;
+    return kEndOfFile;
+  }
+  std::ungetc(c, file_);
+  return c;
+}
+
+void TextReader::Advance() {
+  if (!ended_ && file_ != nullptr) std::getc(file_);
+}
+
+bool TextReader::Eof() {
+  Peek();
+  return ended_;
+}
+
+char TextReader::ReadChar() {
+  const int c = Peek();
+  Advance();
+  return static_cast<char>(c);
+}
+
+std::string TextReader::ReadText(std::size_t max) {
+  std::string text;
+  while (text.size() < max) {
+    const int c = Peek();
+    if (ended_ || c == '\r') break;
+    text.push_back(static_cast<char>(c));
+    Advance();
+  }
+  return text;
+}
+
+void TextReader::SkipLine() {
+  for (;;) {
+    const int c = Peek();
+    if (ended_) return;
+    Advance();
+    if (c == '\r') break;
+  }
+  if (Peek() == '\n') Advance();
+}
+
+std::int32_t TextReader::ReadInteger() {
+  while (!ended_ && static_cast<unsigned char>(Peek()) <= ' ' && !ended_) Advance();
+  if (ended_) return 0;
+  std::string token;
+  for (int c = Peek(); !ended_ && static_cast<unsigned char>(c) > ' '; c = Peek()) {
+    token.push_back(static_cast<char>(c));
+    Advance();
+  }
+  std::size_t i = (token[0] == '+' || token[0] == '-') ? 1 : 0;
+  long long value = 0;
+  bool whole = i < token.size();
+  for (; whole && i < token.size(); ++i) {
+    whole = token[i] >= '0' && token[i] <= '9' && value <= 1LL << 32;
+    value = value * 10 + (token[i] - '0');
+  }
+  if (token[0] == '-') value = -value;
+  if (!whole || value < INT32_MIN || value > INT32_MAX) {
+    Failed(kMalformedNumber, ReasonFor(kMalformedNumber));
+    return 0;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+TextWriter::~TextWriter() {
+  Abandon();
+}
+
+int TextWriter::Create(std::string_view name) {
+  Abandon();
+  error_ = 0;
+  if (!IsBareName(name)) return kNoSuchName;
+  const auto existing = FindEntry(name);
+  target_ = existing ? *existing : Cp437ToUtf8(name);
+  struct stat info;
+  mode_t mode = NewFileMode();
+  if (existing && ::stat(target_.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    // The old system could not replace a read-only file; a rename would, so ask first.
+    if (::access(target_.c_str(), W_OK) != 0) return errno;
+    mode = info.st_mode & 07777;
+  }
+  std::string pattern = ".lapvault-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return errno;
+  temporary_ = pattern;
+  if (::fchmod(fd, mode) != 0 || (file_ = ::fdopen(fd, "wb")) == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    Abandon();
+    return error;
+  }
+  return 0;
+}
+
+void TextWriter::Write(std::string_view text) {
+  if (file_ == nullptr || error_ != 0) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) error_ = errno ? errno : EIO;
+}
+
+void TextWriter::WriteInteger(std::int64_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width)
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  Write(digits);
+}
+
+void TextWriter::WriteLineEnd() {
+  Write("\r\n");
+}
+
+int TextWriter::Commit() {
+  if (file_ == nullptr) return error_ != 0 ? error_ : EBADF;
+  if (error_ == 0 && std::fflush(file_) != 0) error_ = errno;
+  if (error_ == 0 && ::fsync(::fileno(file_)) != 0) error_ = errno;
+  if (std::fclose(file_) != 0 && error_ == 0) error_ = errno;
+  file_ = nullptr;
+  if (error_ == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = errno;
+  if (error_ == 0) temporary_.clear();
+  Abandon();
+  return error_;
+}
+
+void TextWriter::Abandon() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+}  // namespace platform
