@@ -11,6 +11,9 @@ namespace {
 struct MouseDriverState {
   int hide_counter = -1;
   std::uint16_t buttons = 0;
+  // Buttons pressed since the last status read: a click shorter than the gap between two reads
+  // still shows as one read with the button down.
+  std::uint16_t pressed = 0;
   int x = kScreenWidth / 2;
   int y = kScreenHeight / 2;
 };
@@ -29,7 +32,8 @@ void HideMouseCursor() {
 
 void ReadMouseStatus(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y) {
   CurrentBackend().Poll();
-  buttons = mouse.buttons;
+  buttons = mouse.buttons | mouse.pressed;
+  mouse.pressed = 0;
   x = static_cast<std::uint16_t>(mouse.x);
   y = static_cast<std::uint16_t>(mouse.y);
 }
@@ -47,7 +51,13 @@ void MouseMovedTo(int x, int y) {
 }
 
 void MouseButtonsAre(std::uint16_t buttons) {
-  mouse.buttons = buttons & 7;
+  buttons &= 7;
+  mouse.pressed |= buttons & ~mouse.buttons;
+  mouse.buttons = buttons;
+}
+
+std::uint16_t MouseButtons() {
+  return mouse.buttons;
 }
 int MouseX() {
   return mouse.x;

@@ -21,9 +21,11 @@ void ReadMouseStatus(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y)
 bool MouseCursorVisible();
 int MouseHideCounter();
 
-// For the backends: what the hardware reports. Positions are kept on the screen.
+// For the backends: what the hardware reports. Positions are kept on the screen. A button
+// pressed and released again before the program read the status is still reported down once.
 void MouseMovedTo(int x, int y);
 void MouseButtonsAre(std::uint16_t buttons);
+std::uint16_t MouseButtons();
 int MouseX();
 int MouseY();
 

@@ -18,9 +18,22 @@
 namespace platform {
 namespace {
 
-// How long a poll that finds nothing may sleep: short enough that a key shows within a frame,
-// long enough that a loop polling without a pause idles the processor.
-constexpr int kIdleWaitMs = 4;
+// How long a poll that finds nothing may sleep. An event ends the wait at once, so this only
+// bounds how often a loop that polls without a pause wakes the processor.
+constexpr int kIdleWaitMs = 10;
+
+std::uint16_t ButtonBit(std::uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return kLeftButton;
+    case SDL_BUTTON_RIGHT:
+      return kRightButton;
+    case SDL_BUTTON_MIDDLE:
+      return kMiddleButton;
+    default:
+      return 0;
+  }
+}
 
 std::uint16_t ButtonsOf(std::uint32_t state) {
   std::uint16_t buttons = 0;
@@ -160,9 +173,12 @@ void WindowBackend::Handle(const SDL_Event& event) {
       MouseButtonsAre(ButtonsOf(event.motion.state));
       break;
     case SDL_MOUSEBUTTONDOWN:
+      MouseMovedTo(event.button.x, event.button.y);
+      MouseButtonsAre(MouseButtons() | ButtonBit(event.button.button));
+      break;
     case SDL_MOUSEBUTTONUP:
       MouseMovedTo(event.button.x, event.button.y);
-      MouseButtonsAre(ButtonsOf(SDL_GetMouseState(nullptr, nullptr)));
+      MouseButtonsAre(MouseButtons() & ~ButtonBit(event.button.button));
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
