@@ -5,6 +5,7 @@
 // knows which of them runs.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -36,6 +37,8 @@ class Backend {
   virtual void Pause(int ms) = 0;
 
   virtual TimeOfDay Now() = 0;
+  // Milliseconds since the program started, never going back.
+  virtual std::int64_t Ticks() = 0;
 
   // Makes the console bell heard, where the backend can; the platform counts the bells itself.
   virtual void Beep() = 0;

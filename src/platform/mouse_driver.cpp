@@ -11,14 +11,19 @@ namespace {
 struct MouseDriverState {
   int hide_counter = -1;
   std::uint16_t buttons = 0;
-  // Buttons pressed since the last status read: a click shorter than the gap between two reads
-  // still shows as one read with the button down.
+  // Buttons pressed since the last status read, and when: a click shorter than the gap between
+  // two reads still shows as one read with the button down. A press older than that gap is
+  // history; nobody was looking, and it must not surface later as a click.
   std::uint16_t pressed = 0;
+  std::int64_t pressed_at_ms = 0;
   int x = kScreenWidth / 2;
   int y = kScreenHeight / 2;
 };
 
 MouseDriverState mouse;
+
+// Longer than any gap between two status reads of a wait loop.
+constexpr std::int64_t kPressKeptMs = 100;
 
 }  // namespace
 
@@ -32,7 +37,8 @@ void HideMouseCursor() {
 
 void ReadMouseStatus(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y) {
   CurrentBackend().Poll();
-  buttons = mouse.buttons | mouse.pressed;
+  const bool recent = CurrentBackend().Ticks() - mouse.pressed_at_ms <= kPressKeptMs;
+  buttons = mouse.buttons | (recent ? mouse.pressed : 0);
   mouse.pressed = 0;
   x = static_cast<std::uint16_t>(mouse.x);
   y = static_cast<std::uint16_t>(mouse.y);
@@ -52,7 +58,10 @@ void MouseMovedTo(int x, int y) {
 
 void MouseButtonsAre(std::uint16_t buttons) {
   buttons &= 7;
-  mouse.pressed |= buttons & ~mouse.buttons;
+  if (const std::uint16_t newly = buttons & ~mouse.buttons) {
+    mouse.pressed |= newly;
+    mouse.pressed_at_ms = CurrentBackend().Ticks();
+  }
   mouse.buttons = buttons;
 }
 

@@ -22,7 +22,8 @@ bool MouseCursorVisible();
 int MouseHideCounter();
 
 // For the backends: what the hardware reports. Positions are kept on the screen. A button
-// pressed and released again before the program read the status is still reported down once.
+// pressed and released again shortly before the program reads the status is still reported
+// down once.
 void MouseMovedTo(int x, int y);
 void MouseButtonsAre(std::uint16_t buttons);
 std::uint16_t MouseButtons();

@@ -64,7 +64,9 @@ void TextReader::Failed(int error_number, std::string_view reason) {
 }
 
 int TextReader::Peek() {
-  if (ended_ || file_ == nullptr) return kEndOfFile;
+  // A reader with no file open is at its end, so that loops over it stop rather than spin.
+  if (file_ == nullptr) ended_ = true;
+  if (ended_) return kEndOfFile;
   const int c = std::getc(file_);
   if (c == EOF) {
     if (std::ferror(file_)) Failed(errno != 0 ? errno : EIO, ReasonFor(EIO));

@@ -1,64 +1,130 @@
 #include "shell/main_program.h"
 
-#include <cstdint>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/mouse_driver.h"
+#include "platform/machine.h"
+#include "shell/desktop.h"
+#include "store/circuits.h"
+#include "store/drivers.h"
+#include "toolkit/calibration.h"
+#include "toolkit/frames.h"
+#include "toolkit/mouse.h"
+#include "toolkit/pictures.h"
 
-// A first program to stand the platform on: it opens graphics, shows the palette and the font,
-// marks where the left button is clicked and ends on x.
+namespace main_program {
 namespace {
 
-using namespace platform;
+using circuits::Select;
+using circuits::T_Select;
+using drivers::MaxAantal;
 
-void DrawPlatformCheck() {
-  setfillstyle(SOLID_FILL, 4);
-  bar(1, 1, 640, 18);
-  bar(1, 462, 640, 480);
-  setcolor(15);
-  outtextxy(10, 6, "Lapvault");
-  setfillstyle(SOLID_FILL, 7);
-  bar(1, 20, 640, 460);
-  setcolor(0);
-  outtextxy(70, 30, "The 16 colours and the 256 characters; x ends.");
-  for (int c = 0; c < 16; ++c) {
-    setfillstyle(SOLID_FILL, c);
-    bar(70 + 30 * c, 50, 95 + 30 * c, 70);
+void OpenGraphics() {
+  platform::initgraph();
+}
+
+void DriverFilesNotice() {
+  frames::Frame3D(200, 125, 500, 250, false);
+  platform::setfillstyle(platform::SOLID_FILL, 4);
+  platform::bar(202, 127, 498, 248);
+  platform::setcolor(15);
+  platform::outtextxy(230, 150, "No driver-files (*.crr) found.");
+  platform::outtextxy(230, 165, "Add driver to to ensure proper");
+  platform::outtextxy(230, 180, "functioning of this program.");
+  platform::outtextxy(230, 195, "[Enter] to continue.");
+  platform::Bell();
+  platform::Bell();
+  platform::ReadLine();
+}
+
+// A selection that is no index (a Select below 1 or past the table, a T_Select outside
+// 1..16, as an empty or hand-edited "select.mem" gives) starts again at 1.
+void CorrectSelection() {
+  if (Select > MaxAantal || Select < 1) Select = 1;
+  if (T_Select < 1 || T_Select > circuits::kCircuits) T_Select = 1;
+}
+
+void DrawStatusTexts() {
+  std::string driver = "Selected driver: ";
+  if (MaxAantal > 0) {
+    const drivers::DriverRec& selected = drivers::Drivers[Select];
+    driver += std::string(selected.Firstname) + " " + std::string(selected.Lastname);
   }
-  for (int code = 0; code < 256; ++code) {
-    outtextxy(70 + 16 * (code % 32), 90 + 12 * (code / 32),
-              std::string(1, static_cast<char>(code)));
+  platform::setcolor(15);
+  platform::outtextxy(10, 467, driver);
+  platform::outtextxy(350, 467,
+                      "Selected track: " + std::string(circuits::Circuits[T_Select].first(20)));
+}
+
+// The end of every way out, graphics already closed.
+void FinishExit() {
+  circuits::SaveSelection();
+  platform::ClearTextScreen();
+  platform::SetTextAttribute(7);
+}
+
+void RunCommand(char command) {
+  switch (command) {
+    case 'm':
+      ModifyCommand(Select);
+      break;
+    default:
+      break;
   }
-  setcolor(15);
-  outtextxy(10, 467, "Click anywhere in the grey area.");
+}
+
+char NextCommand() {
+  do {
+    mouse::MouseStatus(mouse::MouseButton, mouse::MouseX, mouse::MouseY);
+  } while (mouse::MouseButton != 1 && !platform::KeyPressed());
+  char command = ' ';
+  desktop::ToolbarCommand(command);
+  if (platform::KeyPressed()) command = static_cast<char>(platform::ReadKey());
+  return command;
 }
 
 }  // namespace
 
+void StartUp() {
+  calibration::CalibrateSpeed();
+  OpenGraphics();
+  desktop::DrawDesktop();
+  circuits::LoadCircuits();
+  drivers::ScanDriverFiles();
+  circuits::LoadSelection();
+  // From here on, closing the window leaves as x does.
+  platform::SetCloseProcedure(&FinishExit);
+  if (MaxAantal == 0) DriverFilesNotice();
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(drivers::DriverFiles[i], i);
+  CorrectSelection();
+  DrawStatusTexts();
+  platform::setfillstyle(platform::SOLID_FILL, 7);
+  platform::bar(100, 100, 550, 440);
+  mouse::MouseShow();
+}
+
+void ModifyCommand(std::int16_t index) {
+  (void)index;  // the edit screen of the slot comes with the lap-time editing
+  mouse::MouseHide();
+  frames::Frame3D(10, 260, 50, 300, true);
+  mouse::MouseShow();
+  mouse::MouseHide();
+  frames::Frame3D(10, 260, 50, 300, false);
+  mouse::MouseShow();
+}
+
+}  // namespace main_program
+
 int RunProgram() {
-  initgraph();
-  DrawPlatformCheck();
-  ShowMouseCursor();
-  for (;;) {
-    std::uint16_t buttons = 0, x = 0, y = 0;
-    do {
-      ReadMouseStatus(buttons, x, y);
-    } while (buttons != kLeftButton && !KeyPressed());
-    if (KeyPressed()) {
-      if (ReadKey() == 'x') break;
-      continue;
-    }
-    HideMouseCursor();
-    setcolor(1);
-    setfillstyle(SOLID_FILL, 14);
-    fillellipse(x, y, 4, 4);
-    ShowMouseCursor();
-    while (buttons != 0) ReadMouseStatus(buttons, x, y);
-  }
-  closegraph();
-  ClearTextScreen();
-  SetTextAttribute(7);
+  main_program::StartUp();
+  char command = ' ';
+  do {
+    command = main_program::NextCommand();
+    main_program::RunCommand(command);
+  } while (command != 'e' && command != 'x');
+  if (command == 'e') pictures::ExitAnimation();
+  platform::closegraph();
+  main_program::FinishExit();
   return 0;
 }

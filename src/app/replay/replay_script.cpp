@@ -123,13 +123,13 @@ std::string KeyCodes(std::string_view name) {
   return found->second;
 }
 
-int Buttons(std::string_view spec) {
+int Buttons(std::string_view names) {
   int buttons = 0;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t plus = spec.find('+', start);
+    const std::size_t plus = names.find('+', start);
     const std::string_view name =
-        spec.substr(start, plus == std::string_view::npos ? plus : plus - start);
+        names.substr(start, plus == std::string_view::npos ? plus : plus - start);
     if (name == "left")
       buttons |= 1;
     else if (name == "right")
@@ -195,8 +195,12 @@ class Parser {
       Arity(args, 1);
       now_ += Number(args[0], 0, 100000000, "time");
     } else if (command == "shot") {
-      if (rest.empty()) throw Failure{"shot needs a file name"};
-      Add(Op::kShot, 0, 0, 0, std::string(rest));
+      // The name may hold blanks, so it is the rest of the line up to a comment.
+      std::string_view name = StripComment(rest);
+      while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+      while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+      if (name.empty()) throw Failure{"shot needs a file name"};
+      Add(Op::kShot, 0, 0, 0, std::string(name));
     } else if (command == "pixel" || command == "expect-pixel") {
       const bool expect = command == "expect-pixel";
       Arity(args, expect ? 3 : 2);
@@ -266,8 +270,9 @@ class Parser {
   void ExpectText(std::string_view rest) {
     const std::vector<std::string_view> words = Words(rest);
     const std::size_t open = rest.find('"');
-    if (words.size() < 3 || open == std::string_view::npos || rest.back() != '"' ||
-        open == rest.size() - 1)
+    // The quote must open the third word: anything between Y and the text is a stray argument.
+    if (words.size() < 3 || open == std::string_view::npos ||
+        words[2].data() != rest.data() + open || rest.back() != '"' || open == rest.size() - 1)
       throw Failure{"expect-text takes X Y \"TEXT\""};
     const std::string text = Unescape(rest.substr(open + 1, rest.size() - open - 2));
     if (text.empty()) throw Failure{"expect-text needs a text"};

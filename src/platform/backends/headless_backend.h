@@ -22,6 +22,7 @@ class HeadlessBackend : public Backend {
   void Poll() override;
   void Pause(int ms) override;
   TimeOfDay Now() override;
+  std::int64_t Ticks() override { return now_ms_; }
   void Beep() override {}
   void ShowFatal(std::string_view) override {}
   int Finish(int exit_code) override { return exit_code; }

@@ -294,6 +294,10 @@ TimeOfDay WindowBackend::Now() {
   return time;
 }
 
+std::int64_t WindowBackend::Ticks() {
+  return static_cast<std::int64_t>(SDL_GetTicks64());
+}
+
 void WindowBackend::Beep() {
   if (audio_ == 0) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;

@@ -22,6 +22,7 @@ class WindowBackend : public Backend {
   void Poll() override;
   void Pause(int ms) override;
   TimeOfDay Now() override;
+  std::int64_t Ticks() override;
   void Beep() override;
   void ShowFatal(std::string_view message) override;
   int Finish(int exit_code) override;

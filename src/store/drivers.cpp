@@ -1,0 +1,106 @@
+#include "store/drivers.h"
+
+#include "platform/console.h"
+#include "platform/dir_search.h"
+#include "platform/graphics.h"
+#include "platform/text_file.h"
+
+namespace drivers {
+namespace {
+
+constexpr int kNumberWidth = 8;
+
+void SaveFailed() {
+  platform::setcolor(1);
+  platform::outtextxy(300, 150, "No valid filename!");
+  platform::Bell();
+  platform::Delay(1000);
+}
+
+}  // namespace
+
+void ScanDriverFiles() {
+  int i = 1;
+  platform::DirectorySearch search;
+  for (bool found = search.FindFirst("*.crr", platform::kArchiveAttribute);
+       found && i <= kScanLimit; found = search.FindNext()) {
+    DriverFiles[i] = search.Name();
+    ++i;
+  }
+  MaxAantal = static_cast<std::int16_t>(i - 1);
+}
+
+void LoadDriver(std::string_view name, std::int16_t index) {
+  DriverRec& driver = Drivers[index];
+  platform::TextReader file;
+  file.OpenChecked(name);
+  file.ReadLine(driver.Firstname);
+  file.ReadLine(driver.Lastname);
+  file.ReadLine(driver.Team);
+  for (int c = 1; c <= 16; ++c) {
+    driver.Practice[c] = file.ReadInteger();
+    driver.Qualifying[c] = file.ReadInteger();
+    driver.Race[c] = file.ReadInteger();
+    file.SkipLine();
+  }
+  file.Close();
+}
+
+bool IsValidDriverFileName(std::string_view name) {
+  // The scan passes over hidden files, so a name starting with a dot would be saved and then
+  // never found again.
+  if (name.empty() || name[0] == '.') return false;
+  for (char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+      return false;
+  }
+  const std::size_t extension = name.rfind('.');
+  const std::string_view stem = name.substr(0, extension);
+  return stem.find_first_not_of(" .") != std::string_view::npos;
+}
+
+void SaveDriver(std::int16_t index) {
+  const DriverRec& driver = Drivers[index];
+  const FileName& name = DriverFiles[index];
+  platform::TextWriter file;
+  if (!IsValidDriverFileName(name) || file.Create(name) != 0) {
+    SaveFailed();
+    return;
+  }
+  file.Write(driver.Firstname);
+  file.WriteLineEnd();
+  file.Write(driver.Lastname);
+  file.WriteLineEnd();
+  file.Write(driver.Team);
+  file.WriteLineEnd();
+  for (int c = 1; c <= 16; ++c) {
+    file.WriteInteger(driver.Practice[c], kNumberWidth);
+    file.WriteInteger(driver.Qualifying[c], kNumberWidth);
+    file.WriteInteger(driver.Race[c], kNumberWidth);
+    file.WriteLineEnd();
+  }
+  file.Commit();
+}
+
+void ClearDriver(std::int16_t index) {
+  DriverRec& driver = Drivers[index];
+  driver.Firstname = std::string_view("               ");
+  driver.Lastname = std::string_view("               ");
+  driver.Team = std::string_view("                         ");
+  for (int c = 1; c <= 16; ++c) {
+    driver.Practice[c] = 0;
+    driver.Qualifying[c] = 0;
+    driver.Race[c] = 0;
+  }
+}
+
+FileName DriverFileName(std::int16_t index) {
+  const DriverRec& driver = Drivers[index];
+  FileName name = driver.Firstname.first(4);
+  name.append(driver.Lastname.first(4));
+  name.append(".crr");
+  return name;
+}
+
+}  // namespace drivers

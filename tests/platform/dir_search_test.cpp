@@ -1,0 +1,108 @@
+#include "platform/dir_search.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/machine_fixture.h"
+
+namespace platform_test {
+namespace {
+
+using platform::DirectorySearch;
+
+// Every name the search hands over, in its order.
+std::vector<std::string> Found(std::string_view pattern, int attribute) {
+  std::vector<std::string> names;
+  DirectorySearch search;
+  for (bool more = search.FindFirst(pattern, attribute); more; more = search.FindNext())
+    names.emplace_back(search.Name());
+  return names;
+}
+
+class DirectorySearchTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    for (const char* name :
+         {"b.crr", "A.CRR", "c.Crr", "notes.txt", "x.crrx", ".x.crr", "thirteen1.crr",
+          "twelve12.crr",
+          // 12 characters in code page 437, though 19 bytes on the disk; and one more.
+          "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e91.crr",
+          "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e912.crr",
+          "\u20ac.crr"})  // the euro sign has no code page 437 byte
+      WriteBytes(name, "x");
+    std::filesystem::create_directory("dir.crr");
+    std::filesystem::create_directory("DIR2.CRR");
+  }
+};
+
+// The twelve-character name as the program sees it, in code page 437.
+const std::string kAccented =
+    "\x82\x82\x82\x82\x82\x82\x82"
+    "1.crr";
+
+TEST_F(DirectorySearchTest, ArchiveAttributeFindsOrdinaryFilesInByteOrder) {
+  EXPECT_EQ(Found("*.crr", platform::kArchiveAttribute),
+            (std::vector<std::string>{"A.CRR", "b.crr", "c.Crr", "twelve12.crr", kAccented}));
+}
+
+TEST_F(DirectorySearchTest, AttributesAddDirectoriesAndHiddenFiles) {
+  struct Case {
+    int attribute;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {0, {"A.CRR", "b.crr", "c.Crr", "twelve12.crr", kAccented}},
+      {platform::kDirectoryAttribute,
+       {"A.CRR", "DIR2.CRR", "b.crr", "c.Crr", "dir.crr", "twelve12.crr", kAccented}},
+      {platform::kHiddenAttribute,
+       {".x.crr", "A.CRR", "b.crr", "c.Crr", "twelve12.crr", kAccented}},
+      {platform::kHiddenAttribute | platform::kDirectoryAttribute | platform::kArchiveAttribute,
+       {".x.crr", "A.CRR", "DIR2.CRR", "b.crr", "c.Crr", "dir.crr", "twelve12.crr", kAccented}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "attribute " << c.attribute);
+    EXPECT_EQ(Found("*.crr", c.attribute), c.names);
+  }
+}
+
+TEST_F(DirectorySearchTest, NothingMatchingAndTheEndOfTheSearchStayFalse) {
+  DirectorySearch search;
+  EXPECT_FALSE(search.FindFirst("*.zip", platform::kArchiveAttribute));
+  EXPECT_FALSE(search.FindNext());
+
+  ASSERT_TRUE(search.FindFirst("B.*", platform::kArchiveAttribute));
+  EXPECT_EQ(search.Name(), "b.crr");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(search.FindNext());
+
+  // A new search starts over.
+  ASSERT_TRUE(search.FindFirst("notes.TXT", platform::kArchiveAttribute));
+  EXPECT_EQ(search.Name(), "notes.txt");
+  EXPECT_FALSE(search.FindNext());
+}
+
+TEST(DirectoryWildcardTest, StarAndQuestionMarkMatchWithoutRegardToCase) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  const std::vector<Case> cases = {
+      {"*.crr", "A.CRR", true},   {"*.crr", "a.crrx", false},
+      {"*.crr", ".crr", true},    {"*.CRR", "b.crr", true},
+      {"?.crr", "ab.crr", false}, {"a?c", "abc", true},
+      {"a?c", "ac", false},       {"*", "", true},
+      {"*.*", "noext", false},    {"*a*b", "xaxb", true},
+      {"*a*b", "xbxa", false},    {"", "", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::WildcardMatch(c.pattern, c.name), c.match)
+        << c.pattern << " against " << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace platform_test

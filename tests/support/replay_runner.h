@@ -1,0 +1,51 @@
+// Running the real lapvault-replay in a book directory of the test's own, as a user would.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test_support {
+
+struct ReplayOutcome {
+  int code = -1;  // the exit code; 128 + the signal after a crash
+  std::string out;
+  std::string err;
+  double seconds = 0;  // real time taken
+};
+
+// A fresh directory under the system's temporary directory, removed with the object. The
+// program works in book(); what a run captures is kept outside it, out of the program's sight.
+class Book {
+ public:
+  // With the installation files of data/ copied in, or empty.
+  explicit Book(bool installation_files = true);
+  ~Book();
+  Book(const Book&) = delete;
+  Book& operator=(const Book&) = delete;
+
+  const std::filesystem::path& dir() const { return book_; }
+  void Write(const std::string& name, std::string_view bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Has(const std::string& name) const;
+  void Remove(const std::string& name) const;
+  // The names in the book, sorted.
+  std::vector<std::string> Names() const;
+
+  // Writes the script beside the book and runs lapvault-replay on it inside the book.
+  ReplayOutcome Replay(std::string_view script) const;
+  ReplayOutcome ReplayWithArguments(const std::vector<std::string>& args) const;
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path book_;
+};
+
+// The bytes of a driver file as the program writes it: three text lines, then 16 lines of
+// three numbers right-aligned in 8 characters, every line ended CR LF. times[c] holds the
+// Practice, Qualifying and Race times of circuit c + 1; missing circuits are 0.
+std::string DriverFileBytes(std::string_view first, std::string_view last, std::string_view team,
+                            const std::vector<std::vector<long long>>& times = {});
+
+}  // namespace test_support
