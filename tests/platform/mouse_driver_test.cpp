@@ -1,3 +1,4 @@
+#include "platform/console.h"
 #include "platform/mouse_driver.h"
 
 #include <gtest/gtest.h>
