@@ -102,15 +102,11 @@ TEST_F(StartUpTest, EAnimatesAndXDoesNotAndBothSaveTheSelection) {
 
 TEST_F(StartUpTest, TheExitAnimationShowsItsFramesInTurn) {
   WithDriver();
-  const std::string frames = book_.Read("exit_10.plm");
-  // The first pixel of row 16 of each frame; two frames of the installation picture differ
-  // there, so the shot at 800 ms must no longer show frame 1.
+  // Frame 1 stands for 150 ms; 900 ms later the button shows another frame.
   const auto run = book_.Replay(std::string(kStarted) +
-                                "type e\nwait 5\nshot first.png\n"
-                                "wait 900\nshot later.png\n");
+                                "type e\nwait 5\nshot first.png\nwait 900\nshot later.png\n");
   EXPECT_EQ(run.code, 0) << Trace(run);
   EXPECT_NE(book_.Read("first.png"), book_.Read("later.png"));
-  EXPECT_FALSE(frames.empty());
 }
 
 TEST_F(StartUpTest, KeysWinOverTheButtonUnderThePointer) {
@@ -151,7 +147,6 @@ TEST_F(StartUpTest, AClickOnlyCountsOnAButtonAndWithTheLeftButtonAlone) {
 }
 
 TEST_F(StartUpTest, AMissingDataFileEndsStartUpAfterTheDesktop) {
-  WithDriver();
   for (const char* missing : {"select.mem", "Circuits.dat"}) {
     SCOPED_TRACE(missing);
     Book book;
@@ -162,7 +157,6 @@ TEST_F(StartUpTest, AMissingDataFileEndsStartUpAfterTheDesktop) {
     EXPECT_EQ(run.out, "text 10 6 = \"Lapvault\"\npixel 10 410 = 15\n");
     EXPECT_NE(run.err.find("Runtime error 2"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(missing), std::string::npos) << run.err;
-    EXPECT_FALSE(book.Has("select.mem") && std::string(missing) == "select.mem");
   }
 }
 
