@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/replay/png_file.h"
+#include "app/png_file.h"
 #include "app/replay/screen_text.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -66,7 +66,7 @@ bool ReplayBackend::Run(const Action& action) {
       platform::MouseButtonsAre(0);
       return true;
     case Op::kShot:
-      if (!WriteScreenshot(action.text)) {
+      if (!png::WriteScreenshot(action.text)) {
         std::fprintf(err_, "replay: line %d: cannot write %s\n", action.line, action.text.c_str());
         Stop(kExitScriptError);
       }
@@ -90,9 +90,10 @@ bool ReplayBackend::Run(const Action& action) {
                         std::to_string(action.n));
     case Op::kExpectText: {
       const int n = static_cast<int>(action.text.size());
-      return Expect(action, TextShown(action.x, action.y, action.text),
-                    "\"" + ReadTextAt(action.x, action.y, n) + "\", expected \"" +
-                        Notation(action.text) + "\"");
+      std::string got = "\"";
+      got.append(ReadTextAt(action.x, action.y, n)).append("\", expected \"");
+      got.append(Notation(action.text)).append("\"");
+      return Expect(action, TextShown(action.x, action.y, action.text), got);
     }
     case Op::kExpectCursor:
       return Expect(action, platform::MouseCursorVisible() == (action.n == 1),

@@ -1,4 +1,4 @@
-#include "app/replay/png_file.h"
+#include "app/png_file.h"
 
 #include <array>
 #include <cstdint>
@@ -7,7 +7,7 @@
 
 #include "platform/graphics.h"
 
-namespace replay {
+namespace png {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -65,22 +65,21 @@ Bytes Stored(const Bytes& raw) {
 
 }  // namespace
 
-bool WriteScreenshot(const std::string& path) {
-  using platform::kScreenHeight;
-  using platform::kScreenWidth;
-  const platform::Framebuffer& image = platform::FramebufferPixels();
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
   Bytes raw;
-  raw.reserve(static_cast<std::size_t>(kScreenHeight * (1 + kScreenWidth / 2)));
-  for (int y = 0; y < kScreenHeight; ++y) {
+  const int row_bytes = (image.width + 1) / 2;
+  raw.reserve(static_cast<std::size_t>(image.height * (1 + row_bytes)));
+  for (int y = 0; y < image.height; ++y) {
     raw.push_back(0);  // no filter
-    for (int x = 0; x < kScreenWidth; x += 2) {
-      const std::size_t i = static_cast<std::size_t>(y * kScreenWidth + x);
-      raw.push_back(static_cast<std::uint8_t>((image[i] << 4) | image[i + 1]));
+    for (int x = 0; x < image.width; x += 2) {
+      const std::size_t i = static_cast<std::size_t>(y * image.width + x);
+      const int right = x + 1 < image.width ? image.pixels[i + 1] & 15 : 0;
+      raw.push_back(static_cast<std::uint8_t>(((image.pixels[i] & 15) << 4) | right));
     }
   }
   Bytes header;
-  Put32(header, kScreenWidth);
-  Put32(header, kScreenHeight);
+  Put32(header, static_cast<std::uint32_t>(image.width));
+  Put32(header, static_cast<std::uint32_t>(image.height));
   header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, indexed colour
   Bytes palette;
   for (int c = 0; c < 16; ++c) {
@@ -92,6 +91,11 @@ bool WriteScreenshot(const std::string& path) {
   Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Chunk(png, "IHDR", header);
   Chunk(png, "PLTE", palette);
+  if (image.transparent >= 0 && image.transparent < 16) {
+    Bytes alpha(static_cast<std::size_t>(image.transparent) + 1, 255);
+    alpha.back() = 0;
+    Chunk(png, "tRNS", alpha);
+  }
   Chunk(png, "IDAT", Stored(raw));
   Chunk(png, "IEND", {});
   std::ofstream file(path, std::ios::binary);
@@ -99,4 +103,13 @@ bool WriteScreenshot(const std::string& path) {
   return static_cast<bool>(file.flush());
 }
 
-}  // namespace replay
+bool WriteScreenshot(const std::string& path) {
+  const platform::Framebuffer& frame = platform::FramebufferPixels();
+  IndexedImage image;
+  image.width = platform::kScreenWidth;
+  image.height = platform::kScreenHeight;
+  image.pixels.assign(frame.begin(), frame.end());
+  return WriteIndexedPng(path, image);
+}
+
+}  // namespace png

@@ -1,0 +1,87 @@
+// lapvault-icon PICTURE SIZE OUT.png: the desktop icon made from a 32 x 32 picture file of the
+// current directory (read as the program reads it), scaled to SIZE pixels, with the light grey
+// button face around the picture made transparent.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/png_file.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr int kPicture = 32;
+constexpr int kFace = 7;
+constexpr int kClear = 16;  // marks the face around the picture while it is found
+
+std::vector<int> ReadPicture(const char* path) {
+  platform::TextReader file;
+  if (file.Open(path) != 0) return {};
+  std::vector<int> pixels(kPicture * kPicture);
+  for (int y = 0; y < kPicture; ++y) {
+    for (int x = 0; x < kPicture; ++x) pixels[y * kPicture + x] = (file.ReadChar() - 'a') & 15;
+    file.SkipLine();
+  }
+  return pixels;
+}
+
+// The face is the light grey that reaches the edge; light grey inside the picture stays.
+void ClearFace(std::vector<int>& pixels) {
+  std::vector<int> todo;
+  for (int i = 0; i < kPicture; ++i) {
+    todo.insert(todo.end(),
+                {i, (kPicture - 1) * kPicture + i, i * kPicture, i * kPicture + kPicture - 1});
+  }
+  while (!todo.empty()) {
+    const int at = todo.back();
+    todo.pop_back();
+    if (pixels[at] != kFace) continue;
+    pixels[at] = kClear;
+    const int x = at % kPicture, y = at / kPicture;
+    if (x > 0) todo.push_back(at - 1);
+    if (x < kPicture - 1) todo.push_back(at + 1);
+    if (y > 0) todo.push_back(at - kPicture);
+    if (y < kPicture - 1) todo.push_back(at + kPicture);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int size = argc == 4 ? std::atoi(argv[2]) : 0;
+  if (size < kPicture || size % kPicture != 0) {
+    std::fprintf(stderr, "usage: lapvault-icon PICTURE SIZE OUT.png (SIZE a multiple of 32)\n");
+    return 2;
+  }
+  std::vector<int> pixels = ReadPicture(argv[1]);
+  if (pixels.empty()) {
+    std::fprintf(stderr, "lapvault-icon: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  ClearFace(pixels);
+  // Colour 0 is the picture's black outline; the transparent face takes an index of its own
+  // that the picture does not use, found among the 16.
+  std::vector<bool> used(16, false);
+  for (int p : pixels) {
+    if (p < 16) used[static_cast<std::size_t>(p)] = true;
+  }
+  int transparent = 15;
+  while (transparent >= 0 && used[static_cast<std::size_t>(transparent)]) --transparent;
+  if (transparent < 0) transparent = kFace;
+  png::IndexedImage image;
+  image.width = image.height = size;
+  image.transparent = transparent;
+  const int scale = size / kPicture;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int p = pixels[(y / scale) * kPicture + x / scale];
+      image.pixels.push_back(static_cast<std::uint8_t>(p == kClear ? transparent : p));
+    }
+  }
+  if (!png::WriteIndexedPng(argv[3], image)) {
+    std::fprintf(stderr, "lapvault-icon: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,24 @@
+// PNG files of 16-colour indexed images (palette index = colour number), written without a
+// compression library: a screenshot or an icon is small anyway.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace png {
+
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // row by row, colours 0..15
+  int transparent = -1;              // a colour shown as transparent, or -1
+};
+
+// False when the file cannot be written.
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image);
+
+// The framebuffer as it is now.
+bool WriteScreenshot(const std::string& path);
+
+}  // namespace png

@@ -1,0 +1,54 @@
+#!/bin/sh
+# The launcher's copy rules: what the book lacks is copied, what it has is kept, a book that
+# cannot be used is refused with one clear message.
+# Usage: launcher_test.sh SOURCE_DIR
+set -u
+src="$1"
+launcher="$src/packaging/lapvault-launcher"
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+check() {  # check WHAT CONDITION...
+  what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+prepare() { "$launcher" --prepare-only --data "$src/data" "$@" 2>"$work/err"; }
+
+# A new book gets every installation file, byte for byte, and nothing else.
+prepare "$work/new"
+check "a new book is made" [ $? -eq 0 ]
+check "every installation file is copied" diff -r "$src/data" "$work/new"
+check "no partial copy is left" [ -z "$(ls -A "$work/new" | grep '^\.')" ]
+
+# A book keeps its own files, in whatever letter case it has them.
+mkdir -p "$work/own"
+printf 'My own circuits\r\n' > "$work/own/CIRCUITS.DAT"
+printf 'x' > "$work/own/help.pl"
+prepare "$work/own"
+check "a book's own files are kept" [ "$(cat "$work/own/help.pl")" = x ]
+check "a file present in another case is not copied again" [ ! -e "$work/own/Circuits.dat" ]
+check "the book's circuits stay" grep -q 'My own' "$work/own/CIRCUITS.DAT"
+check "the missing files are copied" [ -f "$work/own/select.mem" ]
+
+# The default book is the folder Lapvault in the home directory.
+HOME="$work/home" prepare
+check "the default book is ~/Lapvault" [ -f "$work/home/Lapvault/select.mem" ]
+
+# Books that cannot be used.
+printf 'x' > "$work/file"
+prepare "$work/file"
+check "a book that is a file is refused" [ $? -ne 0 ]
+check "with one line that says so" [ "$(wc -l < "$work/err")" -eq 1 ]
+prepare "$work/file/below"
+check "a book that cannot be created is refused" [ $? -ne 0 ]
+check "with one line that says so" [ "$(wc -l < "$work/err")" -eq 1 ]
+if [ "$(id -u)" -ne 0 ]; then
+  mkdir "$work/locked" && chmod a-w "$work/locked"
+  prepare "$work/locked"
+  check "a read-only book is refused" [ $? -ne 0 ]
+  check "and nothing is copied into it" [ -z "$(ls -A "$work/locked")" ]
+else
+  echo "skipped: the read-only book (root writes anywhere)"
+fi
+
+[ "$failures" -eq 0 ]

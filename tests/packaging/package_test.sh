@@ -1,0 +1,43 @@
+#!/bin/sh
+# Builds the Debian package, unpacks it into a scratch root, prepares a fresh book with the
+# installed launcher and runs the installed lapvault-replay in it.
+# Usage: package_test.sh SOURCE_DIR WORK_DIR
+set -eu
+src="$1"
+work="$2"
+rm -rf "$work/root" "$work/home"
+cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DLAPVAULT_TESTS=OFF -DLAPVAULT_WERROR=ON >/dev/null
+cmake --build "$work/build" -j"$(nproc)" >/dev/null
+(cd "$work/build" && rm -f lapvault_*.deb && cpack -G DEB >/dev/null)
+deb=$(ls "$work"/build/lapvault_*.deb)
+echo "package: $deb"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "depends: $depends"
+echo "$depends" | grep -q 'libsdl2-2.0-0' || { echo "FAILED: no SDL2 dependency"; exit 1; }
+echo "$depends" | grep -q 'libcairo2' || { echo "FAILED: no cairo dependency"; exit 1; }
+
+dpkg-deb -x "$deb" "$work/root"
+for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-launcher \
+  usr/share/lapvault/Circuits.dat usr/share/lapvault/exit_10.plm \
+  usr/share/applications/lapvault.desktop \
+  usr/share/icons/hicolor/32x32/apps/lapvault.png usr/share/icons/hicolor/64x64/apps/lapvault.png \
+  usr/share/icons/hicolor/128x128/apps/lapvault.png; do
+  [ -e "$work/root/$f" ] || { echo "FAILED: $f is not installed"; exit 1; }
+done
+
+HOME="$work/home" "$work/root/usr/bin/lapvault-launcher" --prepare-only
+book="$work/home/Lapvault"
+printf 'Jo\r\nSmithers\r\nTeam A\r\n' > "$book/JoSmit.crr"
+printf '1\r\n3\r\n' > "$book/select.mem"
+cat > "$work/smoke.replay" <<'SCRIPT'
+wait 1500
+expect-text 10 6 "Lapvault"
+expect-text 10 467 "Selected driver: Jo Smithers"
+expect-cursor visible
+type x
+SCRIPT
+(cd "$book" && "$work/root/usr/bin/lapvault-replay" "$work/smoke.replay")
+[ "$(od -An -c "$book/select.mem" | tr -d ' \n')" = '1\r\n3\r\n' ] ||
+  { echo "FAILED: select.mem was not written back"; exit 1; }
+echo "ok: the installed program runs in a book prepared by the installed launcher"
