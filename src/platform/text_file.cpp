@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
+#include "platform/write_steps.h"
 
 namespace platform {
 namespace {
@@ -158,14 +159,9 @@ int TextWriter::Create(std::string_view name) {
     if (::access(target_.c_str(), W_OK) != 0) return errno;
     mode = info.st_mode & 07777;
   }
-  std::string pattern = ".lapvault-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return errno;
-  temporary_ = pattern;
-  if (::fchmod(fd, mode) != 0 || (file_ = ::fdopen(fd, "wb")) == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    Abandon();
+  if (const int error = CurrentWriteSteps().Create(mode, temporary_, file_)) {
+    file_ = nullptr;
+    temporary_.clear();
     return error;
   }
   return 0;
@@ -173,7 +169,7 @@ int TextWriter::Create(std::string_view name) {
 
 void TextWriter::Write(std::string_view text) {
   if (file_ == nullptr || error_ != 0) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) error_ = errno ? errno : EIO;
+  error_ = CurrentWriteSteps().Write(file_, text);
 }
 
 void TextWriter::WriteInteger(std::int64_t value, int width) {
@@ -189,18 +185,19 @@ void TextWriter::WriteLineEnd() {
 
 int TextWriter::Commit() {
   if (file_ == nullptr) return error_ != 0 ? error_ : EBADF;
-  if (error_ == 0 && std::fflush(file_) != 0) error_ = errno;
-  if (error_ == 0 && ::fsync(::fileno(file_)) != 0) error_ = errno;
-  if (std::fclose(file_) != 0 && error_ == 0) error_ = errno;
+  WriteSteps& steps = CurrentWriteSteps();
+  if (error_ == 0) error_ = steps.Flush(file_);
+  const int closed = steps.Close(file_);
   file_ = nullptr;
-  if (error_ == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) error_ = errno;
+  if (error_ == 0) error_ = closed;
+  if (error_ == 0) error_ = steps.Rename(temporary_, target_);
   if (error_ == 0) temporary_.clear();
   Abandon();
   return error_;
 }
 
 void TextWriter::Abandon() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr) CurrentWriteSteps().Close(file_);
   file_ = nullptr;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();

@@ -10,6 +10,15 @@ namespace {
 
 constexpr int kNumberWidth = 8;
 
+// Each time right-aligned in 8 characters. A number that fills its field (only a hand-made
+// file holds such times) would touch the one before it and be read back run together with
+// it, so it keeps one blank of distance.
+void WriteTime(platform::TextWriter& file, LapTime time, bool follows_another) {
+  const bool fills_field = time > 9999999 || time < -999999;
+  if (follows_another && fills_field) file.Write(" ");
+  file.WriteInteger(time, kNumberWidth);
+}
+
 void SaveFailed() {
   platform::setcolor(1);
   platform::outtextxy(300, 150, "No valid filename!");
@@ -75,9 +84,9 @@ void SaveDriver(std::int16_t index) {
   file.Write(driver.Team);
   file.WriteLineEnd();
   for (int c = 1; c <= 16; ++c) {
-    file.WriteInteger(driver.Practice[c], kNumberWidth);
-    file.WriteInteger(driver.Qualifying[c], kNumberWidth);
-    file.WriteInteger(driver.Race[c], kNumberWidth);
+    WriteTime(file, driver.Practice[c], false);
+    WriteTime(file, driver.Qualifying[c], true);
+    WriteTime(file, driver.Race[c], true);
     file.WriteLineEnd();
   }
   file.Commit();

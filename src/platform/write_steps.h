@@ -1,0 +1,33 @@
+// The steps of writing a file, each a place where the disk can refuse. The real steps are the
+// default; a test puts in steps that fail where it wants, to show that no failure at any step
+// loses the old file or passes for a success.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class WriteSteps {
+ public:
+  virtual ~WriteSteps() = default;
+  // Each returns 0 or the error number of its failure.
+  // Makes a new hidden temporary file in the current directory with the given mode; its name
+  // goes into temporary.
+  virtual int Create(mode_t mode, std::string& temporary, std::FILE*& file);
+  virtual int Write(std::FILE* file, std::string_view bytes);
+  // Everything written reaches the disk.
+  virtual int Flush(std::FILE* file);
+  // The file is closed whatever the result.
+  virtual int Close(std::FILE* file);
+  virtual int Rename(const std::string& from, const std::string& to);
+};
+
+// nullptr puts the real steps back.
+void UseWriteSteps(WriteSteps* steps);
+WriteSteps& CurrentWriteSteps();
+
+}  // namespace platform

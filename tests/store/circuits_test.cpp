@@ -1,0 +1,223 @@
+#include "store/circuits.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "support/machine_fixture.h"
+
+namespace store_test {
+namespace {
+
+using namespace std::string_literals;
+using circuits::Circuits;
+using circuits::Select;
+using circuits::T_Select;
+
+std::vector<std::string> AllNames() {
+  std::vector<std::string> names;
+  for (int i = 1; i <= circuits::kCircuits; ++i) names.emplace_back(Circuits[i].view());
+  return names;
+}
+
+// "Circuit 1" .. "Circuit n", each line ended by end.
+std::string NumberedLines(int n, const std::string& end) {
+  std::string bytes;
+  for (int i = 1; i <= n; ++i) bytes += "Circuit " + std::to_string(i) + end;
+  return bytes;
+}
+
+std::vector<std::string> NumberedNames(int n) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= circuits::kCircuits; ++i)
+    names.push_back(i <= n ? "Circuit " + std::to_string(i) : "");
+  return names;
+}
+
+// The glyph of ch at (x, y): its set pixels in colour, the others in background.
+testing::AssertionResult GlyphAt(int x, int y, char ch, int colour, int background) {
+  const platform::Glyph& glyph = platform::GlyphOf(static_cast<unsigned char>(ch));
+  for (int row = 0; row < 8; ++row) {
+    for (int col = 0; col < 8; ++col) {
+      const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80u >> col)) != 0;
+      const int got = platform::getpixel(x + col, y + row);
+      if (got != (set ? colour : background))
+        return testing::AssertionFailure() << "pixel (" << x + col << ", " << y + row << ") is "
+                                           << got << " in the glyph of " << ch;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+class CircuitsTest : public platform_test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    for (int i = 1; i <= circuits::kCircuits; ++i) Circuits[i] = std::string_view("stale");
+    Select = 99;
+    T_Select = 99;
+  }
+};
+
+TEST_F(CircuitsTest, CircuitNamesAreReadLineByLineByTheTextRules) {
+  struct Case {
+    std::string label;
+    std::string bytes;
+    std::vector<std::string> names;
+  };
+  std::vector<std::string> long_line(16, "");
+  long_line[0] = std::string(60, 'X');
+  long_line[1] = "Second";
+  std::vector<std::string> lf_only(16, "");
+  lf_only[0] = NumberedLines(16, "\n").substr(0, 60);
+  std::vector<std::string> ctrl_z(16, "");
+  ctrl_z[0] = "One";
+  ctrl_z[1] = "Tw";
+
+  const std::vector<Case> cases = {
+      {"sixteen lines", NumberedLines(16, "\r\n"), NumberedNames(16)},
+      {"more lines than circuits", NumberedLines(20, "\r\n"), NumberedNames(16)},
+      {"a 61-character line", std::string(60, 'X') + "Y\r\nSecond\r\n", long_line},
+      {"LF-only lines", NumberedLines(16, "\n"), lf_only},
+      {"CR-only lines", NumberedLines(16, "\r"), NumberedNames(16)},
+      {"ten lines", NumberedLines(10, "\r\n"), NumberedNames(10)},
+      {"no line end at the end", NumberedLines(3, "\r\n") + "Circuit 4", NumberedNames(4)},
+      {"Ctrl-Z in the middle", "One\r\nTw\x1ao\r\nThree\r\n", ctrl_z},
+      {"empty file", "", std::vector<std::string>(16, "")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteBytes("Circuits.dat", c.bytes);
+    for (int i = 1; i <= circuits::kCircuits; ++i) Circuits[i] = std::string_view("stale");
+    circuits::LoadCircuits();
+    EXPECT_EQ(AllNames(), c.names);
+  }
+}
+
+TEST_F(CircuitsTest, TheListStandsInBlackOverAClearedBand) {
+  WriteBytes("circuits.DAT", NumberedLines(16, "\r\n"));
+  circuits::LoadCircuits();
+  platform::initgraph();
+  platform::setfillstyle(platform::SOLID_FILL, 3);
+  platform::bar(0, 0, 639, 479);
+  platform::setcolor(14);
+  circuits::DrawCircuitList(105, 40);
+  // The band (105, 50)-(605, 290) is light grey, and nothing around it changed.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{105, 50}, {605, 290}, {400, 52}})
+    EXPECT_EQ(platform::getpixel(x, y), 7) << x << "," << y;
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{104, 50}, {105, 49}, {606, 290}, {605, 291}})
+    EXPECT_EQ(platform::getpixel(x, y), 3) << x << "," << y;
+  EXPECT_TRUE(GlyphAt(105, 55, 'C', 0, 7));
+  EXPECT_TRUE(GlyphAt(105 + 8 * 8, 55, '1', 0, 7));
+  EXPECT_TRUE(GlyphAt(105 + 8 * 8, 70, '2', 0, 7));
+  EXPECT_TRUE(GlyphAt(105 + 9 * 8, 280, '6', 0, 7));
+}
+
+using CircuitsDeathTest = CircuitsTest;
+
+TEST_F(CircuitsDeathTest, AMissingCircuitFileEndsTheProgram) {
+  EXPECT_EXIT(circuits::LoadCircuits(), testing::ExitedWithCode(2),
+              "Runtime error 2: Circuits\\.dat: file not found");
+}
+
+TEST_F(CircuitsTest, TheSelectionIsReadAsTwoNumbers) {
+  struct Case {
+    std::string bytes;
+    std::int16_t select, t_select;
+  };
+  const std::vector<Case> cases = {
+      {"3\r\n12\r\n", 3, 12},
+      {"3 12\r\n", 3, 0},  // the rest of the first line is skipped, then the file has ended
+      {"\r\n\r\n  5\r\n\t7 8\r\n", 5, 7},
+      {"3\r12\r", 3, 12},
+      {"3\n12\n", 3, 0},  // an LF alone ends no line
+      {"3\x1a\r\n12\r\n", 3, 0},
+      {"-2\r\n+4\r\n", -2, 4},
+      {"32767\r\n-32768\r\n", 32767, -32768},
+      {"32768\r\n-32769\r\n", 0, 0},  // outside 16 bits: no index at all
+      {"70000\r\n2147483647\r\n", 0, 0},
+      {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    WriteBytes("select.mem", c.bytes);
+    Select = 99;
+    T_Select = 99;
+    circuits::LoadSelection();
+    EXPECT_EQ(Select, c.select);
+    EXPECT_EQ(T_Select, c.t_select);
+  }
+}
+
+TEST_F(CircuitsDeathTest, AMalformedOrMissingSelectionEndsTheProgram) {
+  for (const std::string& bytes : {"12a\r\n3\r\n"s, "1\r\n-\r\n"s, "1\r\n99999999999\r\n"s}) {
+    SCOPED_TRACE(bytes);
+    WriteBytes("select.mem", bytes);
+    EXPECT_EXIT(circuits::LoadSelection(), testing::ExitedWithCode(106),
+                "Runtime error 106: select\\.mem: malformed number");
+  }
+  std::filesystem::remove("select.mem");
+  EXPECT_EXIT(circuits::LoadSelection(), testing::ExitedWithCode(2),
+              "Runtime error 2: select\\.mem: file not found");
+}
+
+TEST_F(CircuitsTest, TheSelectionIsWrittenAsBareNumbersAndReadsBack) {
+  struct Case {
+    std::int16_t select, t_select;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {3, 12, "3\r\n12\r\n"},
+      {-5, 0, "-5\r\n0\r\n"},
+      {32767, -32768, "32767\r\n-32768\r\n"},
+  };
+  WriteBytes("SELECT.MEM", "old contents\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Select = c.select;
+    T_Select = c.t_select;
+    circuits::SaveSelection();
+    // The existing file, in whatever case, is replaced; no temporary file stays behind.
+    EXPECT_EQ(Entries(), std::vector<std::string>{"SELECT.MEM"});
+    EXPECT_EQ(ReadBytes("SELECT.MEM"), c.bytes);
+    Select = 99;
+    T_Select = 99;
+    circuits::LoadSelection();
+    EXPECT_EQ(Select, c.select);
+    EXPECT_EQ(T_Select, c.t_select);
+  }
+}
+
+TEST_F(CircuitsDeathTest, AFailedSelectionWriteEndsTheProgramAndKeepsTheOldFile) {
+  WriteBytes("select.mem", "1\r\n1\r\n");
+  Select = 3;
+  T_Select = 12;
+  // No file may grow, root or not: the write fails with EFBIG. The limit holds for the file
+  // that catches the child's standard error too, so only the exit code can be checked.
+  EXPECT_EXIT(
+      {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit none{};
+        ::getrlimit(RLIMIT_FSIZE, &none);
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        circuits::SaveSelection();
+      },
+      testing::ExitedWithCode(EFBIG), "");
+  EXPECT_EQ(ReadBytes("select.mem"), "1\r\n1\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"select.mem"});
+}
+
+}  // namespace
+}  // namespace store_test

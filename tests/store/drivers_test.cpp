@@ -1,0 +1,374 @@
+#include "store/drivers.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "support/machine_fixture.h"
+
+namespace store_test {
+namespace {
+
+using namespace std::string_literals;
+using drivers::DriverFiles;
+using drivers::Drivers;
+using drivers::MaxAantal;
+
+// A record written out field by field, so that a mismatch shows where it lies.
+std::string Describe(const drivers::DriverRec& d) {
+  std::string s = "[" + std::string(d.Firstname.view()) + "][" + std::string(d.Lastname.view()) +
+                  "][" + std::string(d.Team.view()) + "]";
+  for (int c = 1; c <= 16; ++c) {
+    s += " " + std::to_string(d.Practice[c]) + "," + std::to_string(d.Qualifying[c]) + "," +
+         std::to_string(d.Race[c]);
+  }
+  return s;
+}
+
+void FillTimes(drivers::DriverRec& d, LapTime value) {
+  for (int c = 1; c <= 16; ++c) {
+    d.Practice[c] = value;
+    d.Qualifying[c] = value;
+    d.Race[c] = value;
+  }
+}
+
+const std::string kZeroLine = "       0       0       0\r\n";
+
+std::string ZeroLines(int n) {
+  std::string lines;
+  for (int i = 0; i < n; ++i) lines += kZeroLine;
+  return lines;
+}
+
+// The glyph of ch at (x, y): its set pixels in colour, the others in background.
+testing::AssertionResult GlyphAt(int x, int y, char ch, int colour, int background) {
+  const platform::Glyph& glyph = platform::GlyphOf(static_cast<unsigned char>(ch));
+  for (int row = 0; row < 8; ++row) {
+    for (int col = 0; col < 8; ++col) {
+      const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80u >> col)) != 0;
+      const int got = platform::getpixel(x + col, y + row);
+      if (got != (set ? colour : background))
+        return testing::AssertionFailure() << "pixel (" << x + col << ", " << y + row << ") is "
+                                           << got << " in the glyph of " << ch;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+class DriversTest : public platform_test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    MaxAantal = 0;
+    for (int i = 1; i <= drivers::kSlots; ++i) {
+      drivers::ClearDriver(static_cast<std::int16_t>(i));
+      DriverFiles[i] = std::string_view("unset");
+    }
+  }
+};
+
+TEST_F(DriversTest, SaveWritesTheFormatByteForByteAndLoadsBackIdentical) {
+  drivers::DriverRec& d = Drivers[1];
+  d.Firstname = std::string_view("Jo  ");  // trailing blanks are part of the name
+  d.Lastname = std::string_view("Smithers ");
+  d.Team = std::string_view("Brabham Alfa Romeo BT46B ");
+  d.Practice[1] = 83456;
+  d.Qualifying[1] = 0;
+  d.Race[1] = 81234;
+  // Eight characters fill a field; only at the start of a line is that still a number of its
+  // own when read back.
+  d.Practice[2] = -9999999;
+  d.Qualifying[2] = 9999999;
+  d.Race[2] = -1;
+  d.Race[16] = 7;
+  DriverFiles[1] = std::string_view("jo.crr");
+  drivers::SaveDriver(1);
+
+  const std::string expected = "Jo  \r\nSmithers \r\nBrabham Alfa Romeo BT46B \r\n"s +
+                               "   83456       0   81234\r\n" + "-9999999 9999999      -1\r\n" +
+                               ZeroLines(13) + "       0       0       7\r\n";
+  EXPECT_EQ(ReadBytes("jo.crr"), expected);
+  EXPECT_EQ(expected.size(), 6u + 11 + 27 + 16 * 26);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"jo.crr"});
+
+  const std::string saved = Describe(d);
+  drivers::ClearDriver(2);
+  FillTimes(Drivers[2], 5);
+  drivers::LoadDriver("jo.crr", 2);
+  EXPECT_EQ(Describe(Drivers[2]), saved);
+}
+
+// A number that fills its field keeps a blank of distance from the one before it, so the file
+// reads back as it was saved; times typed into the program never fill a field.
+TEST_F(DriversTest, ANumberThatFillsItsFieldStaysApartFromThePreviousOne) {
+  Drivers[1].Firstname = std::string_view("A");
+  Drivers[1].Lastname = std::string_view("B");
+  Drivers[1].Team = std::string_view("");
+  Drivers[1].Practice[1] = 1;
+  Drivers[1].Qualifying[1] = 123456789;
+  Drivers[1].Race[1] = 3;
+  Drivers[1].Practice[2] = 99999999;
+  Drivers[1].Qualifying[2] = -9999999;
+  Drivers[1].Race[2] = 9999999;
+  DriverFiles[1] = std::string_view("nine.crr");
+  drivers::SaveDriver(1);
+  EXPECT_EQ(ReadBytes("nine.crr"),
+            "A\r\nB\r\n\r\n       1 123456789       3\r\n"
+            "99999999 -9999999 9999999\r\n"s +
+                ZeroLines(14));
+  drivers::LoadDriver("nine.crr", 2);
+  EXPECT_EQ(Drivers[2].Practice[1], 1);
+  EXPECT_EQ(Drivers[2].Qualifying[1], 123456789);
+  EXPECT_EQ(Drivers[2].Race[1], 3);
+  EXPECT_EQ(Drivers[2].Practice[2], 99999999);
+  EXPECT_EQ(Drivers[2].Qualifying[2], -9999999);
+  EXPECT_EQ(Drivers[2].Race[2], 9999999);
+}
+
+TEST_F(DriversTest, LoadReadsShortOverlongAndOddFilesByTheTextRules) {
+  struct Case {
+    std::string bytes;
+    std::string first, last, team;
+    std::vector<LapTime> times;  // Practice, Qualifying, Race of circuits 1 to 3
+  };
+  const std::vector<Case> cases = {
+      {"ABCDEFGHIJKLMNOPQRST\r\nLastname\r\n" + std::string(30, 'T') + "\r\n 1 2 3\r\n",
+       "ABCDEFGHIJKLMNO",
+       "Lastname",
+       std::string(25, 'T'),
+       {1, 2, 3, 0, 0, 0, 0, 0, 0}},
+      {"A\r\nB\r\nC\r\n", "A", "B", "C", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"", "", "", "", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"A\r\nB", "A", "B", "", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // Extra numbers at the end of a line are ignored; missing ones come from the next line,
+      // whose rest is then skipped.
+      {"A\r\nB\r\nC\r\n1 2 3 99 98\r\n4 5\r\n6 7 8\r\n9 10 11\r\n",
+       "A",
+       "B",
+       "C",
+       {1, 2, 3, 4, 5, 6, 9, 10, 11}},
+      {"A\r\nB\r\nC\r\n\t-12\t +13\x01"
+       "14\r\n15 16 17\r\n",
+       "A",
+       "B",
+       "C",
+       {-12, 13, 14, 15, 16, 17, 0, 0, 0}},
+      {"A\rB\rC\r1 2 3\r4 5 6\r", "A", "B", "C", {1, 2, 3, 4, 5, 6, 0, 0, 0}},
+      // An LF alone is part of the text; so the whole file is one first name.
+      {"A\nB\nC\n1 2 3\n", "A\nB\nC\n1 2 3\n", "", "", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"A\r\nB\x1aX\r\nC\r\n1 2 3\r\n", "A", "B", "", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"A\r\nB\r\nC\r\n1 2 3\r\n4 5\x1a 6\r\n", "A", "B", "C", {1, 2, 3, 4, 5, 0, 0, 0, 0}},
+      {"\xff\xfe\x80\r\n\x01\x02\r\nC\r\n",
+       "\xff\xfe\x80",
+       "\x01\x02",
+       "C",
+       {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    WriteBytes("case.crr", c.bytes);
+    Drivers[3].Firstname = std::string_view("old");
+    Drivers[3].Lastname = std::string_view("old");
+    Drivers[3].Team = std::string_view("old");
+    FillTimes(Drivers[3], 42);
+    drivers::LoadDriver("case.crr", 3);
+    const drivers::DriverRec& d = Drivers[3];
+    EXPECT_EQ(d.Firstname.view(), c.first);
+    EXPECT_EQ(d.Lastname.view(), c.last);
+    EXPECT_EQ(d.Team.view(), c.team);
+    std::vector<LapTime> times;
+    for (int circuit = 1; circuit <= 3; ++circuit)
+      times.insert(times.end(), {d.Practice[circuit], d.Qualifying[circuit], d.Race[circuit]});
+    EXPECT_EQ(times, c.times);
+    for (int circuit = 4; circuit <= 16; ++circuit) {
+      EXPECT_EQ(d.Practice[circuit], 0) << circuit;
+      EXPECT_EQ(d.Qualifying[circuit], 0) << circuit;
+      EXPECT_EQ(d.Race[circuit], 0) << circuit;
+    }
+  }
+  EXPECT_EQ(DriverFiles[3], "unset");
+  EXPECT_EQ(MaxAantal, 0);
+}
+
+using DriversDeathTest = DriversTest;
+
+TEST_F(DriversDeathTest, AMalformedNumberEndsTheProgramNamingTheFile) {
+  for (const char* token : {"12a", "99999999999", "-", "1.5"}) {
+    SCOPED_TRACE(token);
+    WriteBytes("Bad.crr", "A\r\nB\r\nC\r\n1 2 3\r\n4 "s + token + " 6\r\n");
+    EXPECT_EXIT(drivers::LoadDriver("bad.CRR", 1), testing::ExitedWithCode(106),
+                "Runtime error 106: bad\\.CRR");
+  }
+  EXPECT_EXIT(drivers::LoadDriver("gone.crr", 1), testing::ExitedWithCode(2),
+              "Runtime error 2: gone\\.crr");
+}
+
+TEST_F(DriversTest, TheScanKeepsTheFirst25DriverFilesByName) {
+  for (int i = 29; i >= 0; --i) {
+    const std::string name = (i < 10 ? "d0" : "d") + std::to_string(i) + ".crr";
+    WriteBytes(name, "x");
+  }
+  drivers::ScanDriverFiles();
+  EXPECT_EQ(MaxAantal, 25);
+  for (int i = 1; i <= 25; ++i) {
+    const std::string name = (i <= 10 ? "d0" : "d") + std::to_string(i - 1) + ".crr";
+    EXPECT_EQ(DriverFiles[i].view(), name) << i;
+  }
+  EXPECT_EQ(DriverFiles[26], "unset");
+}
+
+TEST_F(DriversTest, TheScanPassesOverHiddenFilesAndDirectoriesInAnyCase) {
+  for (const char* name : {"b.crr", "A.CRR", "c.Crr", ".hidden.crr", "notes.txt", "x.crrx"})
+    WriteBytes(name, "x");
+  std::filesystem::create_directory("dir.crr");
+  std::filesystem::create_directory("DIR2.CRR");
+  drivers::ScanDriverFiles();
+  ASSERT_EQ(MaxAantal, 3);
+  EXPECT_EQ(DriverFiles[1], "A.CRR");
+  EXPECT_EQ(DriverFiles[2], "b.crr");
+  EXPECT_EQ(DriverFiles[3], "c.Crr");
+  EXPECT_EQ(DriverFiles[4], "unset");
+
+  for (const char* name : {"b.crr", "A.CRR", "c.Crr"}) std::filesystem::remove(name);
+  MaxAantal = 7;
+  drivers::ScanDriverFiles();
+  EXPECT_EQ(MaxAantal, 0);
+}
+
+TEST_F(DriversTest, TheFileNameIsFourLettersOfEachName) {
+  struct Case {
+    std::string first, last, file;
+  };
+  const std::vector<Case> cases = {
+      {"Jo", "Smithers", "JoSmit.crr"},
+      {"Alexander", "Wurz", "AlexWurz.crr"},
+      {"jo  ", " sm", "jo   sm.crr"},
+      {"", "", ".crr"},
+      {"R\x84ikk", "\x94nen", "R\x84ik\x94nen.crr"},
+  };
+  for (const Case& c : cases) {
+    Drivers[4].Firstname = c.first;
+    Drivers[4].Lastname = c.last;
+    EXPECT_EQ(drivers::DriverFileName(4).view(), c.file) << c.first << "/" << c.last;
+  }
+  drivers::ClearDriver(4);
+  EXPECT_EQ(drivers::DriverFileName(4), "        .crr");
+}
+
+TEST_F(DriversTest, OnlyPlainNamesOfTheCurrentDirectoryAreValid) {
+  for (const std::string& name :
+       {"Jo/Smit.crr"s, "Jo\\Smit.crr"s, "Jo\x01Smit.crr"s, "Jo\x1fS.crr"s, "Jo\0S.crr"s,
+        "Jo:Smit.crr"s, "Jo*Smit.crr"s, "Jo?Smit.crr"s, "Jo\"Smit.crr"s, "Jo<Smit.crr"s,
+        "Jo>Smit.crr"s, "Jo|Smit.crr"s, "        .crr"s, " . . .crr"s, ".crr"s, ".JoSmit.crr"s,
+        ""s}) {
+    EXPECT_FALSE(drivers::IsValidDriverFileName(name)) << testing::PrintToString(name);
+  }
+  for (const std::string& name : {"JoSmit.crr"s, "Jo  Smit.crr"s, " Jo.crr"s, "Jo.S.crr"s,
+                                  "R\x84ikkone.crr"s, "\x7f\xff.crr"s}) {
+    EXPECT_TRUE(drivers::IsValidDriverFileName(name)) << testing::PrintToString(name);
+  }
+}
+
+TEST_F(DriversTest, ANameInCodePage437IsSavedUnderItsUtf8Name) {
+  Drivers[1].Firstname = std::string_view("R\x84ikk\x94nen");
+  Drivers[1].Lastname = std::string_view("konen");
+  DriverFiles[1] = drivers::DriverFileName(1);
+  drivers::SaveDriver(1);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"R\u00e4ikkone.crr"});
+  drivers::ScanDriverFiles();
+  ASSERT_EQ(MaxAantal, 1);
+  EXPECT_EQ(DriverFiles[1], "R\x84ikkone.crr");
+  drivers::LoadDriver(DriverFiles[1], 2);
+  EXPECT_EQ(Drivers[2].Firstname, "R\x84ikk\x94nen");
+}
+
+class DriversSaveFailureTest : public DriversTest {
+ protected:
+  void SetUp() override {
+    DriversTest::SetUp();
+    platform::initgraph();
+    platform::setfillstyle(platform::SOLID_FILL, 7);
+    platform::bar(0, 0, 639, 479);
+    platform::setcolor(14);
+  }
+};
+
+TEST_F(DriversSaveFailureTest, ARefusedNameShowsTheNoticeAndWritesNothingAnywhere) {
+  std::filesystem::create_directory("Jo");
+  WriteBytes("other.crr", "kept");
+  const std::vector<std::string> before = Entries();
+  const std::vector<std::string> refused = {"Jo/Smit.crr", "        .crr", "Jo*Smit.crr", ".crr",
+                                            "Jo\\Smit.crr"};
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    SCOPED_TRACE(refused[i]);
+    platform::bar(0, 0, 639, 479);
+    DriverFiles[1] = refused[i];
+    const std::int64_t start = backend_.ElapsedMs();
+    drivers::SaveDriver(1);
+    EXPECT_TRUE(GlyphAt(300, 150, 'N', 1, 7));
+    EXPECT_TRUE(GlyphAt(300 + 17 * 8, 150, '!', 1, 7));
+    EXPECT_EQ(platform::BellCount(), static_cast<int>(i) + 1);
+    EXPECT_EQ(backend_.ElapsedMs() - start, 1000);
+    EXPECT_EQ(Entries(), before);
+    EXPECT_TRUE(std::filesystem::is_empty("Jo"));
+  }
+  EXPECT_EQ(ReadBytes("other.crr"), "kept");
+}
+
+TEST_F(DriversTest, SaveWritesTheFileTheDriverCameFrom) {
+  WriteBytes("hand.crr", "Jo\r\nSmithers\r\nTeam\r\n" + ZeroLines(16));
+  WriteBytes("JOSMIT.CRR", "Jo\r\nSmithers\r\nOther\r\n" + ZeroLines(16));
+  drivers::ScanDriverFiles();
+  ASSERT_EQ(MaxAantal, 2);
+  ASSERT_EQ(DriverFiles[1], "JOSMIT.CRR");
+  ASSERT_EQ(DriverFiles[2], "hand.crr");
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(DriverFiles[i], i);
+
+  Drivers[2].Race[16] = 4;
+  drivers::SaveDriver(2);
+  EXPECT_EQ(ReadBytes("hand.crr"),
+            "Jo\r\nSmithers\r\nTeam\r\n" + ZeroLines(15) + "       0       0       4\r\n");
+
+  // A name that differs from the derived one only in case is the same file.
+  DriverFiles[1] = drivers::DriverFileName(1);
+  Drivers[1].Practice[1] = 9;
+  drivers::SaveDriver(1);
+  EXPECT_EQ(ReadBytes("JOSMIT.CRR"),
+            "Jo\r\nSmithers\r\nOther\r\n       9       0       0\r\n" + ZeroLines(15));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"JOSMIT.CRR", "hand.crr"}));
+}
+
+TEST_F(DriversTest, AFailedWriteLeavesTheOldFileAsItWas) {
+  const std::string old = "Jo\r\nSmithers\r\nTeam\r\n" + ZeroLines(16);
+  WriteBytes("jo.crr", old);
+  Drivers[1].Firstname = std::string_view("Changed");
+  DriverFiles[1] = std::string_view("jo.crr");
+
+  // No file may grow at all, root or not; the write then fails with EFBIG.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  drivers::SaveDriver(1);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(ReadBytes("jo.crr"), old);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"jo.crr"});
+}
+
+}  // namespace
+}  // namespace store_test
