@@ -19,9 +19,9 @@ void WriteTime(platform::TextWriter& file, LapTime time, bool follows_another) {
   file.WriteInteger(time, kNumberWidth);
 }
 
-void SaveFailed() {
+void SaveFailed(std::string_view message) {
   platform::setcolor(1);
-  platform::outtextxy(300, 150, "No valid filename!");
+  platform::outtextxy(300, 150, message);
   platform::Bell();
   platform::Delay(1000);
 }
@@ -74,7 +74,7 @@ void SaveDriver(std::int16_t index) {
   const FileName& name = DriverFiles[index];
   platform::TextWriter file;
   if (!IsValidDriverFileName(name) || file.Create(name) != 0) {
-    SaveFailed();
+    SaveFailed("No valid filename!");
     return;
   }
   file.Write(driver.Firstname);
@@ -89,7 +89,9 @@ void SaveDriver(std::int16_t index) {
     WriteTime(file, driver.Race[c], true);
     file.WriteLineEnd();
   }
-  file.Commit();
+  // A write the disk refused leaves the old file as it was; the user must know that the edits
+  // live only in memory.
+  if (file.Commit() != 0) SaveFailed("Save failed!");
 }
 
 void ClearDriver(std::int16_t index) {

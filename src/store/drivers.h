@@ -37,7 +37,8 @@ void ScanDriverFiles();
 // Reads the named file into slot index, under fatal I/O error handling.
 void LoadDriver(std::string_view name, std::int16_t index);
 // Writes slot index to its file, DriverFiles[index]. A name that cannot be created shows "No
-// valid filename!" with a beep and writes nothing.
+// valid filename!" with a beep and writes nothing; a write that fails later shows "Save
+// failed!" in the same place and leaves the old file as it was.
 void SaveDriver(std::int16_t index);
 // Names of blanks, no times.
 void ClearDriver(std::int16_t index);

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "support/failing_write_steps.h"
 #include "support/machine_fixture.h"
 
 namespace store_test {
@@ -349,7 +350,7 @@ TEST_F(DriversTest, SaveWritesTheFileTheDriverCameFrom) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"JOSMIT.CRR", "hand.crr"}));
 }
 
-TEST_F(DriversTest, AFailedWriteLeavesTheOldFileAsItWas) {
+TEST_F(DriversSaveFailureTest, AFailedWriteLeavesTheOldFileAsItWas) {
   const std::string old = "Jo\r\nSmithers\r\nTeam\r\n" + ZeroLines(16);
   WriteBytes("jo.crr", old);
   Drivers[1].Firstname = std::string_view("Changed");
@@ -368,6 +369,43 @@ TEST_F(DriversTest, AFailedWriteLeavesTheOldFileAsItWas) {
 
   EXPECT_EQ(ReadBytes("jo.crr"), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"jo.crr"});
+}
+
+// Whichever step of a save the disk refuses, the old file stays whole, the user is told with a
+// beep (a refused create as an invalid name, anything later as a failed save), and the edits
+// stay in memory.
+TEST_F(DriversSaveFailureTest, EveryFailingStepOfASaveIsReportedAndLosesNothing) {
+  const std::string old = "Jo\r\nSmithers\r\nOld team\r\n" + ZeroLines(16);
+  Drivers[1].Firstname = std::string_view("Jo");
+  Drivers[1].Lastname = std::string_view("Smithers");
+  Drivers[1].Team = std::string_view("New team");
+  Drivers[1].Qualifying[3] = 83456;
+  DriverFiles[1] = std::string_view("JoSmit.crr");
+  int steps = 0;
+  {
+    test_support::FailingWriteSteps counting(0);
+    WriteBytes("JoSmit.crr", old);
+    drivers::SaveDriver(1);
+    steps = counting.steps();
+  }
+  ASSERT_GE(steps, 5);
+  for (int n = 1; n <= steps; ++n) {
+    WriteBytes("JoSmit.crr", old);
+    platform::bar(0, 0, 639, 479);
+    const int bells = platform::BellCount();
+    test_support::FailingWriteSteps failing(n);
+    drivers::SaveDriver(1);
+    SCOPED_TRACE("failing step " + std::to_string(n) + ": " + failing.failed_step());
+    ASSERT_TRUE(failing.failed());
+    const char* notice = n == 1 ? "No valid filename!" : "Save failed!";
+    for (std::size_t i = 0; notice[i] != 0; ++i)
+      EXPECT_TRUE(GlyphAt(300 + 8 * static_cast<int>(i), 150, notice[i], 1, 7)) << notice;
+    EXPECT_EQ(platform::BellCount(), bells + 1);
+    EXPECT_EQ(ReadBytes("JoSmit.crr"), old);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"JoSmit.crr"});
+    EXPECT_EQ(Drivers[1].Team, std::string_view("New team"));
+    EXPECT_EQ(Drivers[1].Qualifying[3], 83456);
+  }
 }
 
 }  // namespace
