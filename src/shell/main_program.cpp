@@ -5,6 +5,15 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "screens/add_new_driver.h"
+#include "screens/best_times.h"
+#include "screens/modify_driver_times.h"
+#include "screens/notice.h"
+#include "screens/print_command.h"
+#include "screens/select_driver.h"
+#include "screens/select_track.h"
+#include "screens/show_help.h"
+#include "screens/show_status.h"
 #include "shell/desktop.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
@@ -66,8 +75,29 @@ void FinishExit() {
 
 void RunCommand(char command) {
   switch (command) {
+    case 't':
+      screens::SelectTrack();
+      break;
+    case 'd':
+      screens::SelectDriver();
+      break;
+    case 'b':
+      screens::BestTimes();
+      break;
     case 'm':
       ModifyCommand(Select);
+      break;
+    case 'n':
+      screens::AddNewDriver();
+      break;
+    case 'i':
+      screens::ShowStatus();
+      break;
+    case 'p':
+      screens::PrintCommand();
+      break;
+    case 'h':
+      screens::ShowHelp();
       break;
     default:
       break;
@@ -105,10 +135,15 @@ void StartUp() {
 }
 
 void ModifyCommand(std::int16_t index) {
-  (void)index;  // the edit screen of the slot comes with the lap-time editing
   mouse::MouseHide();
   frames::Frame3D(10, 260, 50, 300, true);
   mouse::MouseShow();
+  // Slot 1 of an empty table is no driver and has no file to save to or read back from.
+  if (MaxAantal == 0)
+    screens::Notice(
+        {"There is no driver yet.", "Add one with n first.", "", "Click or press a key."});
+  else
+    screens::ModifyDriverTimes(index);
   mouse::MouseHide();
   frames::Frame3D(10, 260, 50, 300, false);
   mouse::MouseShow();

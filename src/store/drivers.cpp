@@ -69,13 +69,13 @@ bool IsValidDriverFileName(std::string_view name) {
   return stem.find_first_not_of(" .") != std::string_view::npos;
 }
 
-void SaveDriver(std::int16_t index) {
+bool SaveDriver(std::int16_t index) {
   const DriverRec& driver = Drivers[index];
   const FileName& name = DriverFiles[index];
   platform::TextWriter file;
   if (!IsValidDriverFileName(name) || file.Create(name) != 0) {
     SaveFailed("No valid filename!");
-    return;
+    return false;
   }
   file.Write(driver.Firstname);
   file.WriteLineEnd();
@@ -91,7 +91,11 @@ void SaveDriver(std::int16_t index) {
   }
   // A write the disk refused leaves the old file as it was; the user must know that the edits
   // live only in memory.
-  if (file.Commit() != 0) SaveFailed("Save failed!");
+  if (file.Commit() != 0) {
+    SaveFailed("Save failed!");
+    return false;
+  }
+  return true;
 }
 
 void ClearDriver(std::int16_t index) {

@@ -38,8 +38,8 @@ void ScanDriverFiles();
 void LoadDriver(std::string_view name, std::int16_t index);
 // Writes slot index to its file, DriverFiles[index]. A name that cannot be created shows "No
 // valid filename!" with a beep and writes nothing; a write that fails later shows "Save
-// failed!" in the same place and leaves the old file as it was.
-void SaveDriver(std::int16_t index);
+// failed!" in the same place and leaves the old file as it was. True when the file was written.
+bool SaveDriver(std::int16_t index);
 // Names of blanks, no times.
 void ClearDriver(std::int16_t index);
 // The first 4 characters of the first name, the first 4 of the last name, ".crr".

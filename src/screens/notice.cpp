@@ -1,0 +1,64 @@
+#include "screens/notice.h"
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "toolkit/frames.h"
+#include "toolkit/mouse.h"
+
+namespace screens {
+namespace {
+
+// The place and look of the start-up notice about missing driver files.
+constexpr int kLeft = 200;
+constexpr int kTop = 125;
+constexpr int kRight = 500;
+constexpr int kBottom = 250;
+
+void DrawBox(std::initializer_list<std::string_view> lines) {
+  mouse::MouseHide();
+  frames::Frame3D(kLeft, kTop, kRight, kBottom, false);
+  platform::setfillstyle(platform::SOLID_FILL, 4);
+  platform::bar(kLeft + 2, kTop + 2, kRight - 2, kBottom - 2);
+  platform::setcolor(15);
+  int y = 150;
+  for (std::string_view text : lines) {
+    platform::outtextxy(230, y, text);
+    y += 15;
+  }
+  mouse::MouseShow();
+}
+
+// The click that started the command, and later the one that ends the notice, must not reach
+// the command loop as a click on whatever lies under the pointer.
+void WaitForRelease() {
+  do {
+    mouse::PollMouse();
+  } while (mouse::MouseButton != 0);
+}
+
+void WaitForClickOrKey() {
+  WaitForRelease();
+  while (!platform::KeyPressed()) {
+    mouse::PollMouse();
+    if (mouse::MouseButton != 0) {
+      WaitForRelease();
+      return;
+    }
+  }
+  // Both codes of an extended key, so that the second one is not taken as a command.
+  if (platform::ReadKey() == 0) platform::ReadKey();
+}
+
+}  // namespace
+
+void Notice(std::initializer_list<std::string_view> lines) {
+  DrawBox(lines);
+  platform::Bell();
+  WaitForClickOrKey();
+  mouse::MouseHide();
+  platform::setfillstyle(platform::SOLID_FILL, 7);
+  platform::bar(kLeft, kTop, kRight, kBottom);
+  mouse::MouseShow();
+}
+
+}  // namespace screens

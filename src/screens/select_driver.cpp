@@ -1,0 +1,123 @@
+#include "screens/select_driver.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/rounding.h"
+#include "store/circuits.h"
+#include "store/drivers.h"
+#include "toolkit/frames.h"
+#include "toolkit/mouse.h"
+#include "toolkit/pictures.h"
+
+namespace screens {
+namespace {
+
+using circuits::Select;
+using drivers::MaxAantal;
+using mouse::MouseButton;
+using mouse::MouseX;
+using mouse::MouseY;
+
+// Row d has its texts at 15d + 35 and its marker one row of pixels higher, its top at 15d + 32.
+int TextY(int row) {
+  return 15 * row + 35;
+}
+std::int16_t MarkerY(int row) {
+  return static_cast<std::int16_t>(15 * row + 31);
+}
+
+// A rebuild can leave fewer drivers than there were (a file removed, a driver added in this run
+// whose file was never created). The selection then names no driver of the table any more: it
+// would mark a row below the list, show a driver that is gone in the status bar, and hand a
+// stale slot to the edit screen. It starts again at 1, as at start-up.
+void RebuildTable() {
+  drivers::ScanDriverFiles();
+  for (std::int16_t d = 1; d <= MaxAantal; ++d) drivers::LoadDriver(drivers::DriverFiles[d], d);
+  if (Select > MaxAantal || Select < 1) Select = 1;
+}
+
+void DrawList() {
+  mouse::MouseHide();
+  frames::Frame3D(10, 360, 50, 400, true);
+  frames::Frame3D(65, 25, 630, 41, false);
+  platform::setcolor(0);
+  platform::outtextxy(70, 30, "Select driver");
+  for (int d = 1; d <= MaxAantal; ++d) {
+    const drivers::DriverRec& driver = drivers::Drivers[d];
+    platform::outtextxy(100, TextY(d), driver.Firstname);
+    platform::outtextxy(250, TextY(d), driver.Lastname);
+    platform::outtextxy(400, TextY(d), driver.Team);
+    pictures::DrawMarker(80, MarkerY(d), "none.pls");
+  }
+  pictures::DrawMarker(80, MarkerY(Select), "ok.pls");
+  mouse::MouseShow();
+}
+
+void WaitForRelease() {
+  do {
+    mouse::PollMouse();
+  } while (MouseButton != 0);
+}
+
+void WaitForEvent() {
+  do {
+    mouse::PollMouse();
+  } while (MouseButton == 0 && !platform::KeyPressed());
+}
+
+// Row 1 takes y = 47..60, row d the 15 pixels from one above its marker to one below it, the
+// last row up to 15 MaxAantal + 45; with no drivers the bounds leave no y at all.
+void SelectClickedRow() {
+  const int list_bottom = 15 * MaxAantal + 46;
+  if (!(MouseX > 75u && MouseX < 600u && MouseY > 46 && MouseY < list_bottom && MouseButton == 1))
+    return;
+  mouse::MouseHide();
+  pictures::DrawMarker(80, MarkerY(Select), "None.pls");
+  mouse::MouseShow();
+  Select = static_cast<std::int16_t>(platform::RoundHalfAway((MouseY - 46) / 15.0 + 0.5));
+}
+
+void Close() {
+  mouse::MouseHide();
+  platform::setfillstyle(platform::SOLID_FILL, 7);
+  platform::bar(65, 25, 600, 460);
+  frames::Frame3D(65, 25, 630, 41, false);
+  frames::Frame3D(10, 360, 50, 400, false);
+}
+
+// Not shortened: a long name runs on past the red field into the track field. An empty table
+// has no driver to name.
+void DrawDriverField() {
+  std::string text = "Selected driver: ";
+  if (MaxAantal > 0) {
+    const drivers::DriverRec& selected = drivers::Drivers[Select];
+    text += std::string(selected.Firstname) + " " + std::string(selected.Lastname);
+  }
+  platform::setfillstyle(platform::SOLID_FILL, 4);
+  platform::bar(1, 462, 340, 480);
+  platform::setcolor(15);
+  platform::outtextxy(10, 467, text);
+}
+
+}  // namespace
+
+void SelectDriver() {
+  RebuildTable();
+  DrawList();
+  WaitForRelease();
+  WaitForEvent();
+  if (platform::KeyPressed()) platform::ReadKey();
+  SelectClickedRow();
+  mouse::MouseHide();
+  pictures::DrawMarker(80, MarkerY(Select), "ok.pls");
+  mouse::MouseShow();
+  WaitForRelease();
+  Close();
+  DrawDriverField();
+  mouse::MouseShow();
+}
+
+}  // namespace screens

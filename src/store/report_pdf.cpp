@@ -1,0 +1,319 @@
+#include "store/report_pdf.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include "store/circuits.h"
+#include "store/drivers.h"
+#include "store/lap_times.h"
+#include "store/rankings.h"
+#include "store/report_page.h"
+
+namespace report {
+namespace {
+
+using drivers::DriverRec;
+using drivers::Drivers;
+using drivers::MaxAantal;
+
+// Where the file refused the bytes, its error number, so that the user hears the real reason.
+struct Sink {
+  std::FILE* file = nullptr;
+  int error = 0;
+};
+
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+  Sink& sink = *static_cast<Sink*>(closure);
+  if (std::fwrite(data, 1, length, sink.file) == length) return CAIRO_STATUS_SUCCESS;
+  if (sink.error == 0) sink.error = errno != 0 ? errno : EIO;
+  return CAIRO_STATUS_WRITE_ERROR;
+}
+
+std::string FullName(const DriverRec& driver) {
+  return PageText(driver.Firstname) + " " + PageText(driver.Lastname);
+}
+
+void Heading(Pen& pen, const std::string& text) {
+  Font(pen, Face::kBold, 15);
+  Text(pen, kLeft, pen.y, text);
+  pen.y += 16;
+}
+
+void Note(Pen& pen, const std::string& text) {
+  Font(pen, Face::kText, 8.5);
+  Ink(pen, 0.35);
+  Text(pen, kLeft, pen.y, text);
+  Ink(pen, 0);
+  pen.y += 20;
+}
+
+void TimeRight(Pen& pen, double right, double y, LapTime time) {
+  Font(pen, Face::kDigits, 9);
+  TextRight(pen, right, y, lap_times::LapTimeText(time));
+}
+
+void TitleBlock(Pen& pen) {
+  Font(pen, Face::kBold, 26);
+  Text(pen, kLeft, pen.y + 20, "Lapvault");
+  Font(pen, Face::kText, 14);
+  Text(pen, kLeft, pen.y + 42, "Lap times report");
+  Font(pen, Face::kText, 10);
+  Text(pen, kLeft, pen.y + 62, "Printed on " + pen.date);
+  pen.y += 96;
+}
+
+// --- The best three per kind of time on every circuit ---
+
+struct Kind {
+  rankings::TimeKind times;
+  const char* label;
+};
+
+constexpr std::array<Kind, 3> kKinds = {{{&DriverRec::Practice, "Practice"},
+                                         {&DriverRec::Qualifying, "Qualifying"},
+                                         {&DriverRec::Race, "Race"}}};
+
+void NoTime(Pen& pen, double x, const char* text) {
+  Font(pen, Face::kText, 9);
+  Ink(pen, 0.45);
+  Text(pen, x, pen.y, text);
+  Ink(pen, 0);
+  pen.y += 12;
+}
+
+void PodiumLines(Pen& pen, const Kind& kind, const rankings::Podium& podium, std::int16_t c) {
+  Font(pen, Face::kText, 9);
+  Text(pen, kLeft + 22, pen.y, kind.label);
+  if (podium.count == 0) NoTime(pen, kLeft + 110, "no time");
+  for (int place = 1; place <= podium.count; ++place) {
+    const DriverRec& driver = Drivers[podium.place[place]];
+    Font(pen, Face::kText, 9);
+    TextRight(pen, kLeft + 122, pen.y, std::to_string(place));
+    TextFitted(pen, kLeft + 130, pen.y, FullName(driver), 190);
+    Ink(pen, 0.35);
+    TextFitted(pen, kLeft + 328, pen.y, PageText(driver.Team), 82);
+    Ink(pen, 0);
+    TimeRight(pen, kRight, pen.y, (driver.*kind.times)[c]);
+    pen.y += 12;
+  }
+}
+
+// A circuit nobody has a time on takes one line, not three.
+void CircuitBlock(Pen& pen, std::int16_t c) {
+  std::array<rankings::Podium, 3> podiums;
+  int lines = 0;
+  for (std::size_t k = 0; k < kKinds.size(); ++k) {
+    podiums[k] = rankings::BestThree(Drivers, MaxAantal, kKinds[k].times, c);
+    lines += podiums[k].count;
+  }
+  const bool empty = lines == 0;
+  for (const rankings::Podium& podium : podiums) lines += podium.count == 0 ? 1 : 0;
+  Room(pen, 16 + 12.0 * (empty ? 1 : lines));
+  Font(pen, Face::kBold, 11);
+  TextRight(pen, kLeft + 14, pen.y, std::to_string(c));
+  TextFitted(pen, kLeft + 22, pen.y, PageText(circuits::Circuits[c]), kRight - kLeft - 22);
+  pen.y += 15;
+  if (empty) NoTime(pen, kLeft + 22, "no times yet");
+  for (std::size_t k = 0; !empty && k < kKinds.size(); ++k)
+    PodiumLines(pen, kKinds[k], podiums[k], c);
+  pen.y += 9;
+}
+
+void BestTimesSection(Pen& pen) {
+  Room(pen, 120);
+  Heading(pen, "Best times per circuit");
+  Note(pen, "The three fastest drivers in each kind of time, as the Best Times screen ranks them.");
+  for (std::int16_t c = 1; c <= circuits::kCircuits; ++c) CircuitBlock(pen, c);
+}
+
+// --- The qualifying records of all circuits ---
+
+constexpr double kCountRight = kLeft + 214;
+
+double MarkX(int c) {
+  return kLeft + 236 + 16.5 * (c - 1);
+}
+
+void RecordGridHeader(Pen& pen) {
+  Font(pen, Face::kBold, 8.5);
+  Text(pen, kLeft, pen.y, "Driver");
+  TextRight(pen, kCountRight, pen.y, "Records");
+  for (int c = 1; c <= circuits::kCircuits; ++c) {
+    const std::string number = std::to_string(c);
+    Text(pen, MarkX(c) - TextWidth(pen, number) / 2, pen.y, number);
+  }
+  pen.y += 14;
+}
+
+void Mark(Pen& pen, double x, double y, bool record) {
+  cairo_new_sub_path(pen.cr);
+  cairo_arc(pen.cr, x, y, 4, 0, 6.283185307179586);
+  if (record) {
+    cairo_set_source_rgb(pen.cr, 0.0, 0.6, 0.2);
+    cairo_fill_preserve(pen.cr);
+  }
+  Ink(pen, 0);
+  cairo_set_line_width(pen.cr, 0.7);
+  cairo_stroke(pen.cr);
+}
+
+void RecordGrid(Pen& pen, const std::array<std::int16_t, circuits::kCircuits + 1>& holder) {
+  RecordGridHeader(pen);
+  for (std::int16_t d = 1; d <= MaxAantal; ++d) {
+    if (Room(pen, 14)) RecordGridHeader(pen);
+    Font(pen, Face::kText, 9);
+    TextFitted(pen, kLeft, pen.y, FullName(Drivers[d]), kCountRight - kLeft - 40);
+    Font(pen, Face::kBold, 9);
+    TextRight(pen, kCountRight, pen.y,
+              std::to_string(rankings::RecordCount(Drivers, MaxAantal, d)));
+    for (int c = 1; c <= circuits::kCircuits; ++c)
+      Mark(pen, MarkX(c), pen.y - 3.2, holder[static_cast<std::size_t>(c)] == d);
+    pen.y += 14;
+  }
+}
+
+void HolderList(Pen& pen, const std::array<std::int16_t, circuits::kCircuits + 1>& holder) {
+  Room(pen, 40);
+  pen.y += 14;
+  Font(pen, Face::kBold, 11);
+  Text(pen, kLeft, pen.y, "Record holder per circuit");
+  pen.y += 16;
+  for (std::int16_t c = 1; c <= circuits::kCircuits; ++c) {
+    Room(pen, 13);
+    const std::int16_t h = holder[static_cast<std::size_t>(c)];
+    Font(pen, Face::kText, 9);
+    TextRight(pen, kLeft + 14, pen.y, std::to_string(c));
+    TextFitted(pen, kLeft + 22, pen.y, PageText(circuits::Circuits[c]), 180);
+    if (h == 0) {
+      Ink(pen, 0.45);
+      Text(pen, kLeft + 210, pen.y, "no qualifying time");
+      Ink(pen, 0);
+    } else {
+      TextFitted(pen, kLeft + 210, pen.y, FullName(Drivers[h]), 190);
+      TimeRight(pen, kRight, pen.y, Drivers[h].Qualifying[c]);
+    }
+    pen.y += 13;
+  }
+}
+
+void RecordsSection(Pen& pen) {
+  NewPage(pen);
+  Heading(pen, "Qualifying records");
+  Note(pen,
+       "A green mark: the smallest qualifying time on the circuit; of equal times, the "
+       "driver listed first.");
+  std::array<std::int16_t, circuits::kCircuits + 1> holder{};
+  for (std::int16_t c = 1; c <= circuits::kCircuits; ++c)
+    holder[static_cast<std::size_t>(c)] = rankings::RecordHolder(Drivers, MaxAantal, c);
+  RecordGrid(pen, holder);
+  HolderList(pen, holder);
+}
+
+// --- A sheet for every driver ---
+
+constexpr double kColumnRight[] = {kLeft + 320, kLeft + 408, kRight};
+
+void SheetRow(Pen& pen, const std::string& number, const std::string& name,
+              const std::array<LapTime, 3>& times, bool shaded) {
+  if (shaded) {
+    cairo_set_source_rgb(pen.cr, 0.93, 0.93, 0.93);
+    cairo_rectangle(pen.cr, kLeft - 4, pen.y - 10, kRight - kLeft + 8, 14);
+    cairo_fill(pen.cr);
+    Ink(pen, 0);
+  }
+  Font(pen, Face::kText, 9.5);
+  TextRight(pen, kLeft + 14, pen.y, number);
+  TextFitted(pen, kLeft + 22, pen.y, name, 200);
+  for (std::size_t k = 0; k < times.size(); ++k) TimeRight(pen, kColumnRight[k], pen.y, times[k]);
+  pen.y += 14;
+}
+
+void DriverSheet(Pen& pen, std::int16_t d) {
+  const DriverRec& driver = Drivers[d];
+  NewPage(pen);
+  Font(pen, Face::kBold, 18);
+  TextFitted(pen, kLeft, pen.y + 6, FullName(driver), kRight - kLeft);
+  Font(pen, Face::kText, 11);
+  Text(pen, kLeft, pen.y + 26, "Team: " + PageText(driver.Team));
+  Font(pen, Face::kText, 8.5);
+  Ink(pen, 0.35);
+  Text(pen, kLeft, pen.y + 42, "Driver file: " + PageText(drivers::DriverFiles[d]));
+  Ink(pen, 0);
+  pen.y += 74;
+  Font(pen, Face::kBold, 9.5);
+  Text(pen, kLeft + 22, pen.y, "Circuit");
+  for (std::size_t k = 0; k < kKinds.size(); ++k)
+    TextRight(pen, kColumnRight[k], pen.y, kKinds[k].label);
+  pen.y += 16;
+  for (std::int16_t c = 1; c <= circuits::kCircuits; ++c) {
+    SheetRow(pen, std::to_string(c), PageText(circuits::Circuits[c]),
+             {driver.Practice[c], driver.Qualifying[c], driver.Race[c]}, c % 2 == 1);
+  }
+  cairo_set_line_width(pen.cr, 0.7);
+  cairo_move_to(pen.cr, kLeft - 4, pen.y - 9);
+  cairo_line_to(pen.cr, kRight + 4, pen.y - 9);
+  cairo_stroke(pen.cr);
+  pen.y += 4;
+  SheetRow(pen, "", "Average",
+           {lap_times::Average(driver.Practice), lap_times::Average(driver.Qualifying),
+            lap_times::Average(driver.Race)},
+           false);
+}
+
+void DrawReport(Pen& pen) {
+  BeginPage(pen);
+  TitleBlock(pen);
+  if (MaxAantal <= 0) {
+    Font(pen, Face::kText, 12);
+    Text(pen, kLeft, pen.y, "The book holds no drivers yet, so there are no times to report.");
+    pen.y += 18;
+    Text(pen, kLeft, pen.y, "Add a driver with the n key or the new-driver button.");
+  } else {
+    Font(pen, Face::kText, 11);
+    Text(pen, kLeft, pen.y,
+         std::to_string(MaxAantal) + (MaxAantal == 1 ? " driver" : " drivers") + " on " +
+             std::to_string(circuits::kCircuits) + " circuits.");
+    pen.y += 34;
+    BestTimesSection(pen);
+    RecordsSection(pen);
+    for (std::int16_t d = 1; d <= MaxAantal; ++d) DriverSheet(pen, d);
+  }
+  cairo_show_page(pen.cr);
+}
+
+int ErrorOf(cairo_status_t status) {
+  if (status == CAIRO_STATUS_SUCCESS) return 0;
+  return status == CAIRO_STATUS_NO_MEMORY ? ENOMEM : EIO;
+}
+
+}  // namespace
+
+int DrawPdfReport(std::FILE* file, std::string_view date) {
+  Sink sink{file, 0};
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(&WriteToSink, &sink, kPageWidth, kPageHeight);
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Lapvault lap times report");
+  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Lapvault");
+  Pen pen;
+  pen.cr = cairo_create(surface);
+  pen.date = std::string(date);
+  DrawReport(pen);
+  int error = ErrorOf(cairo_status(pen.cr));
+  cairo_destroy(pen.cr);
+  cairo_surface_finish(surface);
+  if (error == 0) error = ErrorOf(cairo_surface_status(surface));
+  cairo_surface_destroy(surface);
+  // The fonts are needed only while a report is drawn; the caches of cairo and fontconfig
+  // would otherwise hold their memory for the rest of the run.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return sink.error != 0 ? sink.error : error;
+}
+
+}  // namespace report

@@ -1,0 +1,148 @@
+// Command n end to end: a driver added to the book, a name that is taken, and names with
+// letters outside ASCII, run through lapvault-replay in a book of the test's own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/replay_runner.h"
+
+namespace {
+
+using test_support::Book;
+using test_support::DriverFileBytes;
+
+std::string Trace(const test_support::ReplayOutcome& run) {
+  return "exit " + std::to_string(run.code) + "\n--- stdout:\n" + run.out + "--- stderr:\n" +
+         run.err;
+}
+
+const std::string kBlankTeam(25, ' ');
+
+// The dialog opened and Jo Smithers typed into the name boxes; each entry ends before the
+// next click.
+constexpr const char* kJoSmithers =
+    "type n\n"
+    "wait 300\n"
+    "expect-text 70 30 \"Add new driver\"\n"
+    "click 200 50\n"
+    "type Jo\\r\n"
+    "wait 600\n"
+    "click 200 70\n"
+    "type Smithers\\r\n"
+    "wait 1500\n"
+    "expect-text 180 111 \"JoSmit.crr\"\n";
+
+TEST(AddNewDriverReplayTest, AddsJoSmithersToAnEmptyBook) {
+  Book book;
+  const auto run = book.Replay(std::string("wait 1500\ntype \\r\nwait 100\n") + kJoSmithers +
+                               "expect-pixel 10 210 8\n"
+                               "click 120 150\n"
+                               "wait 1000\n"
+                               "expect-pixel 10 210 15\n"
+                               "expect-pixel 100 150 7\n"
+                               // the table has a driver now: m opens its edit screen
+                               "type m\n"
+                               "wait 400\n"
+                               "expect-text 70 30 \"Modify Driver Times\"\n"
+                               "click 550 435\n"
+                               "wait 800\n"
+                               "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  ASSERT_TRUE(book.Has("JoSmit.crr"));
+  EXPECT_EQ(book.Read("JoSmit.crr"), DriverFileBytes("Jo", "Smithers", kBlankTeam));
+}
+
+TEST(AddNewDriverReplayTest, TakenNameIsRefusedAndTheOtherFileKept) {
+  Book book;
+  const std::string other = DriverFileBytes("Jo", "Smithson", "Their team", {{1, 2, 3}});
+  book.Write("JOSMIT.CRR", other);
+  const auto run = book.Replay(std::string("wait 1500\n") + kJoSmithers +
+                               "click 120 150\n"
+                               "wait 1000\n"
+                               "expect-text 300 111 \"File exists!\"\n"
+                               "expect-bells 1\n"
+                               "expect-pixel 70 140 15\n"
+                               "expect-text 70 30 \"Add new driver\"\n"
+                               // a changed last name can be added
+                               "click 200 70\n"
+                               "type Smyth\\r\n"
+                               "wait 1000\n"
+                               "expect-text 180 111 \"JoSmyt.crr\"\n"
+                               "expect-text 300 111 \"            \"\n"
+                               "type a\n"
+                               "wait 1000\n"
+                               "expect-pixel 100 150 7\n"
+                               "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(book.Read("JOSMIT.CRR"), other);
+  EXPECT_FALSE(book.Has("JoSmit.crr"));
+  EXPECT_EQ(book.Read("JoSmyt.crr"), DriverFileBytes("Jo", "Smyth", kBlankTeam));
+}
+
+// A driver whose file cannot be written is not added: the dialog stays open for a better name,
+// so the table never holds a driver without a file to read back from.
+TEST(AddNewDriverReplayTest, ANameThatCannotBeSavedKeepsTheDialogOpen) {
+  Book book;
+  book.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A"));
+  const auto before = book.Names();
+  const auto run = book.Replay(
+      "wait 1500\n"
+      "type n\n"
+      "wait 300\n"
+      "click 200 50\n"
+      "type A/\\r\n"  // a slash would make the file name a path
+      "wait 600\n"
+      "type a\n"
+      "wait 2000\n"
+      "expect-text 300 150 \"No valid filename!\"\n"
+      "expect-bells 1\n"
+      "expect-text 70 30 \"Add new driver\"\n"
+      "expect-pixel 70 140 15\n"
+      "click 200 50\n"
+      "type Ann\\r\n"
+      "wait 600\n"
+      "type a\n"
+      "wait 1000\n"
+      "expect-pixel 100 150 7\n"
+      // two drivers now, and Ann comes first by file name
+      "type d\n"
+      "wait 300\n"
+      "click 300 52\n"
+      "wait 300\n"
+      "expect-text 10 467 \"Selected driver: Ann\"\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(book.Names().size(), before.size() + 1);
+  EXPECT_TRUE(book.Has("Ann    .crr"));
+}
+
+// Names are code page 437 in the file and on the screen; the file name is UTF-8 on the disk.
+TEST(AddNewDriverReplayTest, NamesOutsideAsciiKeepTheirLetters) {
+  Book book;
+  const auto run = book.Replay(
+      "wait 1500\n"
+      "type \\r\n"
+      "wait 100\n"
+      "type n\n"
+      "wait 300\n"
+      "click 200 50\n"
+      "type Kimi\\r\n"
+      "wait 600\n"
+      "click 200 70\n"
+      "type R\xC3\xA4ikk\xC3\xB6nen\\r\n"
+      "wait 1200\n"
+      "click 200 90\n"
+      "type P\xC3\xA9rez F1\\r\n"
+      "wait 1000\n"
+      "expect-text 180 71 \"R\\x84ikk\\x94nen\"\n"
+      "expect-text 180 111 \"KimiR\\x84ik.crr\"\n"
+      "type a\n"
+      "wait 1000\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  ASSERT_TRUE(book.Has("KimiR\xC3\xA4ik.crr"));
+  EXPECT_EQ(book.Read("KimiR\xC3\xA4ik.crr"),
+            DriverFileBytes("Kimi", "R\x84ikk\x94nen", "P\x82rez F1"));
+}
+
+}  // namespace

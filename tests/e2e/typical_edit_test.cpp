@@ -1,0 +1,130 @@
+// Command m end to end: the typical edit from click to file, a discard, and a team entry, run
+// through lapvault-replay in a book of the test's own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/replay_runner.h"
+
+namespace {
+
+using test_support::Book;
+using test_support::DriverFileBytes;
+
+std::string Trace(const test_support::ReplayOutcome& run) {
+  return "exit " + std::to_string(run.code) + "\n--- stdout:\n" + run.out + "--- stderr:\n" +
+         run.err;
+}
+
+class TypicalEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    book_.Write("select.mem", "1\r\n1\r\n");
+    book_.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A"));
+  }
+
+  Book book_;
+};
+
+// The example script of the design notes, word for word.
+constexpr const char* kTypicalEdit =
+    R"(# The typical edit, from click to file, as a replay script for lapvault-replay.
+# Run it in a book directory that holds the installation files from data/, a
+# "select.mem" of 1 and 1, and one driver file JoSmit.crr: the lines Jo, Smithers,
+# Team A, then 16 lines of three zeros, each right-aligned in 8 characters.
+# Afterwards JoSmit.crr holds 83456 as the Qualifying time of circuit 3 and the
+# program has ended with exit code 0.
+wait 2500
+type m
+wait 400
+expect-text 70 30 "Modify Driver Times"
+expect-pixel 10 260 8
+# Qualifying column, row 3
+click 400 110
+wait 300
+type 123456\r
+wait 2500
+expect-text 361 111 " 1m23.456s"
+expect-text 361 396 " 1m23.456s"
+# the save button
+click 610 435
+wait 800
+expect-pixel 10 260 15
+expect-pixel 300 200 7
+expect-cursor visible
+type x
+)";
+
+TEST_F(TypicalEditTest, ClickTypeAndSaveWriteTheQualifyingTime) {
+  const auto names_before = book_.Names();
+  const auto run = book_.Replay(kTypicalEdit);
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(book_.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "Team A", {{0, 0, 0}, {0, 0, 0}, {0, 83456, 0}}));
+  EXPECT_EQ(book_.Names(), names_before);
+}
+
+TEST_F(TypicalEditTest, DiscardRestoresTheFilesValues) {
+  const std::string file =
+      DriverFileBytes("Jo", "Smithers", "Team A", {{61000, 0, 0}, {0, 0, 0}, {0, 83456, 0}});
+  book_.Write("JoSmit.crr", file);
+  const auto run = book_.Replay(
+      "wait 1500\n"
+      "type m\n"
+      "wait 400\n"
+      // each entry ends before the next click
+      "click 400 110\n"
+      "type 2\\r\n"
+      "wait 500\n"
+      "click 300 70\n"
+      "type \\r\n"
+      "wait 500\n"
+      "click 300 420\n"
+      "type Other team\\r\n"
+      "wait 2000\n"
+      "expect-text 361 111 \" 0m00.002s\"\n"
+      "expect-text 241 71 \"          \"\n"
+      "expect-text 241 396 \"          \"\n"
+      "expect-text 240 420 \"Other team\"\n"
+      "click 550 435\n"
+      "wait 800\n"
+      "expect-pixel 300 200 7\n"
+      // the next visit shows the values of the file again
+      "type m\n"
+      "wait 400\n"
+      "expect-text 361 111 \" 1m23.456s\"\n"
+      "expect-text 241 71 \" 1m01.000s\"\n"
+      "expect-text 241 396 \" 1m01.000s\"\n"
+      "expect-text 361 396 \" 1m23.456s\"\n"
+      "expect-text 240 420 \"Team A    \"\n"
+      "click 550 435\n"
+      "wait 800\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(book_.Read("JoSmit.crr"), file);
+}
+
+// The field clears the old team, starts empty, and what is typed goes to the file as code
+// page 437.
+TEST_F(TypicalEditTest, TeamEntryReplacesTheTeam) {
+  const auto run = book_.Replay(
+      "wait 1500\n"
+      "type m\n"
+      "wait 400\n"
+      "expect-text 240 420 \"Team A\"\n"
+      "click 454 431\n"
+      "wait 200\n"
+      // the old team is gone (the first cell holds the caret)
+      "expect-text 248 420 \"     \"\n"
+      "type R\xC3\xA4ikk\xC3\xB6nen\\r\n"
+      "wait 1500\n"
+      "expect-text 240 420 \"R\\x84ikk\\x94nen \"\n"
+      "click 610 435\n"
+      "wait 800\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(book_.Read("JoSmit.crr"), DriverFileBytes("Jo", "Smithers", "R\x84ikk\x94nen"));
+}
+
+}  // namespace

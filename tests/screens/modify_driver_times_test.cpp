@@ -1,0 +1,242 @@
+#include "screens/modify_driver_times.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "screens/screen_harness.h"
+#include "store/drivers.h"
+#include "toolkit/calibration.h"
+
+namespace screens_test {
+namespace {
+
+using drivers::Drivers;
+
+class ModifyDriverTimesTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    calibration::SysConst = 1.0;
+    WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team A");
+    drivers::DriverFiles[1] = std::string_view("JoSmit.crr");
+    drivers::LoadDriver("JoSmit.crr", 1);
+    drivers::MaxAantal = 1;
+  }
+
+  // The cells that hold a time: (column 1..3, row) of each, in a text such as "Q3=5".
+  static std::string TimesSet() {
+    std::string set;
+    const drivers::DriverRec& d = Drivers[1];
+    for (int r = 1; r <= 16; ++r) {
+      if (d.Practice[r] != 0) set += "P" + std::to_string(r) + "=" + std::to_string(d.Practice[r]);
+      if (d.Qualifying[r] != 0)
+        set += "Q" + std::to_string(r) + "=" + std::to_string(d.Qualifying[r]);
+      if (d.Race[r] != 0) set += "R" + std::to_string(r) + "=" + std::to_string(d.Race[r]);
+    }
+    return set;
+  }
+
+  void Save(std::int64_t ms) { Click(ms, 610, 435); }
+};
+
+// One click and then the keys 5 Enter: which cell, if any, takes the 5 ms. Bounds are strict,
+// rows are 20 pixels from y = 66 on, and only the left button alone is a click.
+TEST_F(ModifyDriverTimesTest, ClickPicksColumnAndRowWithinStrictBounds) {
+  const struct {
+    int x, y;
+    std::uint16_t buttons;
+    const char* cell;
+  } cases[] = {
+      {400, 65, platform::kLeftButton, ""},
+      {400, 66, platform::kLeftButton, "Q1=5"},
+      {400, 83, platform::kLeftButton, "Q1=5"},
+      {400, 84, platform::kLeftButton, "Q1=5"},
+      {400, 85, platform::kLeftButton, "Q2=5"},
+      {400, 364, platform::kLeftButton, "Q15=5"},
+      {400, 365, platform::kLeftButton, "Q16=5"},
+      {400, 381, platform::kLeftButton, "Q16=5"},
+      {400, 382, platform::kLeftButton, ""},
+      {230, 110, platform::kLeftButton, ""},
+      {235, 110, platform::kLeftButton, ""},  // the strip inside the box's left edge
+      {236, 110, platform::kLeftButton, "P3=5"},
+      {339, 110, platform::kLeftButton, "P3=5"},
+      {340, 110, platform::kLeftButton, ""},
+      {350, 110, platform::kLeftButton, ""},
+      {355, 110, platform::kLeftButton, ""},
+      {356, 110, platform::kLeftButton, "Q3=5"},
+      {459, 110, platform::kLeftButton, "Q3=5"},
+      {460, 110, platform::kLeftButton, ""},
+      {470, 110, platform::kLeftButton, ""},
+      {475, 110, platform::kLeftButton, ""},
+      {476, 110, platform::kLeftButton, "R3=5"},
+      {579, 110, platform::kLeftButton, "R3=5"},
+      {580, 110, platform::kLeftButton, ""},
+      {400, 110, platform::kRightButton, ""},
+      {400, 110, platform::kLeftButton | platform::kRightButton, ""},
+      {400, 110, platform::kMiddleButton, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " buttons " << c.buttons);
+    WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team A");  // the case before saved
+    drivers::LoadDriver("JoSmit.crr", 1);
+    platform::ResetConsole();
+    const std::int64_t t = backend_.ElapsedMs();
+    Click(t + 100, c.x, c.y, c.buttons);
+    backend_.At(t + 300, [] { platform::TextTyped("5\r"); });
+    Save(t + 1000);
+    screens::ModifyDriverTimes(1);
+    EXPECT_EQ(TimesSet(), c.cell);
+    // Keys no entry field took are left for the command loop.
+    EXPECT_EQ(platform::KeyPressed(), std::string(c.cell).empty());
+  }
+}
+
+// One click with the team changed in memory beforehand, then the keys Z Enter, and a click on
+// save later. What the file holds and whether the first click ended the screen tell which
+// region took it.
+TEST_F(ModifyDriverTimesTest, ButtonsAndTeamBoxTakeOnlyTheirInside) {
+  const struct {
+    int x, y;
+    std::uint16_t buttons;
+    const char* region;
+  } cases[] = {
+      {590, 435, platform::kLeftButton, "none"},    {591, 435, platform::kLeftButton, "save"},
+      {629, 435, platform::kLeftButton, "save"},    {630, 435, platform::kLeftButton, "none"},
+      {610, 415, platform::kLeftButton, "none"},    {610, 416, platform::kLeftButton, "save"},
+      {610, 454, platform::kLeftButton, "save"},    {610, 455, platform::kLeftButton, "none"},
+      {610, 435, platform::kRightButton, "none"},   {530, 435, platform::kLeftButton, "none"},
+      {531, 435, platform::kLeftButton, "discard"}, {569, 435, platform::kLeftButton, "discard"},
+      {570, 435, platform::kLeftButton, "none"},    {550, 415, platform::kLeftButton, "none"},
+      {550, 416, platform::kLeftButton, "discard"}, {550, 454, platform::kLeftButton, "discard"},
+      {550, 455, platform::kLeftButton, "none"},    {230, 420, platform::kLeftButton, "none"},
+      {231, 420, platform::kLeftButton, "team"},    {454, 420, platform::kLeftButton, "team"},
+      {455, 420, platform::kLeftButton, "none"},    {300, 415, platform::kLeftButton, "none"},
+      {300, 416, platform::kLeftButton, "team"},    {300, 431, platform::kLeftButton, "team"},
+      {300, 432, platform::kLeftButton, "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " buttons " << c.buttons);
+    platform::Delay(1200);  // past the last click of the case before
+    WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team A");
+    drivers::LoadDriver("JoSmit.crr", 1);
+    Drivers[1].Team = std::string_view("Mem");
+    platform::ResetConsole();
+    const std::int64_t t = backend_.ElapsedMs();
+    Click(t + 100, c.x, c.y, c.buttons);
+    backend_.At(t + 300, [] { platform::TextTyped("Z\r"); });
+    Save(t + 1000);
+    screens::ModifyDriverTimes(1);
+    const bool ended_early = backend_.ElapsedMs() < t + 1000;
+    std::string team = ReadBytes("JoSmit.crr");
+    team = team.substr(team.find("\r\n", 4) + 2);
+    team = team.substr(0, team.find("\r\n"));
+    std::string region = "?";
+    if (ended_early && team == "Mem") region = "save";
+    if (ended_early && team == "Team A" && Drivers[1].Team == "Team A") region = "discard";
+    if (!ended_early && team == "Z") region = "team";
+    if (!ended_early && team == "Mem") region = "none";
+    EXPECT_EQ(region, c.region);
+  }
+}
+
+TEST_F(ModifyDriverTimesTest, TypedEntryIsConvertedDrawnAndAveraged) {
+  Click(100, 300, 150);  // Practice, row 5
+  backend_.At(300, [] { platform::TextTyped("123456\r"); });
+  std::string cell, average;
+  backend_.At(1200, [&] {
+    cell = TextAt(241, 151, 10);
+    average = TextAt(241, 396, 10);
+  });
+  Click(1500, 300, 150);  // again, and nothing typed: the time goes
+  backend_.At(1700, [] { platform::TextTyped("\r"); });
+  std::string cleared_cell, cleared_average;
+  backend_.At(2500, [&] {
+    cleared_cell = TextAt(241, 151, 10);
+    cleared_average = TextAt(241, 396, 10);
+  });
+  Save(3000);
+  screens::ModifyDriverTimes(1);
+  EXPECT_EQ(cell, " 1m23.456s");
+  EXPECT_EQ(average, " 1m23.456s");
+  EXPECT_EQ(cleared_cell, "          ");
+  EXPECT_EQ(cleared_average, "          ");
+  EXPECT_EQ(TimesSet(), "");
+}
+
+// Every left click redraws the averages, one that hits nothing as well; a right click is no
+// pass of the loop at all.
+TEST_F(ModifyDriverTimesTest, AveragesFollowEveryLeftClick) {
+  std::string after_right, after_left;
+  backend_.At(100, [] { Drivers[1].Race[4] = 65123; });
+  Click(200, 100, 300, platform::kRightButton);
+  backend_.At(500, [&] { after_right = TextAt(481, 396, 10); });
+  Click(600, 100, 300);
+  backend_.At(900, [&] { after_left = TextAt(481, 396, 10); });
+  Save(1000);
+  screens::ModifyDriverTimes(1);
+  EXPECT_EQ(after_right, "          ");
+  EXPECT_EQ(after_left, " 1m05.123s");
+}
+
+// While the button stays down over a box, each entry that ends opens the next one.
+TEST_F(ModifyDriverTimesTest, HeldButtonOpensTheNextEntry) {
+  Click(100, 500, 70, platform::kLeftButton, 400);  // Race, row 1, held
+  backend_.At(200, [] { platform::TextTyped("1\r"); });
+  backend_.At(600, [] { platform::TextTyped("2\r"); });
+  Save(1500);
+  screens::ModifyDriverTimes(1);
+  EXPECT_EQ(TimesSet(), "R1=2");
+  EXPECT_FALSE(platform::KeyPressed());
+}
+
+// Saving writes the file the slot was loaded from, pressed button shown for the hold.
+TEST_F(ModifyDriverTimesTest, SaveWritesTheSlotsFileAndLeavesTheWorkAreaEmpty) {
+  drivers::DriverFiles[1] = std::string_view("hand.crr");
+  Click(100, 520, 310);  // Race, row 13
+  backend_.At(300, [] { platform::TextTyped("1023456\r"); });
+  int pressed = -1;
+  Save(1500);
+  backend_.At(1700, [&] { pressed = platform::getpixel(590, 415); });
+  screens::ModifyDriverTimes(1);
+  EXPECT_EQ(pressed, 8);
+  std::vector<std::vector<long long>> times(13, {0, 0, 0});
+  times[12] = {0, 0, 623456};
+  EXPECT_EQ(ReadBytes("hand.crr"),
+            test_support::DriverFileBytes("Jo", "Smithers", "Team A", times));
+  EXPECT_EQ(ReadBytes("JoSmit.crr"), test_support::DriverFileBytes("Jo", "Smithers", "Team A"));
+  EXPECT_EQ(WorkAreaChanged(), "");
+}
+
+TEST_F(ModifyDriverTimesTest, DiscardReadsTheSlotBackFromItsFile) {
+  WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team A", {{1, 2, 3}});
+  Click(100, 300, 70);
+  backend_.At(300, [] { platform::TextTyped("9\r"); });
+  Click(800, 300, 420);  // the team box
+  backend_.At(1000, [] { platform::TextTyped("Nobody\r"); });
+  std::string team_typed;
+  backend_.At(2000, [&] { team_typed = TextAt(240, 420, 8); });
+  Click(2500, 550, 435);
+  screens::ModifyDriverTimes(1);
+  EXPECT_EQ(team_typed, "Nobody  ");
+  EXPECT_EQ(Drivers[1].Team.view(), "Team A");
+  EXPECT_EQ(TimesSet(), "P1=1Q1=2R1=3");
+  EXPECT_EQ(ReadBytes("JoSmit.crr"),
+            test_support::DriverFileBytes("Jo", "Smithers", "Team A", {{1, 2, 3}}));
+  EXPECT_EQ(WorkAreaChanged(), "");
+}
+
+TEST_F(ModifyDriverTimesTest, TeamEntryKeepsTwentyFiveCharacters) {
+  Click(100, 231, 416);
+  backend_.At(300, [] { platform::TextTyped("Scuderia R\xC3\xB6sti Lausanne GmbHX"); });
+  Save(6000);
+  screens::ModifyDriverTimes(1);
+  EXPECT_EQ(Drivers[1].Team.view(), "Scuderia R\x94sti Lausanne G");
+  EXPECT_EQ(platform::BellCount(), 1);
+  EXPECT_EQ(ReadBytes("JoSmit.crr"),
+            test_support::DriverFileBytes("Jo", "Smithers", "Scuderia R\x94sti Lausanne G"));
+}
+
+}  // namespace
+}  // namespace screens_test

@@ -1,0 +1,389 @@
+#include "store/report.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "store/circuits.h"
+#include "store/drivers.h"
+#include "store/report_csv.h"
+#include "support/machine_fixture.h"
+
+namespace store_test {
+namespace {
+
+using drivers::DriverRec;
+using drivers::Drivers;
+using drivers::MaxAantal;
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr const char* kDate = "1 March 2025";
+
+// RFC 4180: fields separated by commas, records by CR LF, a quoted field may hold commas,
+// line ends and doubled quotes. Anything else is malformed and fails the test.
+Rows ParseCsv(const std::string& text) {
+  Rows rows;
+  std::vector<std::string> row;
+  std::string field;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      for (++i;; ++i) {
+        if (i >= text.size()) {
+          ADD_FAILURE() << "unterminated quote";
+          return rows;
+        }
+        if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else if (text[i] == '"') {
+          ++i;
+          break;
+        } else {
+          field += text[i];
+        }
+      }
+    }
+    for (; i < text.size() && text[i] != ',' && text[i] != '\r'; ++i) {
+      if (text[i] == '"' || text[i] == '\n') ADD_FAILURE() << "stray character at " << i;
+      field += text[i];
+    }
+    row.push_back(field);
+    field.clear();
+    if (i < text.size() && text[i] == ',') {
+      ++i;
+      continue;
+    }
+    if (text.compare(i, 2, "\r\n") != 0) ADD_FAILURE() << "a record not ended by CR LF";
+    i += 2;
+    rows.push_back(row);
+    row.clear();
+  }
+  return rows;
+}
+
+// The text of the PDF as poppler reads it, with its layout, runs of blanks made one.
+std::vector<std::string> PdfLines(const std::string& name) {
+  const std::string command = "pdftotext -layout " + name + " - 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  EXPECT_NE(pipe, nullptr);
+  if (pipe == nullptr) return {};
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+  const int status = ::pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string joined;
+    for (std::string word; words >> word;) joined += (joined.empty() ? "" : " ") + word;
+    lines.push_back(joined);
+  }
+  return lines;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The lines of a block that starts with its heading line, up to the next empty line.
+std::vector<std::string> Block(const std::vector<std::string>& lines, const std::string& heading) {
+  auto at = std::find(lines.begin(), lines.end(), heading);
+  std::vector<std::string> block;
+  if (at == lines.end()) return block;
+  for (++at; at != lines.end() && !at->empty(); ++at) block.push_back(*at);
+  return block;
+}
+
+class ReportTest : public platform_test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    for (int i = 1; i <= drivers::kSlots; ++i) Drivers[i] = DriverRec{};
+    MaxAantal = 0;
+    for (int c = 1; c <= 16; ++c)
+      circuits::Circuits[c] = std::string_view("Circuit " + std::to_string(c));
+    circuits::Circuits[1] = std::string_view("Monza");
+    circuits::Circuits[2] = std::string_view("Spa, Belgium");
+    circuits::Circuits[3] = std::string_view("N\x81rburgring");  // code page 437 u-umlaut
+  }
+
+  static void AddDriver(std::string_view first, std::string_view last, std::string_view team) {
+    ++MaxAantal;
+    Drivers[MaxAantal].Firstname = first;
+    Drivers[MaxAantal].Lastname = last;
+    Drivers[MaxAantal].Team = team;
+    drivers::DriverFiles[MaxAantal] =
+        std::string(first.substr(0, 4)) + std::string(last.substr(0, 4)) + ".crr";
+  }
+
+  // Four drivers. On Monza two Practice times and two Qualifying times are equal, and four
+  // drivers have a Race time; on Spa one driver has a negative time; Kimi's Race average
+  // ends in half a millisecond.
+  static void FixtureBook() {
+    AddDriver("Jo", "Smithers", "Team A");
+    AddDriver("Kimi", "R\x84ikk\x94nen", "Nordic \"Ice\", Ltd");  // "Räikkönen" in code page 437
+    AddDriver("Ann", "Other", "Team B");
+    AddDriver("Bo", "Tied", "Team C");
+    SetTimes(1, {83456, 83000, 0, 83000}, {81234, 82000, 81234, 0}, {90000, 91000, 92000, 93000});
+    SetTimes(2, {70000, 0, -5, 0}, {0, 69000, 0, 68000}, {0, 0, 0, 0});
+    SetTimes(3, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 91001, 0, 0});
+    SetTimes(16, {0, 0, 0, 0}, {0, 0, 0, 100000}, {0, 0, 0, 0});
+  }
+
+  static void SetTimes(int c, std::vector<LapTime> practice, std::vector<LapTime> qualifying,
+                       std::vector<LapTime> race) {
+    for (int d = 1; d <= 4; ++d) {
+      Drivers[d].Practice[c] = practice[static_cast<std::size_t>(d - 1)];
+      Drivers[d].Qualifying[c] = qualifying[static_cast<std::size_t>(d - 1)];
+      Drivers[d].Race[c] = race[static_cast<std::size_t>(d - 1)];
+    }
+  }
+
+  static void Write() {
+    const report::Outcome outcome = report::WriteReport(kDate);
+    ASSERT_EQ(outcome.error, 0) << outcome.file;
+  }
+};
+
+TEST_F(ReportTest, ThePdfShowsTheBestThreeOfEveryCircuitInOrder) {
+  FixtureBook();
+  Write();
+  const std::vector<std::string> lines = PdfLines("report.pdf");
+  EXPECT_TRUE(Contains(lines, "Printed on 1 March 2025"));
+  EXPECT_EQ(Block(lines, "1 Monza"), (std::vector<std::string>{
+                                         "Practice 1 Kimi Räikkönen Nordic \"Ice\", Ltd 1m23.000s",
+                                         "2 Bo Tied Team C 1m23.000s",
+                                         "3 Jo Smithers Team A 1m23.456s",
+                                         "Qualifying 1 Ann Other Team B 1m21.234s",
+                                         "2 Jo Smithers Team A 1m21.234s",
+                                         "3 Kimi Räikkönen Nordic \"Ice\", Ltd 1m22.000s",
+                                         "Race 1 Jo Smithers Team A 1m30.000s",
+                                         "2 Kimi Räikkönen Nordic \"Ice\", Ltd 1m31.000s",
+                                         "3 Ann Other Team B 1m32.000s",
+                                     }));
+  EXPECT_EQ(Block(lines, "2 Spa, Belgium"), (std::vector<std::string>{
+                                                "Practice 1 Jo Smithers Team A 1m10.000s",
+                                                "Qualifying 1 Bo Tied Team C 1m08.000s",
+                                                "2 Kimi Räikkönen Nordic \"Ice\", Ltd 1m09.000s",
+                                                "Race no time",
+                                            }));
+  EXPECT_EQ(Block(lines, "3 Nürburgring"),
+            (std::vector<std::string>{"Practice no time", "Qualifying no time",
+                                      "Race 1 Kimi Räikkönen Nordic \"Ice\", Ltd 1m31.001s"}));
+  EXPECT_EQ(Block(lines, "4 Circuit 4"), (std::vector<std::string>{"no times yet"}));
+  EXPECT_EQ(Block(lines, "16 Circuit 16"),
+            (std::vector<std::string>{"Practice no time", "Qualifying 1 Bo Tied Team C 1m40.000s",
+                                      "Race no time"}));
+}
+
+// Jo holds Monza against Ann's equal time; Bo holds Spa and circuit 16.
+TEST_F(ReportTest, ThePdfCountsTheQualifyingRecords) {
+  FixtureBook();
+  Write();
+  const std::vector<std::string> lines = PdfLines("report.pdf");
+  EXPECT_TRUE(Contains(lines, "Jo Smithers 1"));
+  EXPECT_TRUE(Contains(lines, "Kimi Räikkönen 0"));
+  EXPECT_TRUE(Contains(lines, "Ann Other 0"));
+  EXPECT_TRUE(Contains(lines, "Bo Tied 2"));
+  EXPECT_TRUE(Contains(lines, "1 Monza Jo Smithers 1m21.234s"));
+  EXPECT_TRUE(Contains(lines, "2 Spa, Belgium Bo Tied 1m08.000s"));
+  EXPECT_TRUE(Contains(lines, "3 Nürburgring no qualifying time"));
+  EXPECT_TRUE(Contains(lines, "16 Circuit 16 Bo Tied 1m40.000s"));
+}
+
+// Every driver has a sheet: the name, the team, the file, the 16 circuits with their times and
+// the three averages (halves rounded away from zero).
+TEST_F(ReportTest, ThePdfHasASheetPerDriver) {
+  FixtureBook();
+  Write();
+  const std::vector<std::string> lines = PdfLines("report.pdf");
+  for (const char* name : {"Jo Smithers", "Kimi Räikkönen", "Ann Other", "Bo Tied"})
+    EXPECT_TRUE(Contains(lines, name)) << name;
+  EXPECT_TRUE(Contains(lines, "Team: Nordic \"Ice\", Ltd"));
+  EXPECT_TRUE(Contains(lines, "Driver file: KimiRäik.crr"));
+  EXPECT_TRUE(Contains(lines, "1 Monza 1m23.456s 1m21.234s 1m30.000s"));
+  EXPECT_TRUE(Contains(lines, "2 Spa, Belgium 1m10.000s"));
+  EXPECT_TRUE(Contains(lines, "Average 1m16.728s 1m21.234s 1m30.000s"));
+  EXPECT_TRUE(Contains(lines, "Average 1m23.000s 1m15.500s 1m31.001s"));
+  EXPECT_TRUE(Contains(lines, "10 Circuit 10"));
+}
+
+TEST_F(ReportTest, TheCsvHoldsEveryTimeOfTheBookInUtf8) {
+  FixtureBook();
+  Write();
+  const Rows rows = ParseCsv(ReadBytes("report.csv"));
+  ASSERT_EQ(rows.size(), 1u + 4 * 16);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"First name", "Last name", "Team", "Circuit number",
+                                               "Circuit", "Practice ms", "Practice",
+                                               "Qualifying ms", "Qualifying", "Race ms", "Race"}));
+  const char* firsts[] = {"Jo", "Kimi", "Ann", "Bo"};
+  const char* lasts[] = {"Smithers", "Räikkönen", "Other", "Tied"};
+  const char* teams[] = {"Team A", "Nordic \"Ice\", Ltd", "Team B", "Team C"};
+  for (int d = 1; d <= 4; ++d) {
+    for (int c = 1; c <= 16; ++c) {
+      const auto& row = rows[static_cast<std::size_t>(16 * (d - 1) + c)];
+      SCOPED_TRACE("driver " + std::to_string(d) + ", circuit " + std::to_string(c));
+      ASSERT_EQ(row.size(), 11u);
+      EXPECT_EQ(row[0], firsts[d - 1]);
+      EXPECT_EQ(row[1], lasts[d - 1]);
+      EXPECT_EQ(row[2], teams[d - 1]);
+      EXPECT_EQ(row[3], std::to_string(c));
+      const std::string circuit = c == 1   ? "Monza"
+                                  : c == 2 ? "Spa, Belgium"
+                                  : c == 3 ? "Nürburgring"
+                                           : "Circuit " + std::to_string(c);
+      EXPECT_EQ(row[4], circuit);
+      const LapTime times[] = {Drivers[d].Practice[c], Drivers[d].Qualifying[c],
+                               Drivers[d].Race[c]};
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(row[static_cast<std::size_t>(5 + 2 * k)],
+                  std::to_string(times[k] > 0 ? times[k] : 0));
+        EXPECT_EQ(row[static_cast<std::size_t>(6 + 2 * k)], report::TypedTimeText(times[k]));
+      }
+    }
+  }
+  EXPECT_EQ(rows[1][6], "1:23.456");
+  EXPECT_EQ(rows[16 + 3][10], "1:31.001");
+  EXPECT_EQ(rows[32 + 2][5], "0");  // Ann's -5 is no time
+  EXPECT_EQ(rows[32 + 2][6], "");
+}
+
+TEST(ReportCsvTest, TimesInTheFormSimRacersType) {
+  const std::vector<std::pair<LapTime, std::string>> cases = {{83456, "1:23.456"},
+                                                              {5, "0:00.005"},
+                                                              {59999, "0:59.999"},
+                                                              {600000, "10:00.000"},
+                                                              {0, ""},
+                                                              {-83456, ""},
+                                                              {INT32_MAX, "35791:23.647"},
+                                                              {1966080000, "32768:00.000"}};
+  for (const auto& [time, text] : cases) EXPECT_EQ(report::TypedTimeText(time), text) << time;
+}
+
+TEST_F(ReportTest, AnEmptyBookGivesAReportThatSaysSo) {
+  Write();
+  const std::vector<std::string> lines = PdfLines("report.pdf");
+  EXPECT_TRUE(Contains(lines, "The book holds no drivers yet, so there are no times to report."));
+  EXPECT_EQ(ReadBytes("report.csv"),
+            "First name,Last name,Team,Circuit number,Circuit,Practice ms,Practice,Qualifying "
+            "ms,Qualifying,Race ms,Race\r\n");
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"report.csv", "report.pdf"}));
+}
+
+// A new report replaces the old one under the name it has, in whatever letter case.
+TEST_F(ReportTest, ANewReportReplacesTheOldOne) {
+  WriteBytes("Report.PDF", "old report");
+  WriteBytes("report.csv", "old table");
+  FixtureBook();
+  Write();
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Report.PDF", "report.csv"}));
+  EXPECT_EQ(ReadBytes("Report.PDF").substr(0, 5), "%PDF-");
+  EXPECT_EQ(ParseCsv(ReadBytes("report.csv")).size(), 65u);
+}
+
+// A report that cannot be written leaves both old files as they were and nothing half-made.
+TEST_F(ReportTest, AFailureChangesNothing) {
+  FixtureBook();
+  struct Case {
+    const char* directory;  // the name taken by a directory
+    std::string_view file;  // the file the failure names
+  };
+  for (const Case& c :
+       {Case{"report.pdf", report::kPdfName}, Case{"report.csv", report::kCsvName}}) {
+    SCOPED_TRACE(c.directory);
+    std::filesystem::remove_all(dir_ / "report.pdf");
+    std::filesystem::remove_all(dir_ / "report.csv");
+    WriteBytes(c.directory == std::string("report.pdf") ? "report.csv" : "report.pdf", "old");
+    std::filesystem::create_directory(c.directory);
+    const report::Outcome outcome = report::WriteReport(kDate);
+    EXPECT_EQ(outcome.error, EISDIR);
+    EXPECT_EQ(outcome.file, c.file);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"report.csv", "report.pdf"}));
+    EXPECT_TRUE(std::filesystem::is_directory(c.directory));
+    EXPECT_EQ(ReadBytes(c.directory == std::string("report.pdf") ? "report.csv" : "report.pdf"),
+              "old");
+  }
+}
+
+TEST_F(ReportTest, AReadOnlyDirectoryGetsNoReport) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+  FixtureBook();
+  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  const report::Outcome outcome = report::WriteReport(kDate);
+  ::chmod(dir_.c_str(), 0755);
+  EXPECT_EQ(outcome.error, EACCES);
+  EXPECT_EQ(Entries(), std::vector<std::string>{});
+}
+
+// A directory that has gone away refuses every new file, root's included.
+TEST_F(ReportTest, ADirectoryThatIsGoneGetsNoReport) {
+  FixtureBook();
+  std::filesystem::create_directory("gone");
+  std::filesystem::current_path("gone");
+  std::filesystem::remove(dir_ / "gone");
+  const report::Outcome outcome = report::WriteReport(kDate);
+  EXPECT_NE(outcome.error, 0);
+  EXPECT_EQ(outcome.file, report::kPdfName);
+  std::filesystem::current_path(dir_);
+  EXPECT_EQ(Entries(), std::vector<std::string>{});
+}
+
+// 25 drivers with the longest and widest names, times up to the 32-bit limit, negative ones,
+// and control characters the editor lets into a name (on paper they look as on the screen).
+TEST_F(ReportTest, AFullBookOfExtremesIsWritten) {
+  for (int d = 1; d <= 25; ++d) {
+    AddDriver("WWWWWWWWWWWWW" + std::to_string(10 + d), "MMMMMMMMMMMMMMM", std::string(25, 'W'));
+    for (int c = 1; c <= 16; ++c) {
+      Drivers[d].Practice[c] = INT32_MAX - d;
+      Drivers[d].Qualifying[c] = c % 2 == 0 ? INT32_MIN : 1;
+      Drivers[d].Race[c] = -1;
+    }
+  }
+  const std::string odd_name(
+      "Tab\tEsc\x1b"
+      "Nul\0!",
+      13);
+  Drivers[13].Firstname = odd_name;
+  Write();
+  const std::vector<std::string> lines = PdfLines("report.pdf");
+  EXPECT_EQ(
+      Block(lines, "1 Monza"),
+      (std::vector<std::string>{
+          "Practice 1 WWWWWWWWWWWWW35 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 35791m23.622s",
+          "2 WWWWWWWWWWWWW34 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 35791m23.623s",
+          "3 WWWWWWWWWWWWW33 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 35791m23.624s",
+          "Qualifying 1 WWWWWWWWWWWWW12 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 0m00.001s",
+          "2 WWWWWWWWWWWWW13 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 0m00.001s",
+          "3 WWWWWWWWWWWWW14 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 0m00.001s",
+          "Race no time"}));
+  // Equal times are listed in the Best Times order, but the record of the odd circuits, where
+  // everybody has the same time, goes to driver 1.
+  EXPECT_TRUE(Contains(lines, "WWWWWWWWWWWWW11 MMMMMMMMMMMMMMM 8"));
+  EXPECT_TRUE(Contains(lines, "WWWWWWWWWWWWW35 MMMMMMMMMMMMMMM 0"));
+  EXPECT_TRUE(Contains(lines, "Average 35791m23.646s 0m00.001s"));
+  EXPECT_TRUE(Contains(lines, "Tab\u25CBEsc\u2190Nul ! MMMMMMMMMMMMMMM"));
+  const Rows rows = ParseCsv(ReadBytes("report.csv"));
+  ASSERT_EQ(rows.size(), 1u + 25 * 16);
+  EXPECT_EQ(rows[1][5], "2147483646");
+  EXPECT_EQ(rows[1][6], "35791:23.646");
+  EXPECT_EQ(rows[2][7], "0");
+  EXPECT_EQ(rows[2][9], "0");
+  EXPECT_EQ(rows[12 * 16 + 1][0], odd_name);
+}
+
+}  // namespace
+}  // namespace store_test

@@ -1,0 +1,179 @@
+#include "toolkit/entry_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/replay/screen_text.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "support/machine_fixture.h"
+
+namespace platform_test {
+namespace {
+
+using entry_fields::EditText;
+using entry_fields::EditTime;
+
+TEST(EntryFieldsConversionTest, TimeTextConvertsOnlyDigitsWithOnePoint) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"12345", 12345}, {"1.5", 1.5},         {".5", 0.5},        {"5.", 5},    {".", 0},
+      {"", 0},          {"1/2", 0},           {"/", 0},           {"1.2.3", 0}, {"..", 0},
+      {"0000099", 99},  {"9999999", 9999999}, {"123456", 123456},
+  };
+  for (const auto& c : cases) EXPECT_EQ(entry_fields::TimeTextValue(c.text), c.value) << c.text;
+}
+
+class EntryFieldsTest : public MachineTest {
+ protected:
+  static constexpr int kX = 180;
+  static constexpr int kY = 51;
+
+  void SetUp() override {
+    MachineTest::SetUp();
+    platform::initgraph();
+    platform::setfillstyle(platform::SOLID_FILL, 7);
+    platform::bar(0, 0, 639, 479);
+  }
+
+  // Keys waiting before the field opens; the field takes one a blink cycle.
+  static void Keys(std::string_view codes) {
+    for (char c : codes) platform::KeyTyped(static_cast<std::uint8_t>(c));
+  }
+
+  static std::string Shown(int n) { return replay::ReadTextAt(kX, kY, n); }
+};
+
+TEST_F(EntryFieldsTest, TextEndsOnEnterAndKeepsEveryOtherKey) {
+  Keys("Ab\x1b\t");
+  platform::ExtendedKeyTyped(platform::kScanUp);  // 0 and 72: two characters
+  Keys("\r");
+  const entry_fields::Text text = EditText(kX, kY, 1.0);
+  EXPECT_EQ(text.view(), std::string_view("Ab\x1b\t\0H", 6));
+  EXPECT_EQ(Shown(7), "Ab\\x1B\\x09 H ");
+  EXPECT_EQ(platform::BellCount(), 0);
+}
+
+TEST_F(EntryFieldsTest, TextEndsByItselfOnThe25thCharacter) {
+  Keys("abcdefghijklmnopqrstuvwxyZ");  // 26: the last one stays in the buffer
+  const entry_fields::Text text = EditText(kX, kY, 1.0);
+  EXPECT_EQ(text.view(), "abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(platform::BellCount(), 1);
+  ASSERT_TRUE(platform::KeyPressed());
+  EXPECT_EQ(platform::ReadKey(), 'Z');
+  // The last character cell ends at x + 199, inside the cleared area.
+  EXPECT_EQ(Shown(25), "abcdefghijklmnopqrstuvwxy");
+}
+
+TEST_F(EntryFieldsTest, TextOf24AndEnterRingsNoBell) {
+  Keys("abcdefghijklmnopqrstuvwx\r");
+  EXPECT_EQ(EditText(kX, kY, 1.0).size(), 24u);
+  EXPECT_EQ(platform::BellCount(), 0);
+}
+
+TEST_F(EntryFieldsTest, EnterOnAnEmptyTextGivesTheEmptyText) {
+  platform::setcolor(0);
+  platform::outtextxy(kX, kY, "old team");
+  Keys("\r");
+  EXPECT_TRUE(EditText(kX, kY, 1.0).empty());
+  EXPECT_EQ(Shown(8), "        ");  // the field cleared its area
+}
+
+TEST_F(EntryFieldsTest, BackspaceClearsTheLastCellAndStepsBack) {
+  Keys("\babc\b\bX\r");
+  EXPECT_EQ(EditText(kX, kY, 1.0).view(), "aX");
+  EXPECT_EQ(Shown(3), "aX ");
+  // The cleared cell reaches x + 8 * 3 on the caret's column and y + 10.
+  for (int y = kY; y <= kY + 10; ++y) EXPECT_EQ(platform::getpixel(kX + 16, y), 7) << y;
+}
+
+TEST_F(EntryFieldsTest, TimeTakesDigitsPointAndSlashOnly) {
+  Keys("1a2 /");
+  platform::ExtendedKeyTyped(platform::kScanLeft);
+  Keys("\b.5\r");
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 12.5);
+  EXPECT_EQ(Shown(5), "12.5 ");
+}
+
+TEST_F(EntryFieldsTest, TimeEndsOnEscAsOnEnter) {
+  Keys(
+      "83\x1b"
+      "9");
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 83);
+  EXPECT_EQ(platform::ReadKey(), '9');
+  Keys("\x1b");
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 0);
+  Keys("\b\r");
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 0);
+  EXPECT_EQ(platform::BellCount(), 0);
+}
+
+TEST_F(EntryFieldsTest, TimeEndsByItselfOnTheSeventhCharacter) {
+  Keys("12345678");
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 1234567);
+  EXPECT_EQ(platform::BellCount(), 1);
+  EXPECT_EQ(platform::ReadKey(), '8');
+  Keys("1.2/3.4");
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 0);
+  EXPECT_EQ(platform::BellCount(), 2);
+}
+
+// One key a blink cycle, each half round(factor x 50) ms long: with the keys waiting, the
+// field returns after as many cycles as keys. The virtual clock counts the one look at the
+// keyboard a cycle as 1 ms.
+TEST_F(EntryFieldsTest, OneKeyEachBlinkCycleOfTheGivenSpeed) {
+  const struct {
+    double factor;
+    std::int64_t cycle_ms;
+  } cases[] = {{1.0, 100}, {0.75, 76}, {2.0, 200}};
+  for (const auto& c : cases) {
+    Keys("12\r");
+    const std::int64_t start = backend_.ElapsedMs();
+    EditTime(kX, kY, c.factor);
+    EXPECT_EQ(backend_.ElapsedMs() - start, 3 * (c.cycle_ms + 1)) << c.factor;
+  }
+}
+
+// The red caret on its two columns, the text field's from y - 4 to y + 10, the time field's
+// from y - 3 to y + 9; erased in the second half of the cycle.
+TEST_F(EntryFieldsTest, CaretBlinksOnItsLines) {
+  const struct {
+    bool time;
+    int top;
+    int bottom;
+  } cases[] = {{false, -4, 10}, {true, -3, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time ? "time" : "text");
+    std::vector<int> on, off;
+    const int cx = kX + 8;  // after one character
+    const std::int64_t t = backend_.ElapsedMs();
+    backend_.At(t + 1, [] { platform::KeyTyped('1'); });
+    backend_.At(t + 125, [&] {
+      for (int y = kY - 5; y <= kY + 11; ++y) on.push_back(platform::getpixel(cx, y));
+      on.push_back(platform::getpixel(cx + 1, kY));
+      on.push_back(platform::getpixel(cx + 2, kY));
+    });
+    backend_.At(t + 175, [&] { off.push_back(platform::getpixel(cx, kY)); });
+    backend_.At(t + 250, [] { platform::KeyTyped('\r'); });
+    if (c.time)
+      EditTime(kX, kY, 1.0);
+    else
+      EditText(kX, kY, 1.0);
+    ASSERT_EQ(on.size(), 19u);
+    for (int i = 0; i < 17; ++i) {
+      const int dy = i - 5;
+      EXPECT_EQ(on[static_cast<std::size_t>(i)], dy >= c.top && dy <= c.bottom ? 4 : 7) << dy;
+    }
+    EXPECT_EQ(on[17], 4);
+    EXPECT_EQ(on[18], 7);
+    EXPECT_EQ(off, std::vector<int>{7});
+  }
+}
+
+}  // namespace
+}  // namespace platform_test
