@@ -148,6 +148,7 @@ TextWriter::~TextWriter() {
 int TextWriter::Create(std::string_view name) {
   Abandon();
   error_ = 0;
+  finished_ = false;
   if (!IsBareName(name)) return kNoSuchName;
   const auto existing = FindEntry(name);
   target_ = existing ? *existing : Cp437ToUtf8(name);
@@ -183,14 +184,24 @@ void TextWriter::WriteLineEnd() {
   Write("\r\n");
 }
 
-int TextWriter::Commit() {
-  if (file_ == nullptr) return error_ != 0 ? error_ : EBADF;
+int TextWriter::Finish() {
+  if (finished_) return error_;
+  if (file_ == nullptr) {
+    // Nothing was created: there is nothing to put in place.
+    if (error_ == 0) error_ = EBADF;
+    return error_;
+  }
   WriteSteps& steps = CurrentWriteSteps();
   if (error_ == 0) error_ = steps.Flush(file_);
   const int closed = steps.Close(file_);
   file_ = nullptr;
   if (error_ == 0) error_ = closed;
-  if (error_ == 0) error_ = steps.Rename(temporary_, target_);
+  finished_ = true;
+  return error_;
+}
+
+int TextWriter::Commit() {
+  if (Finish() == 0) error_ = CurrentWriteSteps().Rename(temporary_, target_);
   if (error_ == 0) temporary_.clear();
   Abandon();
   return error_;

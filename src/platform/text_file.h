@@ -78,8 +78,13 @@ class TextWriter {
   // The decimal number, right-aligned with blanks in width characters (longer if it needs).
   void WriteInteger(std::int64_t value, int width = 0);
   void WriteLineEnd();
-  // Puts the new file in place of the old one. 0, or the error number of the first failure of
-  // any step; on failure the old file is untouched.
+  // The first failure so far, or 0.
+  int Error() const { return error_; }
+  // Everything written reaches the disk and the temporary file is closed, the old file still
+  // in place. 0, or the error number of the first failure so far.
+  int Finish();
+  // Puts the new file in place of the old one (finishing it first if need be). 0, or the error
+  // number of the first failure of any step; on failure the old file is untouched.
   int Commit();
 
  private:
@@ -89,6 +94,7 @@ class TextWriter {
   std::string target_;
   std::string temporary_;
   int error_ = 0;
+  bool finished_ = false;
 };
 
 }  // namespace platform

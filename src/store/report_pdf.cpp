@@ -23,16 +23,11 @@ using drivers::Drivers;
 using drivers::MaxAantal;
 
 // Where the file refused the bytes, its error number, so that the user hears the real reason.
-struct Sink {
-  std::FILE* file = nullptr;
-  int error = 0;
-};
 
-cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
-  Sink& sink = *static_cast<Sink*>(closure);
-  if (std::fwrite(data, 1, length, sink.file) == length) return CAIRO_STATUS_SUCCESS;
-  if (sink.error == 0) sink.error = errno != 0 ? errno : EIO;
-  return CAIRO_STATUS_WRITE_ERROR;
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
+  platform::TextWriter& file = *static_cast<platform::TextWriter*>(closure);
+  file.Write(std::string_view(reinterpret_cast<const char*>(data), length));
+  return file.Error() == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 std::string FullName(const DriverRec& driver) {
@@ -294,10 +289,9 @@ int ErrorOf(cairo_status_t status) {
 
 }  // namespace
 
-int DrawPdfReport(std::FILE* file, std::string_view date) {
-  Sink sink{file, 0};
+int DrawPdfReport(platform::TextWriter& file, std::string_view date) {
   cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(&WriteToSink, &sink, kPageWidth, kPageHeight);
+      cairo_pdf_surface_create_for_stream(&WriteToFile, &file, kPageWidth, kPageHeight);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Lapvault lap times report");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Lapvault");
   Pen pen;
@@ -313,7 +307,7 @@ int DrawPdfReport(std::FILE* file, std::string_view date) {
   // would otherwise hold their memory for the rest of the run.
   cairo_debug_reset_static_data();
   FcFini();
-  return sink.error != 0 ? sink.error : error;
+  return file.Error() != 0 ? file.Error() : error;
 }
 
 }  // namespace report

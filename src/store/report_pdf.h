@@ -2,12 +2,13 @@
 // circuit, the qualifying records, and a sheet for every driver.
 #pragma once
 
-#include <cstdio>
 #include <string_view>
+
+#include "platform/text_file.h"
 
 namespace report {
 
-// Draws the report into the open file. 0, or the error number of the first failure.
-int DrawPdfReport(std::FILE* file, std::string_view date);
+// Draws the report into the file being written. 0, or the error number of the first failure.
+int DrawPdfReport(platform::TextWriter& file, std::string_view date);
 
 }  // namespace report
