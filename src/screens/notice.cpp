@@ -14,10 +14,10 @@ constexpr int kTop = 125;
 constexpr int kRight = 500;
 constexpr int kBottom = 250;
 
-void DrawBox(std::initializer_list<std::string_view> lines) {
+void DrawBox(std::initializer_list<std::string_view> lines, int face) {
   mouse::MouseHide();
   frames::Frame3D(kLeft, kTop, kRight, kBottom, false);
-  platform::setfillstyle(platform::SOLID_FILL, 4);
+  platform::setfillstyle(platform::SOLID_FILL, face);
   platform::bar(kLeft + 2, kTop + 2, kRight - 2, kBottom - 2);
   platform::setcolor(15);
   int y = 150;
@@ -51,9 +51,10 @@ void WaitForClickOrKey() {
 
 }  // namespace
 
-void Notice(std::initializer_list<std::string_view> lines) {
-  DrawBox(lines);
-  platform::Bell();
+void Notice(std::initializer_list<std::string_view> lines, NoticeTone tone) {
+  const bool warning = tone == NoticeTone::kWarning;
+  DrawBox(lines, warning ? 4 : 1);
+  if (warning) platform::Bell();
   WaitForClickOrKey();
   mouse::MouseHide();
   platform::setfillstyle(platform::SOLID_FILL, 7);

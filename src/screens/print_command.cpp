@@ -1,7 +1,6 @@
 #include "screens/print_command.h"
 
 #include <ctime>
-#include <initializer_list>
 #include <string_view>
 
 #include "platform/console.h"
@@ -15,55 +14,10 @@
 namespace screens {
 namespace {
 
-// The place of the notices of the other commands, in blue: good news needs no alarm.
-constexpr int kLeft = 200;
-constexpr int kTop = 125;
-constexpr int kRight = 500;
-constexpr int kBottom = 250;
-
-void DrawDoneBox(std::initializer_list<std::string_view> lines) {
-  mouse::MouseHide();
-  frames::Frame3D(kLeft, kTop, kRight, kBottom, false);
-  platform::setfillstyle(platform::SOLID_FILL, 1);
-  platform::bar(kLeft + 2, kTop + 2, kRight - 2, kBottom - 2);
-  platform::setcolor(15);
-  int y = 150;
-  for (std::string_view text : lines) {
-    platform::outtextxy(230, y, text);
-    y += 15;
-  }
-  mouse::MouseShow();
-}
-
-// The click that started the command, and the one that ends the box, must not reach the
-// command loop as a click on whatever lies under the pointer.
-void WaitForRelease() {
-  do {
-    mouse::PollMouse();
-  } while (mouse::MouseButton != 0);
-}
-
-// The key that ends the box is used up, both codes of an extended one, and runs no command.
-void WaitForClickOrKey() {
-  WaitForRelease();
-  while (!platform::KeyPressed()) {
-    mouse::PollMouse();
-    if (mouse::MouseButton != 0) {
-      WaitForRelease();
-      return;
-    }
-  }
-  if (platform::ReadKey() == 0) platform::ReadKey();
-}
-
 void ShowWritten() {
-  DrawDoneBox({"Report written to report.pdf", "and report.csv for spreadsheets.", "",
-               "Click or press a key."});
-  WaitForClickOrKey();
-  mouse::MouseHide();
-  platform::setfillstyle(platform::SOLID_FILL, 7);
-  platform::bar(kLeft, kTop, kRight, kBottom);
-  mouse::MouseShow();
+  Notice({"Report written to report.pdf", "and report.csv for spreadsheets.", "",
+          "Click or press a key."},
+         NoticeTone::kGoodNews);
 }
 
 void ShowFailure(const report::Outcome& outcome) {
