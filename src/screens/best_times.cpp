@@ -70,12 +70,6 @@ void DrawBestTimesPage() {
   mouse::MouseShow();
 }
 
-void WaitForRelease() {
-  do {
-    mouse::PollMouse();
-  } while (MouseButton != 0);
-}
-
 // The key is not read: it ends the screen and the command loop takes it.
 void WaitForEvent() {
   do {
@@ -114,7 +108,7 @@ void BestTimes() {
   while (page != kLeave) {
     if (page == kBestTimesPage) DrawBestTimesPage();
     if (page == kOverallPage) QualifyingRecords();
-    WaitForRelease();
+    mouse::WaitForRelease();
     WaitForEvent();
     page = ChosenPage();
   }

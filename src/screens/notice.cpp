@@ -30,18 +30,12 @@ void DrawBox(std::initializer_list<std::string_view> lines, int face) {
 
 // The click that started the command, and later the one that ends the notice, must not reach
 // the command loop as a click on whatever lies under the pointer.
-void WaitForRelease() {
-  do {
-    mouse::PollMouse();
-  } while (mouse::MouseButton != 0);
-}
-
 void WaitForClickOrKey() {
-  WaitForRelease();
+  mouse::WaitForRelease();
   while (!platform::KeyPressed()) {
     mouse::PollMouse();
     if (mouse::MouseButton != 0) {
-      WaitForRelease();
+      mouse::WaitForRelease();
       return;
     }
   }

@@ -56,12 +56,6 @@ void DrawList() {
   mouse::MouseShow();
 }
 
-void WaitForRelease() {
-  do {
-    mouse::PollMouse();
-  } while (MouseButton != 0);
-}
-
 void WaitForEvent() {
   do {
     mouse::PollMouse();
@@ -107,14 +101,14 @@ void DrawDriverField() {
 void SelectDriver() {
   RebuildTable();
   DrawList();
-  WaitForRelease();
+  mouse::WaitForRelease();
   WaitForEvent();
   if (platform::KeyPressed()) platform::ReadKey();
   SelectClickedRow();
   mouse::MouseHide();
   pictures::DrawMarker(80, MarkerY(Select), "ok.pls");
   mouse::MouseShow();
-  WaitForRelease();
+  mouse::WaitForRelease();
   Close();
   DrawDriverField();
   mouse::MouseShow();

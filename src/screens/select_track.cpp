@@ -35,12 +35,6 @@ void DrawList() {
   mouse::MouseShow();
 }
 
-void WaitForRelease() {
-  do {
-    mouse::PollMouse();
-  } while (MouseButton != 0);
-}
-
 void WaitForEvent() {
   do {
     mouse::PollMouse();
@@ -78,7 +72,7 @@ void Close() {
 
 void SelectTrack() {
   DrawList();
-  WaitForRelease();
+  mouse::WaitForRelease();
   WaitForEvent();
   if (platform::KeyPressed()) platform::ReadKey();
   SelectClickedRow();
@@ -86,7 +80,7 @@ void SelectTrack() {
   mouse::MouseHide();
   pictures::DrawMarker(80, MarkerY(T_Select), "ok.pls");
   mouse::MouseShow();
-  WaitForRelease();
+  mouse::WaitForRelease();
   Close();
 }
 

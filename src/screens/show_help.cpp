@@ -75,12 +75,6 @@ void DrawSecondPage(platform::TextReader& help) {
   mouse::MouseShow();
 }
 
-void WaitForRelease() {
-  do {
-    mouse::PollMouse();
-  } while (MouseButton != 0);
-}
-
 // The keyboard is not looked at: keys wait for the command loop.
 void WaitForClick() {
   do {
@@ -118,7 +112,7 @@ void ShowHelp() {
   while (page != kLeave) {
     if (page == kFirstPage) DrawFirstPage(help);
     if (page == kSecondPage) DrawSecondPage(help);
-    WaitForRelease();
+    mouse::WaitForRelease();
     WaitForClick();
     page = ChosenPage();
   }

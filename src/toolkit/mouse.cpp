@@ -21,4 +21,10 @@ void PollMouse() {
   platform::Delay(15);
 }
 
+void WaitForRelease() {
+  do {
+    PollMouse();
+  } while (MouseButton != 0);
+}
+
 }  // namespace mouse

@@ -17,5 +17,8 @@ void MouseHide();
 void MouseStatus(std::uint16_t& button, std::uint16_t& x, std::uint16_t& y);
 // MouseStatus into the shared variables, then a 15 ms pause (not scaled).
 void PollMouse();
+// PollMouse until no button is down: lets go of the click that started a screen, or ended it,
+// before it can count again.
+void WaitForRelease();
 
 }  // namespace mouse
