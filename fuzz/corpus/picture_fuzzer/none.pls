@@ -1,0 +1,13 @@
+iiiiiiiiiiiip
+iaaaaaaaaaahp
+iappppppppphp
+iappppppppphp
+iappppppppphp
+iappppppppphp
+iappppppppphp
+iappppppppphp
+iappppppppphp
+iappppppppphp
+iappppppppphp
+ihhhhhhhhhhhp
+ppppppppppppp

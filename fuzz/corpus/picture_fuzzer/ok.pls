@@ -1,0 +1,13 @@
+iiiiiiiiiiiip
+iaaaaaaaaaahp
+iappppppppphp
+iapppppppaphp
+iappppppaaphp
+iapapppaaaphp
+iapaapaaapphp
+iapaaaaappphp
+iappaaapppphp
+iapppappppphp
+iappppppppphp
+ihhhhhhhhhhhp
+ppppppppppppp

@@ -1,0 +1,2 @@
+abcdefghijklmnop
+ponm
