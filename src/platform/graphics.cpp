@@ -21,6 +21,7 @@ struct GraphicsState {
   unsigned line_pattern = 0xFFFF;
   int line_thickness = NORM_WIDTH;
   std::uint64_t generation = 0;
+  ScreenArea changed;
   Framebuffer pixels = {};
 };
 
@@ -47,6 +48,15 @@ void RequireOpen() {
 void Plot(long long x, long long y, int color) {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
   state.pixels[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(color);
+  ScreenArea& area = state.changed;
+  if (area.empty()) {
+    area = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(x), static_cast<int>(y)};
+    return;
+  }
+  area.left = std::min(area.left, static_cast<int>(x));
+  area.right = std::max(area.right, static_cast<int>(x));
+  area.top = std::min(area.top, static_cast<int>(y));
+  area.bottom = std::max(area.bottom, static_cast<int>(y));
 }
 
 void Changed() {
@@ -234,6 +244,12 @@ std::uint64_t FramebufferGeneration() {
   return state.generation;
 }
 
+ScreenArea TakeChangedArea() {
+  const ScreenArea area = state.changed;
+  state.changed = ScreenArea{};
+  return area;
+}
+
 std::uint32_t PaletteRgb(int color) {
   return kPalette[color & 15];
 }
@@ -246,6 +262,7 @@ void ResetGraphics() {
   state.line_pattern = 0xFFFF;
   state.line_thickness = NORM_WIDTH;
   state.pixels.fill(0);
+  state.changed = ScreenArea{0, 0, kScreenWidth - 1, kScreenHeight - 1};
   Changed();
 }
 

@@ -54,6 +54,15 @@ using Framebuffer = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 const Framebuffer& FramebufferPixels();
 std::uint64_t FramebufferGeneration();
 
+// A rectangle of the screen, corners inclusive; empty when left > right.
+struct ScreenArea {
+  int left = 0, top = 0, right = -1, bottom = -1;
+  bool empty() const { return left > right || top > bottom; }
+};
+// The part of the screen written since the last call, which it forgets: a backend that shows
+// only what changed copies just that.
+ScreenArea TakeChangedArea();
+
 // The standard VGA palette as 0xRRGGBB.
 std::uint32_t PaletteRgb(int color);
 

@@ -82,46 +82,56 @@ WindowBackend::~WindowBackend() {
 }
 
 bool WindowBackend::OpenDisplay() {
+  // The window's own pixels are written directly; a GPU renderer would cost more memory and
+  // start-up time than a 640 x 480 image of 16 colours is worth.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "lapvault: no display can be opened (%s)\n", SDL_GetError());
     return false;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   // Leave room for the window's own frame.
   const int scale = WholeScaleFor(usable.w - 16, usable.h - 48);
   window_ = SDL_CreateWindow("Lapvault", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-  }
-  if (texture_ == nullptr) {
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
     std::fprintf(stderr, "lapvault: no display can be opened (%s)\n", SDL_GetError());
     CloseDisplay();
     return false;
   }
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     frame_ms_ = std::max(1, 1000 / mode.refresh_rate);
-  presented_generation_ = ~0ULL;
+  whole_ = true;
   Present();
   return true;
 }
 
 void WindowBackend::CloseDisplay() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
+}
+
+// Window pixels to screen pixels; the letterbox around the image gives the nearest edge.
+int WindowBackend::ScreenX(int window_x) const {
+  const int offset = window_x - left_;
+  return offset < 0 ? 0 : offset / scale_;
+}
+
+int WindowBackend::ScreenY(int window_y) const {
+  const int offset = window_y - top_;
+  return offset < 0 ? 0 : offset / scale_;
+}
+
+void WindowBackend::Layout() {
+  int width = kScreenWidth, height = kScreenHeight;
+  SDL_GetWindowSize(window_, &width, &height);
+  scale_ = WholeScaleFor(width, height);
+  left_ = (width - kScreenWidth * scale_) / 2;
+  top_ = (height - kScreenHeight * scale_) / 2;
 }
 
 void WindowBackend::Key(const SDL_Event& event) {
@@ -169,21 +179,24 @@ void WindowBackend::Handle(const SDL_Event& event) {
       TextTyped(event.text.text);
       break;
     case SDL_MOUSEMOTION:
-      MouseMovedTo(event.motion.x, event.motion.y);
+      MouseMovedTo(ScreenX(event.motion.x), ScreenY(event.motion.y));
       MouseButtonsAre(ButtonsOf(event.motion.state));
       break;
     case SDL_MOUSEBUTTONDOWN:
-      MouseMovedTo(event.button.x, event.button.y);
+      MouseMovedTo(ScreenX(event.button.x), ScreenY(event.button.y));
       MouseButtonsAre(MouseButtons() | ButtonBit(event.button.button));
       break;
     case SDL_MOUSEBUTTONUP:
-      MouseMovedTo(event.button.x, event.button.y);
+      MouseMovedTo(ScreenX(event.button.x), ScreenY(event.button.y));
       MouseButtonsAre(MouseButtons() & ~ButtonBit(event.button.button));
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
-      // Whatever else happened to the window, show the image again.
-      presented_generation_ = ~0ULL;
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Layout();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED)
+        whole_ = true;
       break;
     default:
       break;
@@ -200,34 +213,86 @@ bool WindowBackend::HandleEvents() {
   return any;
 }
 
-void WindowBackend::Present() {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const Framebuffer& image = FramebufferPixels();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < kScreenWidth; ++x)
-      row[x] = 0xFF000000u | PaletteRgb(image[static_cast<std::size_t>(y * kScreenWidth + x)]);
-  }
-  const bool cursor = MouseCursorVisible();
+namespace {
+
+ScreenArea CursorArea(int x, int y) {
+  return {x, y, std::min(x + kCursorWidth, kScreenWidth) - 1,
+          std::min(y + kCursorHeight, kScreenHeight) - 1};
+}
+
+ScreenArea Union(const ScreenArea& a, const ScreenArea& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// The colour of screen pixel (x, y) as the user sees it: the image, with the cursor over it.
+int ShownColour(int x, int y, bool cursor) {
   if (cursor) {
-    for (int cy = 0; cy < kCursorHeight; ++cy) {
-      for (int cx = 0; cx < kCursorWidth; ++cx) {
-        const char c = kCursorArrow[cy][cx];
-        const int x = MouseX() + cx, y = MouseY() + cy;
-        if (c == '.' || x >= kScreenWidth || y >= kScreenHeight) continue;
-        auto* row =
-            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-        row[x] = c == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+    const int cx = x - MouseX(), cy = y - MouseY();
+    if (cx >= 0 && cy >= 0 && cx < kCursorWidth && cy < kCursorHeight) {
+      const char c = kCursorArrow[cy][cx];
+      if (c == 'X') return 0;
+      if (c == 'o') return 15;
+    }
+  }
+  return FramebufferPixels()[static_cast<std::size_t>(y * kScreenWidth + x)];
+}
+
+}  // namespace
+
+void WindowBackend::Paint(SDL_Surface* surface, const ScreenArea& area, bool cursor) {
+  std::array<Uint32, 16> colours{};
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = PaletteRgb(c);
+    colours[static_cast<std::size_t>(c)] =
+        SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  const bool direct = surface->format->BytesPerPixel == 4;
+  if (direct && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = area.top; y <= area.bottom; ++y) {
+    for (int x = area.left; x <= area.right; ++x) {
+      const Uint32 colour = colours[static_cast<std::size_t>(ShownColour(x, y, cursor))];
+      SDL_Rect block{left_ + x * scale_, top_ + y * scale_, scale_, scale_};
+      if (!direct) {
+        SDL_FillRect(surface, &block, colour);
+        continue;
+      }
+      for (int row = 0; row < scale_; ++row) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                              (block.y + row) * surface->pitch) +
+                    block.x;
+        std::fill(out, out + scale_, colour);
       }
     }
   }
-  SDL_UnlockTexture(texture_);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  if (direct && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+void WindowBackend::Present() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  Layout();
+  const bool cursor = MouseCursorVisible();
+  ScreenArea area = TakeChangedArea();
+  if (presented_cursor_visible_)
+    area = Union(area, CursorArea(presented_cursor_x_, presented_cursor_y_));
+  if (cursor) area = Union(area, CursorArea(MouseX(), MouseY()));
+  if (whole_) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    area = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  }
+  if (!area.empty()) Paint(surface, area, cursor);
+  if (whole_) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!area.empty()) {
+    const SDL_Rect shown{left_ + area.left * scale_, top_ + area.top * scale_,
+                         (area.right - area.left + 1) * scale_,
+                         (area.bottom - area.top + 1) * scale_};
+    SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+  }
+  whole_ = false;
   presented_generation_ = FramebufferGeneration();
   presented_cursor_visible_ = cursor;
   presented_cursor_x_ = MouseX();
@@ -235,19 +300,21 @@ void WindowBackend::Present() {
   last_present_ms_ = SDL_GetTicks64();
 }
 
-void WindowBackend::PresentIfChanged() {
-  if (texture_ == nullptr) return;
+bool WindowBackend::Changed() const {
+  if (window_ == nullptr) return false;
   const bool cursor = MouseCursorVisible();
-  const bool changed =
-      presented_generation_ != FramebufferGeneration() || cursor != presented_cursor_visible_ ||
-      (cursor && (MouseX() != presented_cursor_x_ || MouseY() != presented_cursor_y_));
-  if (changed && SDL_GetTicks64() >= last_present_ms_ + static_cast<std::uint64_t>(frame_ms_))
+  return whole_ || presented_generation_ != FramebufferGeneration() ||
+         cursor != presented_cursor_visible_ ||
+         (cursor && (MouseX() != presented_cursor_x_ || MouseY() != presented_cursor_y_));
+}
+
+void WindowBackend::PresentIfChanged() {
+  if (Changed() && SDL_GetTicks64() >= last_present_ms_ + static_cast<std::uint64_t>(frame_ms_))
     Present();
 }
 
 void WindowBackend::WaitForEvent(int ms) {
-  const bool pending = texture_ != nullptr && presented_generation_ != FramebufferGeneration();
-  if (pending) {
+  if (Changed()) {
     const std::uint64_t due = last_present_ms_ + static_cast<std::uint64_t>(frame_ms_);
     const std::uint64_t now = SDL_GetTicks64();
     ms = std::min<int>(ms, due > now ? static_cast<int>(due - now) : 0);
@@ -266,7 +333,7 @@ void WindowBackend::Poll() {
 }
 
 void WindowBackend::Pause(int ms) {
-  if (texture_ == nullptr) {
+  if (window_ == nullptr) {
     // Before graphics mode there is nothing to keep alive: a plain sleep.
     SDL_Delay(static_cast<Uint32>(ms));
     return;

@@ -1,14 +1,16 @@
 // The backend of the desktop program: an SDL2 window that shows the framebuffer at the largest
-// whole-number scale that fits, letterboxed and sharp, with the cursor drawn over it.
+// whole-number scale that fits, letterboxed and sharp, with the cursor drawn over it. Only the
+// part of the image that changed is copied to the window, so a blinking caret costs a few
+// pixels, not a frame.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/graphics.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace platform {
@@ -32,20 +34,27 @@ class WindowBackend : public Backend {
   bool HandleEvents();
   void Handle(const SDL_Event& event);
   void Key(const SDL_Event& event);
+  bool Changed() const;
   void PresentIfChanged();
   void Present();
+  void Paint(SDL_Surface* surface, const ScreenArea& area, bool cursor);
+  // Scale and letterbox for the window's present size.
+  void Layout();
+  int ScreenX(int window_x) const;
+  int ScreenY(int window_y) const;
   // Waits up to ms for an event, less when a frame is due sooner.
   void WaitForEvent(int ms);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   std::uint32_t audio_ = 0;
+  // Everything must be painted again: the window was exposed, resized or just opened.
+  bool whole_ = true;
   std::uint64_t presented_generation_ = ~0ULL;
   int presented_cursor_x_ = -1, presented_cursor_y_ = -1;
   bool presented_cursor_visible_ = false;
   std::uint64_t last_present_ms_ = 0;
   int frame_ms_ = 16;
+  int scale_ = 1, left_ = 0, top_ = 0;
 };
 
 }  // namespace platform
