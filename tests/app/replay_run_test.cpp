@@ -32,9 +32,7 @@ constexpr double kRealTimeLimit = 5.0;
 class ReplayRunTest : public ::testing::Test {
  protected:
   Outcome RunScript(const std::string& script) { return book_.Replay(script); }
-  Outcome RunWith(const std::vector<std::string>& args) {
-    return book_.ReplayWithArguments(args);
-  }
+  Outcome RunWith(const std::vector<std::string>& args) { return book_.ReplayWithArguments(args); }
 
   test_support::Book book_;
   const fs::path& work_ = book_.dir();

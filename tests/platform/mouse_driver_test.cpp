@@ -1,5 +1,5 @@
-#include "platform/console.h"
 #include "platform/mouse_driver.h"
+#include "platform/console.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "support/machine_fixture.h"
+#include "support/screen_checks.h"
 
 namespace store_test {
 namespace {
@@ -44,20 +45,7 @@ std::vector<std::string> NumberedNames(int n) {
   return names;
 }
 
-// The glyph of ch at (x, y): its set pixels in colour, the others in background.
-testing::AssertionResult GlyphAt(int x, int y, char ch, int colour, int background) {
-  const platform::Glyph& glyph = platform::GlyphOf(static_cast<unsigned char>(ch));
-  for (int row = 0; row < 8; ++row) {
-    for (int col = 0; col < 8; ++col) {
-      const bool set = (glyph[static_cast<std::size_t>(row)] & (0x80u >> col)) != 0;
-      const int got = platform::getpixel(x + col, y + row);
-      if (got != (set ? colour : background))
-        return testing::AssertionFailure() << "pixel (" << x + col << ", " << y + row << ") is "
-                                           << got << " in the glyph of " << ch;
-    }
-  }
-  return testing::AssertionSuccess();
-}
+using test_support::GlyphAt;
 
 class CircuitsTest : public platform_test::TempDirTest {
  protected:

@@ -50,9 +50,15 @@ void Book::Write(const std::string& name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string Book::Read(const std::string& name) const { return ReadAll(book_ / name); }
-bool Book::Has(const std::string& name) const { return fs::exists(book_ / name); }
-void Book::Remove(const std::string& name) const { fs::remove(book_ / name); }
+std::string Book::Read(const std::string& name) const {
+  return ReadAll(book_ / name);
+}
+bool Book::Has(const std::string& name) const {
+  return fs::exists(book_ / name);
+}
+void Book::Remove(const std::string& name) const {
+  fs::remove(book_ / name);
+}
 
 std::vector<std::string> Book::Names() const {
   std::vector<std::string> names;

@@ -9,9 +9,12 @@
 
 #include "platform/graphics.h"
 #include "support/machine_fixture.h"
+#include "support/screen_checks.h"
 
 namespace toolkit_test {
 namespace {
+
+using test_support::ScreenIs;
 
 using platform::kScreenHeight;
 using platform::kScreenWidth;
@@ -25,22 +28,6 @@ class FramesTest : public platform_test::MachineTest {
     platform::initgraph();
     platform::setfillstyle(platform::SOLID_FILL, kBackground);
     platform::bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
-  }
-
-  // Every pixel of the screen against what it should be; the first few that differ.
-  static testing::AssertionResult ScreenIs(const std::function<int(int, int)>& expected) {
-    std::ostringstream wrong;
-    int count = 0;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        const int want = expected(x, y);
-        const int got = platform::getpixel(x, y);
-        if (got != want && ++count <= 5)
-          wrong << " (" << x << ", " << y << ") is " << got << " not " << want << ";";
-      }
-    }
-    if (count == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << count << " pixels differ:" << wrong.str();
   }
 
   // How many of the pixels of row y from x0 to x1 are not background.

@@ -14,11 +14,14 @@
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "support/machine_fixture.h"
+#include "support/screen_checks.h"
 #include "toolkit/calibration.h"
 #include "toolkit/frames.h"
 
 namespace toolkit_test {
 namespace {
+
+using test_support::ScreenIs;
 
 using platform::kScreenHeight;
 using platform::kScreenWidth;
@@ -49,22 +52,6 @@ class PicturesTest : public platform_test::TempDirTest {
     platform::initgraph();
     platform::setfillstyle(platform::SOLID_FILL, kBackground);
     platform::bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
-  }
-
-  // Every pixel of the screen against the colour expected at (x, y), where that is not -1.
-  static testing::AssertionResult ScreenIs(const std::function<int(int, int)>& expected) {
-    std::ostringstream wrong;
-    int count = 0;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      for (int x = 0; x < kScreenWidth; ++x) {
-        const int want = expected(x, y);
-        const int got = platform::getpixel(x, y);
-        if (want >= 0 && got != want && ++count <= 5)
-          wrong << " (" << x << ", " << y << ") is " << got << " not " << want << ";";
-      }
-    }
-    if (count == 0) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << count << " pixels differ:" << wrong.str();
   }
 
   // The picture in the square at corner (x, y), and the background everywhere else.
