@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backends/headless_backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/text_file.h"
+#include "support/scripted_backend.h"
 
 namespace fuzz {
 
@@ -33,33 +33,10 @@ struct Rejected {
   int exit_code;
 };
 
-// Runs actions at times of the virtual clock, as scripted input arrives in a replay.
-class FuzzBackend : public platform::HeadlessBackend {
+// Scripted input as in the tests; a fatal end throws instead of ending the process.
+class FuzzBackend : public platform_test::ScriptedBackend {
  public:
   int Finish(int exit_code) override { throw Rejected{exit_code}; }
-
-  void At(std::int64_t ms, std::function<void()> action) {
-    auto place = script_.begin();
-    while (place != script_.end() && place->first <= ms) ++place;
-    script_.emplace(place, ms, std::move(action));
-  }
-  void ClearScript() { script_.clear(); }
-
- protected:
-  bool RunDue() override {
-    bool ran = false;
-    while (!script_.empty() && script_.front().first <= ElapsedMs()) {
-      auto action = std::move(script_.front().second);
-      script_.erase(script_.begin());
-      action();
-      ran = true;
-    }
-    return ran;
-  }
-  std::int64_t NextDue() const override { return script_.empty() ? -1 : script_.front().first; }
-
- private:
-  std::vector<std::pair<std::int64_t, std::function<void()>>> script_;
 };
 
 inline FuzzBackend& Backend() {

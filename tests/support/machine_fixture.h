@@ -17,39 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backends/headless_backend.h"
 #include "platform/machine.h"
+#include "support/scripted_backend.h"
 
 namespace platform_test {
-
-// A headless backend that runs actions at given times of its virtual clock, as the replay tool
-// feeds scripted input: what the program sees when it polls or pauses.
-class ScriptedBackend : public platform::HeadlessBackend {
- public:
-  using HeadlessBackend::HeadlessBackend;
-
-  void At(std::int64_t ms, std::function<void()> action) {
-    script_.emplace_back(ms, std::move(action));
-    std::stable_sort(script_.begin(), script_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-  }
-
- protected:
-  bool RunDue() override {
-    bool ran = false;
-    while (!script_.empty() && script_.front().first <= ElapsedMs()) {
-      auto action = std::move(script_.front().second);
-      script_.erase(script_.begin());
-      action();
-      ran = true;
-    }
-    return ran;
-  }
-  std::int64_t NextDue() const override { return script_.empty() ? -1 : script_.front().first; }
-
- private:
-  std::vector<std::pair<std::int64_t, std::function<void()>>> script_;
-};
 
 class MachineTest : public ::testing::Test {
  protected:

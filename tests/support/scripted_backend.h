@@ -1,0 +1,44 @@
+// A headless backend that runs actions at given times of its virtual clock, as the replay tool
+// feeds scripted input: what the program sees when it polls or pauses. Used by the in-process
+// tests and by the fuzz targets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/backends/headless_backend.h"
+
+namespace platform_test {
+
+class ScriptedBackend : public platform::HeadlessBackend {
+ public:
+  using HeadlessBackend::HeadlessBackend;
+
+  // Actions of the same time run in the order they were given.
+  void At(std::int64_t ms, std::function<void()> action) {
+    auto place = script_.begin();
+    while (place != script_.end() && place->first <= ms) ++place;
+    script_.emplace(place, ms, std::move(action));
+  }
+  void ClearScript() { script_.clear(); }
+
+ protected:
+  bool RunDue() override {
+    bool ran = false;
+    while (!script_.empty() && script_.front().first <= ElapsedMs()) {
+      auto action = std::move(script_.front().second);
+      script_.erase(script_.begin());
+      action();
+      ran = true;
+    }
+    return ran;
+  }
+  std::int64_t NextDue() const override { return script_.empty() ? -1 : script_.front().first; }
+
+ private:
+  std::vector<std::pair<std::int64_t, std::function<void()>>> script_;
+};
+
+}  // namespace platform_test
