@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -87,6 +88,14 @@ bool WindowBackend::OpenDisplay() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "lapvault: no display can be opened (%s)\n", SDL_GetError());
+    return false;
+  }
+  // Without a window system SDL falls back to drawing nowhere; a window nobody can see would
+  // wait for input forever. Only someone who asked for such a driver gets it.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    std::fprintf(stderr, "lapvault: no display can be opened (no window system is running)\n");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
