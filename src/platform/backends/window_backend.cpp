@@ -376,6 +376,10 @@ std::int64_t WindowBackend::Ticks() {
 
 void WindowBackend::Beep() {
   if (audio_ == 0) {
+    // A machine without sound stays silent; asking again at every beep would only repeat
+    // the sound system's complaints.
+    if (no_audio_) return;
+    no_audio_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = 22050;
@@ -384,6 +388,7 @@ void WindowBackend::Beep() {
     want.samples = 512;
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (audio_ == 0) return;
+    no_audio_ = false;
     SDL_PauseAudioDevice(audio_, 0);
   }
   // A short square wave near the old speaker's pitch.

@@ -47,6 +47,7 @@ class WindowBackend : public Backend {
 
   SDL_Window* window_ = nullptr;
   std::uint32_t audio_ = 0;
+  bool no_audio_ = false;
   // Everything must be painted again: the window was exposed, resized or just opened.
   bool whole_ = true;
   std::uint64_t presented_generation_ = ~0ULL;
