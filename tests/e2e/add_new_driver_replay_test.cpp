@@ -8,13 +8,10 @@
 
 namespace {
 
+using test_support::Trace;
+
 using test_support::Book;
 using test_support::DriverFileBytes;
-
-std::string Trace(const test_support::ReplayOutcome& run) {
-  return "exit " + std::to_string(run.code) + "\n--- stdout:\n" + run.out + "--- stderr:\n" +
-         run.err;
-}
 
 const std::string kBlankTeam(25, ' ');
 

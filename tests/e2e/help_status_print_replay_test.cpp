@@ -8,15 +8,12 @@
 
 namespace {
 
+using test_support::Trace;
+
 using test_support::Book;
 using test_support::DriverFileBytes;
 
 constexpr const char* kStarted = "wait 1500\n";
-
-std::string Trace(const test_support::ReplayOutcome& run) {
-  return "exit " + std::to_string(run.code) + "\n--- stdout:\n" + run.out + "--- stderr:\n" +
-         run.err;
-}
 
 class ReplayTest : public ::testing::Test {
  protected:

@@ -8,10 +8,7 @@
 
 namespace {
 
-std::string Trace(const test_support::ReplayOutcome& run) {
-  return "exit " + std::to_string(run.code) + "\n--- stdout:\n" + run.out + "--- stderr:\n" +
-         run.err;
-}
+using test_support::Trace;
 
 TEST(NoticeReplayTest, ModifyWithoutDriversShowsANoticeAndWritesNothing) {
   test_support::Book book;

@@ -8,16 +8,13 @@
 
 namespace {
 
+using test_support::Trace;
+
 using test_support::Book;
 using test_support::DriverFileBytes;
 
 // Calibration takes a little over a second of virtual time; after this the desktop is up.
 const std::string kStarted = "wait 1500\n";
-
-std::string Trace(const test_support::ReplayOutcome& run) {
-  return "exit " + std::to_string(run.code) + "\n--- stdout:\n" + run.out + "--- stderr:\n" +
-         run.err;
-}
 
 // Three drivers, in this order in the directory. On circuit 1 Jo is fastest in Practice and
 // Qualifying, Max has only a Race time.

@@ -8,16 +8,13 @@
 
 namespace {
 
+using test_support::Trace;
+
 using test_support::Book;
 using test_support::DriverFileBytes;
 
 // Calibration takes a little over a second of virtual time; after this the desktop is up.
 constexpr const char* kStarted = "wait 1500\n";
-
-std::string Trace(const test_support::ReplayOutcome& run) {
-  return "exit " + std::to_string(run.code) + "\n--- stdout:\n" + run.out + "--- stderr:\n" +
-         run.err;
-}
 
 class StartUpTest : public ::testing::Test {
  protected:

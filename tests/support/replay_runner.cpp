@@ -105,6 +105,11 @@ ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) co
   return outcome;
 }
 
+std::string Trace(const ReplayOutcome& run) {
+  return "exit " + std::to_string(run.code) + "\n--- stdout:\n" + run.out + "--- stderr:\n" +
+         run.err;
+}
+
 std::string DriverFileBytes(std::string_view first, std::string_view last, std::string_view team,
                             const std::vector<std::vector<long long>>& times) {
   std::string bytes;

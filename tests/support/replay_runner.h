@@ -42,6 +42,9 @@ class Book {
   std::filesystem::path book_;
 };
 
+// What a run did, for the message of a failed check.
+std::string Trace(const ReplayOutcome& run);
+
 // The bytes of a driver file as the program writes it: three text lines, then 16 lines of
 // three numbers right-aligned in 8 characters, every line ended CR LF. times[c] holds the
 // Practice, Qualifying and Race times of circuit c + 1; missing circuits are 0.
