@@ -11,18 +11,13 @@
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
+#include "platform/new_file_mode.h"
 #include "platform/write_steps.h"
 
 namespace platform {
 namespace {
 
 constexpr int kNoSuchName = EINVAL;
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 }  // namespace
 
@@ -202,7 +197,11 @@ int TextWriter::Finish() {
 
 int TextWriter::Commit() {
   if (Finish() == 0) error_ = CurrentWriteSteps().Rename(temporary_, target_);
-  if (error_ == 0) temporary_.clear();
+  if (error_ == 0) {
+    temporary_.clear();
+    // The new file is in place; a replace that is not kept is no save.
+    error_ = CurrentWriteSteps().Sync();
+  }
   Abandon();
   return error_;
 }

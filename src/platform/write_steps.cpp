@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/book_sync.h"
+
 namespace platform {
 namespace {
 
@@ -52,6 +54,10 @@ int WriteSteps::Close(std::FILE* file) {
 int WriteSteps::Rename(const std::string& from, const std::string& to) {
   errno = 0;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : ErrorOr(EIO);
+}
+
+int WriteSteps::Sync() {
+  return SyncBook();
 }
 
 void UseWriteSteps(WriteSteps* steps) {

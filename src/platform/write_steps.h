@@ -24,6 +24,9 @@ class WriteSteps {
   // The file is closed whatever the result.
   virtual int Close(std::FILE* file);
   virtual int Rename(const std::string& from, const std::string& to);
+  // The rename itself is kept: on a disk it reaches the disk; in the browser the book's
+  // store holds it before the save counts as done.
+  virtual int Sync();
 };
 
 // nullptr puts the real steps back.

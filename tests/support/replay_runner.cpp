@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -84,7 +85,11 @@ ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) co
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  std::vector<std::string> words = {LAPVAULT_REPLAY};
+  // The same suite runs every platform's runner: LAPVAULT_REPLAY names another one (the browser
+  // build's, run by node) in place of the one built beside the tests.
+  const char* runner = std::getenv("LAPVAULT_REPLAY");
+  std::vector<std::string> words = {runner != nullptr && *runner != '\0' ? runner
+                                                                         : LAPVAULT_REPLAY};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

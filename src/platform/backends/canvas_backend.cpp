@@ -1,0 +1,161 @@
+#include "platform/backends/canvas_backend.h"
+
+#include <emscripten.h>
+
+#include <ctime>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/mouse_driver.h"
+
+namespace platform {
+namespace {
+
+// How long a poll that finds nothing may wait; an event ends the wait at once.
+constexpr int kIdleWaitMs = 10;
+
+// Event kinds of the page's queue (page.js keeps the same numbers).
+enum EventKind { kNoEvent = 0, kKey = 1, kExtendedKey = 2, kText = 3, kMouse = 4 };
+
+EM_JS(void, PageOpenDisplay, (), { Module.page.openDisplay(); });
+EM_JS(void, PageCloseDisplay, (), { Module.page.closeDisplay(); });
+EM_JS(void, PagePutImage, (const std::uint8_t* rgba, int left, int top, int width, int height), {
+  Module.page.putImage(HEAPU8.subarray(rgba, rgba + width * height * 4), left, top, width, height);
+});
+// The next queued event: its kind, with its values in values[0..2] (a text event leaves its
+// UTF-8 in text, at most 63 bytes and a NUL).
+EM_JS(int, PageNextEvent, (int* values, char* text), {
+  const event = Module.page.nextEvent();
+  if (!event) return 0;
+  HEAP32[(values >> 2) + 0] = event.a | 0;
+  HEAP32[(values >> 2) + 1] = event.b | 0;
+  HEAP32[(values >> 2) + 2] = event.c | 0;
+  if (event.text != = undefined) stringToUTF8(event.text, text, 64);
+  return event.kind;
+});
+// Waits up to ms, less when an event comes. A measured wait (a pause of the program) runs on a
+// timer the browser does not stretch in a hidden tab; an idle one may be stretched.
+EM_ASYNC_JS(void, PageWait, (int ms, int measured),
+            { await Module.page.wait(ms, measured != = 0); });
+EM_JS(void, PageBeep, (), { Module.page.beep(); });
+EM_JS(void, PageShowFatal, (const char* message),
+      { Module.page.showFatal(UTF8ToString(message)); });
+EM_JS(void, PageEnded, (int exit_code), { Module.page.ended(exit_code); });
+
+}  // namespace
+
+bool CanvasBackend::OpenDisplay() {
+  PageOpenDisplay();
+  open_ = true;
+  shown_.Invalidate();
+  PresentIfChanged();
+  return true;
+}
+
+void CanvasBackend::CloseDisplay() {
+  if (open_) PageCloseDisplay();
+  open_ = false;
+}
+
+bool CanvasBackend::GatherInput() {
+  bool any = false;
+  int values[3] = {0, 0, 0};
+  char text[64] = {};
+  for (int kind = PageNextEvent(values, text); kind != kNoEvent;
+       kind = PageNextEvent(values, text)) {
+    any = true;
+    switch (kind) {
+      case kKey:
+        KeyTyped(static_cast<std::uint8_t>(values[0]));
+        break;
+      case kExtendedKey:
+        ExtendedKeyTyped(static_cast<std::uint8_t>(values[0]));
+        break;
+      case kText:
+        TextTyped(text);
+        break;
+      case kMouse:
+        MouseMovedTo(values[0], values[1]);
+        MouseButtonsAre(static_cast<std::uint16_t>(values[2]));
+        break;
+      default:
+        break;
+    }
+  }
+  return any;
+}
+
+void CanvasBackend::PresentIfChanged() {
+  if (!open_ || !shown_.Changed()) return;
+  const bool cursor = MouseCursorVisible();
+  const ScreenArea area = shown_.TakeDue();
+  if (area.empty()) return;
+  const int width = area.right - area.left + 1, height = area.bottom - area.top + 1;
+  rgba_.resize(static_cast<std::size_t>(width * height * 4));
+  std::size_t i = 0;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    for (int x = area.left; x <= area.right; ++x) {
+      const std::uint32_t rgb = PaletteRgb(ShownColour(x, y, cursor));
+      rgba_[i++] = static_cast<std::uint8_t>(rgb >> 16);
+      rgba_[i++] = static_cast<std::uint8_t>(rgb >> 8);
+      rgba_[i++] = static_cast<std::uint8_t>(rgb);
+      rgba_[i++] = 255;
+    }
+  }
+  PagePutImage(rgba_.data(), area.left, area.top, width, height);
+}
+
+void CanvasBackend::Poll() {
+  if (!GatherInput()) {
+    PresentIfChanged();
+    PageWait(kIdleWaitMs, 0);
+    GatherInput();
+  }
+  PresentIfChanged();
+}
+
+void CanvasBackend::Pause(int ms) {
+  const std::int64_t end = Ticks() + ms;
+  for (std::int64_t now = Ticks(); now < end; now = Ticks()) {
+    GatherInput();
+    PresentIfChanged();
+    PageWait(static_cast<int>(end - now), 1);
+  }
+  GatherInput();
+  PresentIfChanged();
+}
+
+TimeOfDay CanvasBackend::Now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  TimeOfDay time;
+  time.hours = local.tm_hour;
+  time.minutes = local.tm_min;
+  time.seconds = local.tm_sec;
+  time.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
+  return time;
+}
+
+std::int64_t CanvasBackend::Ticks() {
+  static const double start = emscripten_get_now();
+  return static_cast<std::int64_t>(emscripten_get_now() - start);
+}
+
+void CanvasBackend::Beep() {
+  PageBeep();
+}
+
+void CanvasBackend::ShowFatal(std::string_view message) {
+  PageShowFatal(std::string(message).c_str());
+}
+
+int CanvasBackend::Finish(int exit_code) {
+  PresentIfChanged();
+  CloseDisplay();
+  PageEnded(exit_code);
+  return exit_code;
+}
+
+}  // namespace platform
