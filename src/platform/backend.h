@@ -46,6 +46,10 @@ class Backend {
   // Shows the text of a fatal end to the user, beyond standard error, where the backend can.
   virtual void ShowFatal(std::string_view message) = 0;
 
+  // Hands the user a file the program has just written into the book, where the book is out
+  // of the user's reach (the page downloads it). Elsewhere the file is simply there.
+  virtual void OfferFile(std::string_view /*file_name*/) {}
+
   // The program ends with exit_code; the backend has the last word on the process's code.
   virtual int Finish(int exit_code) = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/mouse_driver.h"
 
 namespace platform {
@@ -17,6 +18,7 @@ constexpr int kIdleWaitMs = 10;
 // Event kinds of the page's queue (page.js keeps the same numbers).
 enum EventKind { kNoEvent = 0, kKey = 1, kExtendedKey = 2, kText = 3, kMouse = 4 };
 
+// clang-format off
 EM_JS(void, PageOpenDisplay, (), { Module.page.openDisplay(); });
 EM_JS(void, PageCloseDisplay, (), { Module.page.closeDisplay(); });
 EM_JS(void, PagePutImage, (const std::uint8_t* rgba, int left, int top, int width, int height), {
@@ -30,25 +32,28 @@ EM_JS(int, PageNextEvent, (int* values, char* text), {
   HEAP32[(values >> 2) + 0] = event.a | 0;
   HEAP32[(values >> 2) + 1] = event.b | 0;
   HEAP32[(values >> 2) + 2] = event.c | 0;
-  if (event.text != = undefined) stringToUTF8(event.text, text, 64);
+  if (event.text !== undefined) stringToUTF8(event.text, text, 64);
   return event.kind;
 });
 // Waits up to ms, less when an event comes. A measured wait (a pause of the program) runs on a
 // timer the browser does not stretch in a hidden tab; an idle one may be stretched.
 EM_ASYNC_JS(void, PageWait, (int ms, int measured),
-            { await Module.page.wait(ms, measured != = 0); });
+            { await Module.page.wait(ms, measured !== 0); });
 EM_JS(void, PageBeep, (), { Module.page.beep(); });
 EM_JS(void, PageShowFatal, (const char* message),
       { Module.page.showFatal(UTF8ToString(message)); });
+EM_JS(void, PageDownload, (const char* name), { Module.page.download(UTF8ToString(name)); });
 EM_JS(void, PageEnded, (int exit_code), { Module.page.ended(exit_code); });
+
+// clang-format on
 
 }  // namespace
 
 bool CanvasBackend::OpenDisplay() {
   PageOpenDisplay();
   open_ = true;
+  // The page has cleared the canvas; the first present shows the whole screen.
   shown_.Invalidate();
-  PresentIfChanged();
   return true;
 }
 
@@ -149,6 +154,10 @@ void CanvasBackend::Beep() {
 
 void CanvasBackend::ShowFatal(std::string_view message) {
   PageShowFatal(std::string(message).c_str());
+}
+
+void CanvasBackend::OfferFile(std::string_view file_name) {
+  PageDownload(Cp437ToUtf8(file_name).c_str());
 }
 
 int CanvasBackend::Finish(int exit_code) {

@@ -1,0 +1,271 @@
+// The page in headless Chromium: the same screens as the headless program, the book kept in
+// the browser, import and export, the report, one tab per book.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('path');
+const fs = require('fs');
+const os = require('os');
+const h = require('./helpers.js');
+
+let site;
+test.before(async () => {
+  site = await h.startSite();
+});
+test.after(() => site.server.close());
+
+// A fresh browser on the site with the fixture book of the screenshots imported and the
+// program started again on it.
+async function withFixtureBook(browser) {
+  const page = await h.openSite(site, browser);
+  await h.started(page);
+  // The installed select.mem differs from the fixture's: the page asks before replacing it.
+  const asked = [];
+  page.once('dialog', (dialog) => {
+    asked.push(dialog.message());
+    dialog.accept();
+  });
+  const said = await h.importFiles(page, h.fixtureBookFiles());
+  assert.match(said, /Imported 6 files/);
+  assert.equal(asked.length, 1);
+  assert.match(asked[0], /select\.mem/);
+  await page.reload();
+  await h.started(page);
+  return page;
+}
+
+// Where the tests rest the pointer: over the title bar, clear of what they look at.
+const kRest = { x: 600, y: 2 };
+
+test('the canvas shows the screens as the headless program does', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    await h.moveTo(page, kRest.x, kRest.y);
+    const screens = [
+      ['desktop', null],
+      ['select-track', 't'],
+      ['best-times', 'b'],
+      ['help', 'h'],
+    ];
+    for (const [name, key] of screens) {
+      if (key) await page.keyboard.press(key);
+      const result = await h.compareWithPng(page, path.join(h.kRoot, 'docs', name + '.png'), kRest);
+      assert.equal(result.differing, 0, name + ': ' + JSON.stringify(result.first));
+      // Each of these screens closes on a key or a click beside its buttons.
+      if (key) {
+        await h.click(page, 630, 470);
+        await h.moveTo(page, kRest.x, kRest.y);
+        const back = await h.compareWithPng(page, path.join(h.kRoot, 'docs/desktop.png'), kRest);
+        assert.equal(back.differing, 0, 'desktop after ' + name + ': ' + JSON.stringify(back.first));
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a time typed and saved survives a reload', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    const before = (await h.bookFiles(page))['JoSmit.crr'];
+    await page.keyboard.press('m');
+    await page.waitForTimeout(400);
+    await h.click(page, 400, 110);  // Qualifying, circuit 3
+    await page.waitForTimeout(300);
+    await page.keyboard.type('123456');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1500);
+    await h.click(page, 610, 435);  // save
+    await page.waitForTimeout(1000);
+    await page.reload();
+    await h.started(page);
+    const after = Buffer.from((await h.bookFiles(page))['JoSmit.crr'], 'base64').toString('latin1');
+    assert.notEqual(after, Buffer.from(before, 'base64').toString('latin1'));
+    const circuit3 = after.split('\r\n')[5];
+    assert.equal(circuit3.slice(8, 16), '   83456', circuit3);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('export, then import on a fresh profile, gives the same book byte for byte', async () => {
+  const first = await h.launch();
+  const zipFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-export-')), 'book.zip');
+  let book;
+  try {
+    const page = await withFixtureBook(first);
+    book = await h.bookFiles(page);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+    assert.equal(download.suggestedFilename(), 'lapvault-book.zip');
+    await download.saveAs(zipFile);
+  } finally {
+    await first.close();
+  }
+  const second = await h.launch();
+  try {
+    const page = await h.openSite(site, second);
+    await h.started(page);
+    page.on('dialog', (dialog) => dialog.accept());
+    assert.match(await h.importFiles(page, [zipFile]), /Imported/);
+    await page.reload();
+    await h.started(page);
+    const imported = await h.bookFiles(page);
+    assert.deepEqual(Object.keys(imported).sort(), Object.keys(book).sort());
+    const differing = Object.keys(book).filter((name) => imported[name] !== book[name]);
+    assert.deepEqual(differing, []);
+  } finally {
+    await second.close();
+    fs.rmSync(path.dirname(zipFile), { recursive: true, force: true });
+  }
+});
+
+test('p downloads the report it writes into the book', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    const downloads = [];
+    page.on('download', (download) => downloads.push(download));
+    await page.keyboard.press('p');
+    await page.waitForFunction(() => true, null, { timeout: 100 });
+    const deadline = Date.now() + 5000;
+    while (downloads.length < 2 && Date.now() < deadline) await page.waitForTimeout(100);
+    const names = downloads.map((download) => download.suggestedFilename()).sort();
+    assert.deepEqual(names, ['report.csv', 'report.pdf']);
+    const book = await h.bookFiles(page);
+    for (const download of downloads) {
+      const file = await download.path();
+      assert.equal(fs.readFileSync(file).toString('base64'), book[download.suggestedFilename()]);
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a second tab on the book is refused and does not start the program', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    const second = await h.openSite(site, browser);
+    await second.waitForFunction(() => /another tab/.test(
+      document.getElementById('status').textContent), null, { timeout: 10000 });
+    await second.waitForTimeout(1500);
+    assert.equal(await second.evaluate(() => performance.getEntriesByName('lapvault-start').length), 0);
+    // Once the first tab has gone, a reload of the second one gets the book.
+    await page.close();
+    await second.reload();
+    await h.started(second);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('without IndexedDB the program runs on a book in memory and the page says so', async () => {
+  const browser = await h.launch();
+  try {
+    await browser.context.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined });
+    });
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    assert.match(await page.textContent('#status'), /in memory only/);
+    await page.keyboard.press('Enter');  // the start-up notice of an empty book
+    await h.moveTo(page, kRest.x, kRest.y);
+    await page.keyboard.press('i');
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('x');
+    await page.waitForSelector('#ended:not([hidden])');
+    assert.match(await page.textContent('#ended-text'), /Lapvault has ended\./);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the end of the program is said on the page, with a fatal error in its words', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    // A driver file with a malformed number, put where an import leaves its files (the
+    // import itself refuses such a file).
+    await page.evaluate(() => new Promise((resolve) => {
+      Module.FS.writeFile('/incoming/Bad.crr', 'Ann\r\nOther\r\nTeam\r\n  12x45\r\n');
+      Module.FS.syncfs(false, resolve);
+    }));
+    await page.reload();
+    await page.waitForSelector('#ended:not([hidden])', { timeout: 15000 });
+    assert.match(await page.textContent('#fatal'), /Runtime error 106: Bad\.crr: malformed number/);
+    assert.match(await page.textContent('#ended-text'), /exit code 106/);
+  } finally {
+    await browser.close();
+  }
+});
+
+// Zip files made as a zip tool makes them, with the page's own writer.
+const LapvaultZip = require('vm').runInThisContext(
+  fs.readFileSync(path.join(h.kSite, 'zip.js'), 'utf8') + '\nLapvaultZip');
+
+function zipOf(entries) {
+  return Buffer.from(LapvaultZip.write(entries.map(([name, text]) => ({
+    name, bytes: typeof text === 'string' ? Buffer.from(text, 'latin1') : text,
+  }))));
+}
+
+test('an import takes only book files, and replaces none without asking', async () => {
+  const browser = await h.launch();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-import-'));
+  const file = (name, bytes) => {
+    fs.writeFileSync(path.join(dir, name), bytes);
+    return path.join(dir, name);
+  };
+  const driver = fs.readFileSync(path.join(h.kFixtureBook, 'AnnaLind.crr'));
+  try {
+    const page = await withFixtureBook(browser);
+    const book = await h.bookFiles(page);
+    let dialogs = 0;
+    page.on('dialog', (dialog) => {
+      dialogs++;
+      dialog.dismiss();
+    });
+    const cases = [
+      [[file('up.zip', zipOf([['../Evil.crr', driver]]))], /refused: the zip holds a path outside/],
+      [[file('abs.zip', zipOf([['/tmp/Evil.crr', driver]]))], /refused: the zip holds a path outside/],
+      [[file('drive.zip', zipOf([['C:\\Evil.crr', driver]]))], /refused: the zip holds a path outside/],
+      [[file('junk.zip', 'this is no zip')], /refused: it is no zip file/],
+      [[file('notes.zip', zipOf([['notes.txt', 'hello'], ['sub/deep/Deep.crr', driver]]))],
+       /Nothing imported\. Left out: notes\.txt \(not a book file\), sub\/deep\/Deep\.crr \(not a book file\)/],
+      [[file('Empty.crr', '')], /Left out: Empty\.crr \(empty\)/],
+      [[file('Bad.crr', 'Ann\r\nOther\r\nTeam\r\n   12x45       0       0\r\n')],
+       /Left out: Bad\.crr \(malformed numbers\)/],
+      [[file('Huge.crr', Buffer.alloc(2 << 20, 0x20))], /Left out: Huge\.crr \(too large\)/],
+      // A driver the book has in another letter case is the same file: the user is asked,
+      // and says no here.
+      [[file('JOSMIT.crr', driver)], /Nothing imported\. Left out: JoSmit\.crr \(kept the book's own\)/],
+    ];
+    for (const [files, expected] of cases) {
+      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+      await page.setInputFiles('#import-files', files);
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+      assert.match(await page.textContent('#status'), expected, files.join(' '));
+    }
+    assert.equal(dialogs, 1);
+    // A zip of a book folder, as a desktop user makes it: the files inside one folder.
+    await page.setInputFiles('#import-files', [file('folder.zip', zipOf([
+      ['Lapvault/NewOne.crr', driver],
+    ]))]);
+    await page.waitForFunction(() => /Imported 1 file/.test(document.getElementById('status').textContent));
+    await page.reload();
+    await h.started(page);
+    const after = await h.bookFiles(page);
+    assert.deepEqual(Object.keys(after).sort(), Object.keys(book).concat(['NewOne.crr']).sort());
+    for (const name of Object.keys(book)) assert.equal(after[name], book[name], name);
+    assert.equal(after['NewOne.crr'], driver.toString('base64'));
+  } finally {
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
