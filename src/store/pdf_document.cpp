@@ -81,9 +81,12 @@ PdfDocument::PdfDocument(bool compress) : compress_(compress) {
   }
   BeginObject(kResources);
   bytes_ += "<< /Font <<";
-  for (std::size_t i = 0; i < kFonts.size(); ++i)
-    bytes_ += " " + std::string(FontResource(kFonts[i])) + " " +
-              Reference(kFirstFont + static_cast<int>(i));
+  for (std::size_t i = 0; i < kFonts.size(); ++i) {
+    bytes_ += ' ';
+    bytes_ += FontResource(kFonts[i]);
+    bytes_ += ' ';
+    bytes_ += Reference(kFirstFont + static_cast<int>(i));
+  }
   bytes_ += " >> >>\n";
   EndObject();
 }
@@ -127,8 +130,10 @@ void PdfDocument::AddPage(std::string_view content) {
 std::string PdfDocument::Finish(const DocumentInfo& info) {
   BeginObject(kPageTree);
   bytes_ += "<< /Type /Pages /Kids [";
-  for (std::size_t i = 0; i < pages_.size(); ++i)
-    bytes_ += (i == 0 ? "" : " ") + Reference(pages_[i]);
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (i > 0) bytes_ += ' ';
+    bytes_ += Reference(pages_[i]);
+  }
   bytes_ += "] /Count " + std::to_string(pages_.size()) + " >>\n";
   EndObject();
   const int information = BeginObject();
