@@ -46,6 +46,11 @@ class Backend {
   // Shows the text of a fatal end to the user, beyond standard error, where the backend can.
   virtual void ShowFatal(std::string_view message) = 0;
 
+  // Called after every file the program replaced: 0 once the book's files are kept, or the
+  // error number when they could not be (the save then counts as failed). The page copies the
+  // book into the browser's storage here; on a disk there is nothing more to do.
+  virtual int KeepFiles() { return 0; }
+
   // Hands the user a file the program has just written into the book, where the book is out
   // of the user's reach (the page downloads it). Elsewhere the file is simply there.
   virtual void OfferFile(std::string_view /*file_name*/) {}

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/book_sync.h"
+#include "platform/backend.h"
 
 namespace platform {
 namespace {
@@ -57,7 +57,7 @@ int WriteSteps::Rename(const std::string& from, const std::string& to) {
 }
 
 int WriteSteps::Sync() {
-  return SyncBook();
+  return CurrentBackend().KeepFiles();
 }
 
 void UseWriteSteps(WriteSteps* steps) {

@@ -24,8 +24,8 @@ class WriteSteps {
   // The file is closed whatever the result.
   virtual int Close(std::FILE* file);
   virtual int Rename(const std::string& from, const std::string& to);
-  // The rename itself is kept: on a disk it reaches the disk; in the browser the book's
-  // store holds it before the save counts as done.
+  // The replaced file is kept where the backend keeps the book: in the browser the page's
+  // store holds it before the save counts as done (on a disk the rename already is the save).
   virtual int Sync();
 };
 
