@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/file_mask.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
 #include "platform/regular_file.h"
@@ -20,9 +21,7 @@ namespace {
 constexpr int kNoSuchName = EINVAL;
 
 mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return 0666 & ~static_cast<mode_t>(FileCreationMask());
 }
 
 }  // namespace

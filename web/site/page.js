@@ -214,16 +214,21 @@
   // that measurement wrong, so the program starts only while the page is seen.
   function visible() {
     if (document.visibilityState === 'visible') return Promise.resolve();
+    const before = [statusLine.textContent, statusLine.classList.contains('problem')];
     say('Lapvault starts when this tab is shown.');
     return new Promise((resolve) => {
       const seen = () => {
         if (document.visibilityState !== 'visible') return;
         document.removeEventListener('visibilitychange', seen);
+        say(before[0], before[1]);
         resolve();
       };
       document.addEventListener('visibilitychange', seen);
     });
   }
+
+  // The site is kept for starts without a network.
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 
   async function start() {
     if (!(await LapvaultBook.open(Module, say))) return;

@@ -269,3 +269,41 @@ test('an import takes only book files, and replaces none without asking', async 
     fs.rmSync(dir, { recursive: true, force: true });
   }
 });
+
+test('once loaded, the site starts the program again without a network', async () => {
+  const own = await h.startSite();
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(own, browser);
+    await h.started(page);
+    // Installable: a manifest with its icons, and a service worker holding the whole site.
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const response = await fetch(link.href);
+      const body = await response.json();
+      const icons = await Promise.all(body.icons.map(async (icon) => {
+        const image = await createImageBitmap(await (await fetch(icon.src)).blob());
+        return icon.sizes === image.width + 'x' + image.height;
+      }));
+      return { name: body.name, display: body.display, icons };
+    });
+    assert.deepEqual(manifest, { name: 'Lapvault', display: 'standalone', icons: [true, true] });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => {
+      const cache = await caches.open('lapvault-site');
+      return (await cache.keys()).length >= 12;
+    }, null, { timeout: 10000 });
+    own.server.close();
+    own.server.closeAllConnections();
+    await page.reload();
+    await h.started(page);
+    await page.keyboard.press('Enter');  // the start-up notice of an empty book
+    await h.moveTo(page, kRest.x, kRest.y);
+    const result = await h.compareWithPng(page, path.join(h.kRoot, 'docs/desktop.png'), kRest, 500);
+    // The empty book's desktop differs from the screenshot's only in the status bar.
+    assert.ok(result.first === null || result.first.y >= 460, JSON.stringify(result.first));
+  } finally {
+    await browser.close();
+    own.server.close();
+  }
+});

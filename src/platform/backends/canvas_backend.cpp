@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cerrno>
 #include <ctime>
 #include <string>
 
@@ -42,6 +43,9 @@ EM_ASYNC_JS(void, PageWait, (int ms, int measured),
 EM_JS(void, PageBeep, (), { Module.page.beep(); });
 EM_JS(void, PageShowFatal, (const char* message),
       { Module.page.showFatal(UTF8ToString(message)); });
+// The book lives in memory and is copied to the browser's IndexedDB by the page; the program
+// waits until the copy has been made (or has failed) before it goes on.
+EM_ASYNC_JS(int, PageSyncBook, (), { return await Module.page.syncBook(); });
 EM_JS(void, PageDownload, (const char* name), { Module.page.download(UTF8ToString(name)); });
 EM_JS(void, PageEnded, (int exit_code), { Module.page.ended(exit_code); });
 
@@ -154,6 +158,10 @@ void CanvasBackend::Beep() {
 
 void CanvasBackend::ShowFatal(std::string_view message) {
   PageShowFatal(std::string(message).c_str());
+}
+
+int CanvasBackend::KeepFiles() {
+  return PageSyncBook() == 0 ? 0 : EIO;
 }
 
 void CanvasBackend::OfferFile(std::string_view file_name) {

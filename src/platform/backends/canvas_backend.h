@@ -26,6 +26,7 @@ class CanvasBackend : public Backend {
   std::int64_t Ticks() override;
   void Beep() override;
   void ShowFatal(std::string_view message) override;
+  int KeepFiles() override;
   void OfferFile(std::string_view file_name) override;
   int Finish(int exit_code) override;
 
