@@ -75,11 +75,15 @@ const LapvaultBook = (function () {
     return taken.length;
   }
 
+  // The installation files the book lacks, in any letter case; how many were copied.
   function prepare() {
+    let copied = 0;
     for (const name of names(kInstall)) {
-      if (findName(kBook, name) === undefined)
-        FS.writeFile(kBook + '/' + name, FS.readFile(kInstall + '/' + name));
+      if (findName(kBook, name) !== undefined) continue;
+      FS.writeFile(kBook + '/' + name, FS.readFile(kInstall + '/' + name));
+      copied++;
     }
+    return copied;
   }
 
   async function open(module, sayer) {
@@ -92,9 +96,9 @@ const LapvaultBook = (function () {
     }
     await mount();
     const taken = takeIncoming();
-    prepare();
+    const copied = prepare();
     if (stored) {
-      const error = await syncfs(false);
+      const error = taken + copied > 0 ? await syncfs(false) : null;
       if (error) {
         say('The browser refused to store the book (' + error + '); changes may be lost.', true);
       } else {

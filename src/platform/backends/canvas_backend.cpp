@@ -13,8 +13,10 @@
 namespace platform {
 namespace {
 
-// How long a poll that finds nothing may wait; an event ends the wait at once.
-constexpr int kIdleWaitMs = 10;
+// How long a poll that finds nothing may wait. An event ends the wait at once, so this only
+// bounds how often a loop that polls without a pause wakes the tab: each wake costs the tab the
+// unwinding and rewinding of the program's stack.
+constexpr int kIdleWaitMs = 50;
 
 // Event kinds of the page's queue (page.js keeps the same numbers).
 enum EventKind { kNoEvent = 0, kKey = 1, kExtendedKey = 2, kText = 3, kMouse = 4 };
