@@ -71,7 +71,7 @@ void RuntimeError(int error_number, std::string_view file_name, std::string_view
   if (!file_name.empty()) message += ": " + Cp437ToUtf8(file_name);
   if (!reason.empty()) message += ": " + std::string(reason);
   std::fprintf(stderr, "%s\n", message.c_str());
-  CurrentBackend().ShowFatal(message);
+  CurrentBackend().ShowFatal(message, error_number);
   ExitProgram(error_number);
 }
 
