@@ -126,6 +126,7 @@ bool WindowBackend::OpenDisplay() {
   // The window's own pixels are written directly; a GPU renderer would cost more memory and
   // start-up time than a 640 x 480 image of 16 colours is worth.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  no_display_ = true;
   if (!InitSubSystemQuietly(SDL_INIT_VIDEO, SDL_HINT_VIDEODRIVER)) {
     std::fprintf(stderr, "lapvault: no display can be opened (%s)\n",
                  SDL_getenv(SDL_HINT_VIDEODRIVER) != nullptr ? SDL_GetError()
@@ -148,6 +149,7 @@ bool WindowBackend::OpenDisplay() {
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     frame_ms_ = std::max(1, 1000 / mode.refresh_rate);
+  no_display_ = false;
   whole_ = true;
   Present();
   return true;
@@ -447,7 +449,9 @@ bool WindowBackend::OpenSound() {
 }
 
 void WindowBackend::ShowFatal(std::string_view message, int exit_code) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Without a display there is nobody to show a box to. Before the window opens (a book that
+  // another Lapvault holds) the box stands on its own.
+  if (no_display_) return;
   // The box waits in a loop of its own that sees no quit event. A request to end the process
   // meanwhile (a logout, a harness, Ctrl+C in the terminal) ends it as closing the box would:
   // with the fatal end's own code. The message has already gone to standard error.
