@@ -12,6 +12,7 @@
 #include "platform/error_numbers.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
+#include "platform/regular_file.h"
 #include "platform/write_steps.h"
 
 namespace platform {
@@ -36,21 +37,10 @@ int TextReader::Open(std::string_view name) {
   checked_ = false;
   const auto entry = FindEntry(name);
   if (!entry) return kFileNotFound;
-  errno = 0;
-  std::FILE* file = std::fopen(entry->c_str(), "rb");
-  struct stat info;
-  if (file == nullptr) {
-    const int error = LastErrorNumber();
-    // Some systems refuse to open a directory rather than say what it is.
-    if (error == kAccessDenied && ::stat(entry->c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-      return kIsADirectory;
-    return error;
-  }
-  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    return kIsADirectory;
-  }
+  std::FILE* file = nullptr;
+  if (const int error = OpenRegularFile(*entry, file)) return error;
   file_ = file;
+  consumed_ = 0;
   return 0;
 }
 
@@ -74,6 +64,11 @@ int TextReader::Peek() {
   // A reader with no file open is at its end, so that loops over it stop rather than spin.
   if (file_ == nullptr) ended_ = true;
   if (ended_) return kEndOfFile;
+  // Past the limit the file counts as ended: the rest of it is ignored.
+  if (consumed_ >= kReadLimit) {
+    ended_ = true;
+    return kEndOfFile;
+  }
   const int c = std::getc(file_);
   if (c == EOF) {
     if (std::ferror(file_)) {
@@ -92,7 +87,9 @@ int TextReader::Peek() {
 }
 
 void TextReader::Advance() {
-  if (!ended_ && file_ != nullptr) std::getc(file_);
+  if (ended_ || file_ == nullptr) return;
+  std::getc(file_);
+  ++consumed_;
 }
 
 bool TextReader::Eof() {

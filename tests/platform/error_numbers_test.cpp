@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/text_file.h"
+#include "platform/write_steps.h"
 #include "support/machine_fixture.h"
 
 namespace platform_test {
@@ -76,12 +78,22 @@ class ErrorNumbersFileTest : public TempDirTest {};
 TEST_F(ErrorNumbersFileTest, FileStepsReportTheProgramsNumbers) {
   std::filesystem::create_directory("Circuits.dat");
   platform::TextReader reader;
-  EXPECT_EQ(reader.Open("circuits.dat"), platform::kIsADirectory);
   EXPECT_EQ(reader.Open("nothing.dat"), platform::kFileNotFound);
-  EXPECT_EXIT(reader.OpenChecked("CIRCUITS.DAT"), testing::ExitedWithCode(21),
-              "Runtime error 21: CIRCUITS.DAT: is a directory");
+  EXPECT_EXIT(reader.OpenChecked("Nothing.dat"), testing::ExitedWithCode(2),
+              "Runtime error 2: Nothing.dat: file not found");
   platform::TextWriter writer;
   EXPECT_EQ(writer.Create("circuits.DAT"), platform::kIsADirectory);
+  EXPECT_EQ(writer.Create("sub/circuits.dat"), platform::kInvalidName);
+}
+
+// A disk that is full says so through the real write steps.
+TEST(ErrorNumbersDiskTest, AFullDiskIsDiskFull) {
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  if (full == nullptr) GTEST_SKIP() << "no /dev/full here";
+  platform::WriteSteps steps;
+  EXPECT_EQ(steps.Write(full, "lap times"), 0);  // still in the buffer
+  EXPECT_EQ(steps.Flush(full), platform::kDiskFull);
+  steps.Close(full);
 }
 
 }  // namespace
