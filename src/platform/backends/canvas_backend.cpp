@@ -158,7 +158,8 @@ void CanvasBackend::Beep() {
   PageBeep();
 }
 
-void CanvasBackend::ShowFatal(std::string_view message) {
+// The page shows the text with the end of the program, which follows at once.
+void CanvasBackend::ShowFatal(std::string_view message, int /*exit_code*/) {
   PageShowFatal(std::string(message).c_str());
 }
 

@@ -25,7 +25,7 @@ class CanvasBackend : public Backend {
   TimeOfDay Now() override;
   std::int64_t Ticks() override;
   void Beep() override;
-  void ShowFatal(std::string_view message) override;
+  void ShowFatal(std::string_view message, int exit_code) override;
   int KeepFiles() override;
   void OfferFile(std::string_view file_name) override;
   int Finish(int exit_code) override;
