@@ -86,10 +86,13 @@ const LapvaultBook = (function () {
     return copied;
   }
 
+  // Asked for at once, while the program itself still loads.
+  const locked = lock();
+
   async function open(module, sayer) {
     FS = module.FS;
     say = sayer;
-    if (!(await lock())) {
+    if (!(await locked)) {
       say('The book is open in another tab of this browser. Close Lapvault there, then ' +
           'reload this page.', true);
       return false;

@@ -18,7 +18,9 @@
 
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  // A desynchronized canvas reaches the screen without a repaint of the page: a blinking
+  // caret then costs the tab a few pixels, not a frame of the whole page.
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const statusLine = document.getElementById('status');
   const queue = [];
   let wakeWaiter = null;

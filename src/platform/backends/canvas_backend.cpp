@@ -13,10 +13,14 @@
 namespace platform {
 namespace {
 
-// How long a poll that finds nothing may wait. An event ends the wait at once, so this only
-// bounds how often a loop that polls without a pause wakes the tab: each wake costs the tab the
-// unwinding and rewinding of the program's stack.
-constexpr int kIdleWaitMs = 50;
+// How long a poll that finds nothing may wait; an event ends the wait at once. A poll between
+// pauses waits as briefly as the window's does, so that timed loops (the caret's blink) keep
+// their pace. A loop that does nothing but poll waits for input alone: after a few empty polls
+// in a row it waits longer, since every wake costs the tab the unwinding and rewinding of the
+// program's stack.
+constexpr int kIdleWaitMs = 10;
+constexpr int kLongIdleWaitMs = 50;
+constexpr int kPollsBeforeLongWait = 5;
 
 // Event kinds of the page's queue (page.js keeps the same numbers).
 enum EventKind { kNoEvent = 0, kKey = 1, kExtendedKey = 2, kText = 3, kMouse = 4 };
@@ -117,15 +121,18 @@ void CanvasBackend::PresentIfChanged() {
 }
 
 void CanvasBackend::Poll() {
-  if (!GatherInput()) {
+  if (GatherInput()) {
+    empty_polls_ = 0;
+  } else {
     PresentIfChanged();
-    PageWait(kIdleWaitMs, 0);
-    GatherInput();
+    PageWait(++empty_polls_ > kPollsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs, 0);
+    if (GatherInput()) empty_polls_ = 0;
   }
   PresentIfChanged();
 }
 
 void CanvasBackend::Pause(int ms) {
+  empty_polls_ = 0;
   const std::int64_t end = Ticks() + ms;
   for (std::int64_t now = Ticks(); now < end; now = Ticks()) {
     GatherInput();

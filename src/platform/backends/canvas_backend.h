@@ -37,6 +37,8 @@ class CanvasBackend : public Backend {
   void PresentIfChanged();
 
   bool open_ = false;
+  // Polls in a row that found nothing, with no pause between them.
+  int empty_polls_ = 0;
   ShownImage shown_;
   std::vector<std::uint8_t> rgba_;
 };
