@@ -131,6 +131,7 @@
   // --- waiting: a measured wait runs on a worker's timer, which a hidden tab does not
   // stretch; an idle wait may be stretched, so that a tab nobody looks at sleeps ---
   let timerWorker = null;
+  let lateness = 1;  // ms, how late the worker's timer answers, as last seen
   const timers = new Map();
   let timerId = 0;
   try {
@@ -161,8 +162,17 @@
       };
       wakeWaiter = finish;
       if (measured && timerWorker) {
-        timers.set(id, finish);
-        timerWorker.postMessage({ id, ms });
+        // Timers fire late by about the same time every time; asking that much earlier makes
+        // the wait end on time.
+        const asked = Math.max(0, ms - lateness);
+        const from = performance.now();
+        timers.set(id, () => {
+          // A short timer answers late by its rounding, which says nothing about the others.
+          const late = performance.now() - from - asked;
+          if (asked >= 2) lateness = Math.min(4, Math.max(0, lateness + (late - lateness) / 4));
+          finish();
+        });
+        timerWorker.postMessage({ id, ms: asked });
       } else {
         timeout = setTimeout(finish, ms);
       }

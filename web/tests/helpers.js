@@ -50,14 +50,23 @@ async function click(page, x, y) {
   await page.mouse.click(point.x, point.y);
 }
 
+// The boxes compareWithPng leaves out: the mouse cursor's at (cursor.x, cursor.y), and any
+// others given as {x, y, w, h}.
+function leftOut(cursor, others) {
+  const boxes = others ? others.slice() : [];
+  if (cursor) boxes.push({ x: cursor.x, y: cursor.y, w: 11, h: 17 });
+  return boxes;
+}
+
 // Compares the canvas with a PNG of the screen, leaving out the mouse cursor's box at
-// (cursor.x, cursor.y) when given; waits up to timeout for them to agree. Resolves with the
-// number of differing pixels and the first of them.
-async function compareWithPng(page, pngFile, cursor, timeout = 5000) {
+// (cursor.x, cursor.y) when given and the boxes of others; waits up to timeout for them to
+// agree. Resolves with the number of differing pixels and the first of them.
+async function compareWithPng(page, pngFile, cursor, timeout = 5000, others = null) {
+  const boxes = leftOut(cursor, others);
   const png = fs.readFileSync(pngFile).toString('base64');
   const deadline = Date.now() + timeout;
   for (;;) {
-    const result = await page.evaluate(async ({ png, cursor }) => {
+    const result = await page.evaluate(async ({ png, boxes }) => {
       const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
       const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const expected = new OffscreenCanvas(640, 480).getContext('2d');
@@ -69,7 +78,7 @@ async function compareWithPng(page, pngFile, cursor, timeout = 5000) {
       let first = null;
       for (let y = 0; y < 480; y++) {
         for (let x = 0; x < 640; x++) {
-          if (cursor && x >= cursor.x && x < cursor.x + 11 && y >= cursor.y && y < cursor.y + 17)
+          if (boxes.some((box) => x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h))
             continue;
           const i = (y * 640 + x) * 4;
           if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
@@ -79,7 +88,7 @@ async function compareWithPng(page, pngFile, cursor, timeout = 5000) {
         }
       }
       return { differing, first };
-    }, { png, cursor });
+    }, { png, boxes });
     if (result.differing === 0 || Date.now() > deadline) return result;
     await page.waitForTimeout(100);
   }

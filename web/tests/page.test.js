@@ -307,3 +307,40 @@ test('once loaded, the site starts the program again without a network', async (
     own.server.close();
   }
 });
+
+test('the program starts only while its tab is seen, and measures the speed as on the desktop',
+     async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    await browser.context.addInitScript(() => {
+      let hidden = true;
+      Object.defineProperty(Document.prototype, 'visibilityState', {
+        configurable: true,
+        get: () => (hidden ? 'hidden' : 'visible'),
+      });
+      window.showTab = () => {
+        hidden = false;
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+    });
+    await page.reload();
+    await page.waitForFunction(() => /starts when this tab is shown/.test(
+      document.getElementById('status').textContent));
+    await page.waitForTimeout(1500);
+    assert.equal(await page.evaluate(() => performance.getEntriesByName('lapvault-start').length), 0);
+    await page.evaluate(() => window.showTab());
+    await h.started(page);
+    assert.doesNotMatch(await page.textContent('#status'), /starts when/);
+    await h.moveTo(page, kRest.x, kRest.y);
+    await page.keyboard.press('i');
+    // The status screen as the headless program shows it, SysConst 1.010 on its virtual
+    // clock; on the page's real clock its hundredths may differ (1.000 to 1.090).
+    const hundredths = { x: 228, y: 115, w: 8, h: 8 };
+    const result = await h.compareWithPng(page, path.join(h.kRoot, 'docs/status.png'), kRest, 5000,
+                                          [hundredths]);
+    assert.equal(result.differing, 0, JSON.stringify(result.first));
+  } finally {
+    await browser.close();
+  }
+});

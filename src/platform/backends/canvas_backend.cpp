@@ -21,6 +21,9 @@ namespace {
 constexpr int kIdleWaitMs = 10;
 constexpr int kLongIdleWaitMs = 50;
 constexpr int kPollsBeforeLongWait = 5;
+// A pause ends this close to its end rather than wait once more for a timer, which would
+// answer a millisecond late at best.
+constexpr double kPauseSlackMs = 1.0;
 
 // Event kinds of the page's queue (page.js keeps the same numbers).
 enum EventKind { kNoEvent = 0, kKey = 1, kExtendedKey = 2, kText = 3, kMouse = 4 };
@@ -44,7 +47,7 @@ EM_JS(int, PageNextEvent, (int* values, char* text), {
 });
 // Waits up to ms, less when an event comes. A measured wait (a pause of the program) runs on a
 // timer the browser does not stretch in a hidden tab; an idle one may be stretched.
-EM_ASYNC_JS(void, PageWait, (int ms, int measured),
+EM_ASYNC_JS(void, PageWait, (double ms, int measured),
             { await Module.page.wait(ms, measured !== 0); });
 EM_JS(void, PageBeep, (), { Module.page.beep(); });
 EM_JS(void, PageShowFatal, (const char* message),
@@ -133,11 +136,14 @@ void CanvasBackend::Poll() {
 
 void CanvasBackend::Pause(int ms) {
   empty_polls_ = 0;
-  const std::int64_t end = Ticks() + ms;
-  for (std::int64_t now = Ticks(); now < end; now = Ticks()) {
+  // To a fraction of a millisecond: the start-up calibration counts how many 10 ms pauses fit
+  // into a second, so a pause that always ran a millisecond long would make the speed factor
+  // some 10% low.
+  const double end = emscripten_get_now() + ms;
+  for (double left = ms; left > kPauseSlackMs; left = end - emscripten_get_now()) {
     GatherInput();
     PresentIfChanged();
-    PageWait(static_cast<int>(end - now), 1);
+    PageWait(left, 1);
   }
   GatherInput();
   PresentIfChanged();
