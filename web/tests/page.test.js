@@ -180,6 +180,9 @@ test('without IndexedDB the program runs on a book in memory and the page says s
     await page.keyboard.press('x');
     await page.waitForSelector('#ended:not([hidden])');
     assert.match(await page.textContent('#ended-text'), /Lapvault has ended\./);
+    await page.click('#again');
+    await h.started(page);
+    assert.equal(await page.isHidden('#ended'), true);
   } finally {
     await browser.close();
   }
@@ -340,6 +343,69 @@ test('the program starts only while its tab is seen, and measures the speed as o
     const result = await h.compareWithPng(page, path.join(h.kRoot, 'docs/status.png'), kRest, 5000,
                                           [hundredths]);
     assert.equal(result.differing, 0, JSON.stringify(result.first));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a save the browser refuses to store is a failed save, and the book keeps the old file',
+     async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    const before = (await h.bookFiles(page))['JoSmit.crr'];
+    await page.evaluate(() => {
+      Module.FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'));
+    });
+    await page.keyboard.press('m');
+    await page.waitForTimeout(400);
+    await h.click(page, 400, 110);
+    await page.waitForTimeout(300);
+    await page.keyboard.type('123456');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1500);
+    await h.click(page, 610, 435);  // save
+    await page.waitForFunction(() => /refused to store the book.*the last save failed/.test(
+      document.getElementById('status').textContent));
+    await page.reload();
+    await h.started(page);
+    assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the canvas takes the largest whole-number scale that fits, with sharp pixels', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    for (const [width, height] of [[700, 600], [1400, 1100], [1300, 1500], [2000, 1100]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForTimeout(100);
+      const shown = await page.evaluate(() => {
+        const stage = document.getElementById('stage').getBoundingClientRect();
+        const screen = document.getElementById('screen');
+        const box = screen.getBoundingClientRect();
+        return { stage: [stage.width, stage.height], box: [box.width, box.height, box.left - stage.left,
+                 box.top - stage.top], rendering: getComputedStyle(screen).imageRendering };
+      });
+      const scale = Math.max(1, Math.floor(Math.min(shown.stage[0] / 640, shown.stage[1] / 480)));
+      assert.deepEqual(shown.box.slice(0, 2), [640 * scale, 480 * scale], JSON.stringify(shown));
+      // Letterboxed: centred in the room the page leaves it.
+      assert.ok(Math.abs(shown.box[2] - (shown.stage[0] - 640 * scale) / 2) <= 1, JSON.stringify(shown));
+      assert.ok(Math.abs(shown.box[3] - (shown.stage[1] - 480 * scale) / 2) <= 1, JSON.stringify(shown));
+      assert.equal(shown.rendering, 'pixelated');
+    }
+    // A click lands on the screen pixel under it at any scale: Help's toolbar button.
+    await page.keyboard.press('Enter');  // the start-up notice of an empty book
+    await h.click(page, 30, 80);
+    await h.moveTo(page, kRest.x, kRest.y);
+    // The empty book's status bar names no driver; the rest is the screenshot's.
+    const statusBar = { x: 0, y: 460, w: 640, h: 20 };
+    const help = await h.compareWithPng(page, path.join(h.kRoot, 'docs/help.png'), kRest, 5000,
+                                        [statusBar]);
+    assert.equal(help.differing, 0, JSON.stringify(help.first));
   } finally {
     await browser.close();
   }
