@@ -410,3 +410,24 @@ test('the canvas takes the largest whole-number scale that fits, with sharp pixe
     await browser.close();
   }
 });
+
+test('full screen on the button and on Alt+Enter, which gives the program no key', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    const full = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await full(), 'stage');
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    // The start-up notice of the empty book still waits for its Enter.
+    const notice = await h.compareWithPng(page, path.join(h.kRoot, 'docs/start-up-notice.png'), null);
+    assert.equal(notice.differing, 0, JSON.stringify(notice.first));
+  } finally {
+    await browser.close();
+  }
+});
