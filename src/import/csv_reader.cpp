@@ -49,7 +49,8 @@ void CsvReader::Keep(Record& record, std::string& field, char c) {
     return;
   }
   if (++kept_ > kLongestRecord) {
-    Fault(record, "the row is longer than " + std::to_string(kLongestRecord) + " bytes");
+    if (kept_ == kLongestRecord + 1)
+      Fault(record, "the row is longer than " + std::to_string(kLongestRecord) + " bytes");
     return;
   }
   field += c;
