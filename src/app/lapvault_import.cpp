@@ -7,9 +7,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/command_line.h"
 #include "import/book_import.h"
 #include "import/import_file.h"
 #include "platform/backends/headless_backend.h"
+#include "platform/book_lock.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
 
@@ -19,8 +21,23 @@ constexpr int kAllTaken = 0;
 constexpr int kSomeRefused = 1;
 constexpr int kFailed = 2;
 
-constexpr std::string_view kUsage =
-    "usage: lapvault-import [--book DIR] [--apply] [--replace] FILE.csv\n";
+const app::Command kCommand{
+    .name = "lapvault-import",
+    .operands = "FILE.csv",
+    .about =
+        "Merges the lap times of a CSV file (the book's own report.csv, a spreadsheet, a\n"
+        "results tool's export) into a book. A time goes in when it is faster than the\n"
+        "book's; a driver the book lacks is added. Without --apply nothing is written.",
+    .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
+                {"--apply", "", "write the changes into the book"},
+                {"--replace", "", "take the file's times and teams even where the book's are "
+                                  "faster or set"}},
+    .min_operands = 1,
+    .max_operands = 1,
+    .more =
+        "Exit codes: 0 when every row was taken, 1 when some were refused, 2 for a mistake\n"
+        "on the command line or a file that cannot be read or written.\n"
+        "The columns and the forms of a time: see lapvault-import(1)."};
 
 // No display: the book is read and written through the same platform as the program's, and a
 // fatal read of the book ends the import as a file error.
@@ -36,13 +53,6 @@ class ImportBackend : public platform::HeadlessBackend {
   bool fatal_ = false;
 };
 
-struct Arguments {
-  std::filesystem::path book;
-  std::filesystem::path file;
-  bool apply = false;
-  importer::Options options;
-};
-
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "lapvault-import: %s\n", message.c_str());
   std::exit(kFailed);
@@ -56,42 +66,6 @@ std::filesystem::path DefaultBook() {
   return std::filesystem::path(home) / "Lapvault";
 }
 
-Arguments ReadArguments(int argc, char** argv) {
-  Arguments arguments;
-  bool book_given = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage.data(), stdout);
-      std::fputs(
-          "Merges the lap times of a CSV file (such as the book's report.csv) into the book.\n"
-          "  --book DIR  the book folder (default: Lapvault in the home folder)\n"
-          "  --apply     write the book; without it nothing is written\n"
-          "  --replace   take every time and team of the file, not only faster times\n",
-          stdout);
-      std::exit(0);
-    } else if (arg == "--apply") {
-      arguments.apply = true;
-    } else if (arg == "--replace") {
-      arguments.options.replace = true;
-    } else if (arg == "--book" && i + 1 < argc && !book_given) {
-      arguments.book = argv[++i];
-      book_given = true;
-    } else if (arg.starts_with("-") || !arguments.file.empty()) {
-      std::fprintf(stderr, "lapvault-import: unexpected argument %s\n%s", argv[i], kUsage.data());
-      std::exit(kFailed);
-    } else {
-      arguments.file = arg;
-    }
-  }
-  if (arguments.file.empty()) {
-    std::fputs(kUsage.data(), stderr);
-    std::exit(kFailed);
-  }
-  if (!book_given) arguments.book = DefaultBook();
-  return arguments;
-}
-
 void EnterBook(const std::filesystem::path& book) {
   std::error_code error;
   std::filesystem::current_path(book, error);
@@ -100,10 +74,23 @@ void EnterBook(const std::filesystem::path& book) {
     Fail(book.string() + " is not a Lapvault book: it has no Circuits.dat");
 }
 
-int Written(const importer::WriteOutcome& outcome) {
+// A Lapvault running on the book would write its own table over the import's files, and the
+// import over its edits. A dry run writes nothing, so it may look at a book that is open.
+void TakeTheBook(const std::filesystem::path& book, bool apply) {
+  const platform::BookLockResult lock = platform::LockBook();
+  if (lock.state == platform::BookLockState::kInUse) {
+    if (apply) Fail("the book " + book.string() + " is open in Lapvault; close it and try again");
+    std::puts("note: the book is open in Lapvault; close it before --apply");
+  }
+  if (lock.state == platform::BookLockState::kUnavailable)
+    std::printf("note: the book cannot be locked (%s); going on without the lock\n",
+                lock.reason.c_str());
+}
+
+void Written(const importer::WriteOutcome& outcome) {
   if (outcome.error == 0) {
     std::printf("Written: %zu driver files.\n", outcome.written.size());
-    return 0;
+    return;
   }
   std::string message = outcome.file + " could not be written (" +
                         std::string(platform::ReasonFor(outcome.error)) + "); it is as it was";
@@ -118,21 +105,30 @@ int Written(const importer::WriteOutcome& outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Arguments arguments = ReadArguments(argc, argv);
+  app::Arguments arguments;
+  if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
+  const bool apply = arguments.Has("--apply");
+  importer::Options options;
+  options.replace = arguments.Has("--replace");
+  const std::filesystem::path file = arguments.operands[0];
+  const std::filesystem::path book =
+      arguments.Has("--book") ? std::filesystem::path(arguments.options.find("--book")->second)
+                              : DefaultBook();
+
   std::string csv;
   // The file is named from where the user stands, so it is read before entering the book.
-  const std::string unreadable = importer::ReadImportFile(arguments.file, csv);
-  if (!unreadable.empty()) Fail(arguments.file.string() + ": " + unreadable);
-  EnterBook(arguments.book);
+  const std::string unreadable = importer::ReadImportFile(file, csv);
+  if (!unreadable.empty()) Fail(file.string() + ": " + unreadable);
+  EnterBook(book);
+  TakeTheBook(book, apply);
   static ImportBackend backend;
   platform::InstallBackend(&backend);
   platform::PowerOn();
   importer::LoadBook();
-  const importer::Import import = importer::ImportRows(csv, arguments.options);
-  if (!import.fault.empty())
-    Fail(arguments.file.string() + ": " + import.fault + "; nothing was written");
+  const importer::Import import = importer::ImportRows(csv, options);
+  if (!import.fault.empty()) Fail(file.string() + ": " + import.fault + "; nothing was written");
   std::fputs(importer::ImportReport(import).c_str(), stdout);
-  if (arguments.apply) {
+  if (apply) {
     Written(importer::WriteChangedDrivers(import));
   } else {
     std::puts("Dry run: nothing was written. Run again with --apply to write these changes.");

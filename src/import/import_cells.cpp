@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "store/circuits.h"
+#include "store/lap_times.h"
 #include "store/report_csv.h"
 
 namespace importer {
@@ -35,14 +36,29 @@ std::string Quoted(std::string_view cell) {
   return "\"" + std::string(cell) + "\"";
 }
 
+TimeCell TooLong(std::string_view cell) {
+  return {0, Quoted(cell) + " is longer than " + report::TypedTimeText(kLongestTime) +
+                 ", more than any lap"};
+}
+
+// "1m23.456s", as the program shows a time, is "1:23.456" as the time field takes it. A text
+// without a colon would be an entry number there, where 123456 stands for 1:23.456 and a point
+// rounds the number away; here a bare number is milliseconds, and anything else no time.
+std::string ColonForm(std::string_view text) {
+  const std::size_t m = text.find('m');
+  if (m != std::string_view::npos && text.back() == 's' && m > 0) {
+    return std::string(text.substr(0, m)) + ":" +
+           std::string(text.substr(m + 1, text.size() - m - 2));
+  }
+  if (text.find(':') == std::string_view::npos) return "x";
+  return std::string(text);
+}
+
 TimeCell Milliseconds(std::string_view digits, std::string_view cell) {
   std::int64_t value = 0;
   for (char c : digits) {
     value = value * 10 + (c - '0');
-    if (value > kLongestTime) {
-      return {0, Quoted(cell) + " is longer than " + report::TypedTimeText(kLongestTime) +
-                     ", more than any lap"};
-    }
+    if (value > kLongestTime) return TooLong(cell);
   }
   return {static_cast<LapTime>(value), ""};
 }
@@ -102,7 +118,12 @@ TimeCell ReadTimeCell(std::string_view cell) {
   if (text.empty()) return {};
   if (text.front() == '-') return {0, Quoted(cell) + " is a negative time"};
   if (AllDigits(text)) return Milliseconds(text, cell);
-  return {0, Quoted(cell) + " does not read as a time (write 83456, 1:23.456 or 1m23.456s)"};
+  const LapTime time = lap_times::LapTimeFromText(ColonForm(text));
+  // Only a text of zeros stands for no time; any other 0 is a text that does not convert.
+  if (time == 0 && text.find_first_of("123456789") != std::string_view::npos)
+    return {0, Quoted(cell) + " does not read as a time (write 83456, 1:23.456 or 1m23.456s)"};
+  if (time > kLongestTime) return TooLong(cell);
+  return {time, ""};
 }
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
