@@ -30,8 +30,9 @@ const app::Command kCommand{
         "book's; a driver the book lacks is added. Without --apply nothing is written.",
     .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
                 {"--apply", "", "write the changes into the book"},
-                {"--replace", "", "take the file's times and teams even where the book's are "
-                                  "faster or set"}},
+                {"--replace", "",
+                 "take the file's times and teams even where the book's are "
+                 "faster or set"}},
     .min_operands = 1,
     .max_operands = 1,
     .more =

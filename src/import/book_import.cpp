@@ -67,8 +67,8 @@ std::string ReadText(Merge& merge, const Record& record, Column column, std::str
   if (!read.fault.empty()) return std::string(what) + " " + read.fault;
   if (read.cut && merge.cut_noted.insert(std::string(cell)).second) {
     merge.import.notes.push_back("line " + std::to_string(record.line) + ": " + std::string(what) +
-                                 " " + Quoted(cell) + " is longer than " +
-                                 std::to_string(longest) + " characters; it is kept as " +
+                                 " " + Quoted(cell) + " is longer than " + std::to_string(longest) +
+                                 " characters; it is kept as " +
                                  Quoted(platform::Cp437ToUtf8(read.text)));
   }
   text = std::move(read.text);
@@ -203,9 +203,8 @@ void TakeTeam(Merge& merge, std::int16_t slot, const Row& row) {
 
 void TakeTime(Merge& merge, std::int16_t slot, int circuit, int kind, LapTime time) {
   LapTime& book = TimesOf(Drivers[slot], kind)[circuit];
-  int& event =
-      merge.time_event[static_cast<std::size_t>(slot)][static_cast<std::size_t>(circuit)]
-                      [static_cast<std::size_t>(kind)];
+  int& event = merge.time_event[static_cast<std::size_t>(slot)][static_cast<std::size_t>(circuit)]
+                               [static_cast<std::size_t>(kind)];
   // Once the file has set a time, only a faster row of the file beats it, --replace or not.
   const bool faster = book <= 0 || time < book;
   if (!(faster || (merge.options.replace && event == 0 && time != book))) return;

@@ -28,8 +28,8 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool AllDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(),
-                                      [](char c) { return c >= '0' && c <= '9'; });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string Quoted(std::string_view cell) {
@@ -119,8 +119,11 @@ TimeCell ReadTimeCell(std::string_view cell) {
   if (text.front() == '-') return {0, Quoted(cell) + " is a negative time"};
   if (AllDigits(text)) return Milliseconds(text, cell);
   const LapTime time = lap_times::LapTimeFromText(ColonForm(text));
-  // Only a text of zeros stands for no time; any other 0 is a text that does not convert.
-  if (time == 0 && text.find_first_of("123456789") != std::string_view::npos)
+  // Only a time of zeros ("0:00.000") stands for no time; any other 0 is a text that does not
+  // convert.
+  const bool zeros = text.find('0') != std::string_view::npos &&
+                     text.find_first_not_of("0:.ms") == std::string_view::npos;
+  if (time == 0 && !zeros)
     return {0, Quoted(cell) + " does not read as a time (write 83456, 1:23.456 or 1m23.456s)"};
   if (time > kLongestTime) return TooLong(cell);
   return {time, ""};

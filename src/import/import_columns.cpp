@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace importer {
 namespace {
 
@@ -13,10 +12,18 @@ struct Name {
 
 // The report's own names, and the labels of the Add dialog for the two names.
 constexpr Name kNames[] = {
-    {"first name", kFirstName},     {"firstname", kFirstName},  {"last name", kLastName},
-    {"lastname", kLastName},        {"team", kTeam},            {"circuit number", kCircuitNumber},
-    {"circuit", kCircuitName},      {"practice ms", kPracticeMs}, {"practice", kPractice},
-    {"qualifying ms", kQualifyingMs}, {"qualifying", kQualifying}, {"race ms", kRaceMs},
+    {"first name", kFirstName},
+    {"firstname", kFirstName},
+    {"last name", kLastName},
+    {"lastname", kLastName},
+    {"team", kTeam},
+    {"circuit number", kCircuitNumber},
+    {"circuit", kCircuitName},
+    {"practice ms", kPracticeMs},
+    {"practice", kPractice},
+    {"qualifying ms", kQualifyingMs},
+    {"qualifying", kQualifying},
+    {"race ms", kRaceMs},
     {"race", kRace},
 };
 

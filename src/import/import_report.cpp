@@ -34,12 +34,18 @@ std::string Quoted(std::string_view cp437) {
   return "\"" + platform::Cp437ToUtf8(cp437) + "\"";
 }
 
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 std::string EventLine(const Event& event) {
   const std::string driver = DriverName(event.slot);
   switch (event.what) {
     case Event::kCreated:
-      return driver + ": new driver, file " + platform::Cp437ToUtf8(drivers::DriverFiles[event.slot]) +
-             ", team " + Quoted(Drivers[event.slot].Team);
+      return driver + ": new driver, file " +
+             platform::Cp437ToUtf8(drivers::DriverFiles[event.slot]) +
+             (IsBlank(Drivers[event.slot].Team) ? ""
+                                                : ", team " + Quoted(Drivers[event.slot].Team));
     case Event::kTeam:
       return driver + ": team " + Quoted(event.team_before) + " -> " +
              Quoted(Drivers[event.slot].Team);

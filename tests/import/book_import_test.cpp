@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/drivers.h"
+#include "support/failing_write_steps.h"
 #include "support/machine_fixture.h"
 #include "support/replay_runner.h"
 
@@ -94,10 +95,10 @@ TEST_F(BookImportTest, AFasterTimeGoesInAndASlowerOneOnlyWithReplace) {
 
 TEST_F(BookImportTest, SaysEachChangeThenTheSummary) {
   WriteJo();
-  const Import import = Run(
-      "First name,Last name,Circuit,Qualifying ms,Race ms\r\n"
-      "Jo,Smithers,Monza,83456,90000\r\n"
-      "Jo,Smithers,2,200000,\r\n");
+  const Import import =
+      Run("First name,Last name,Circuit,Qualifying ms,Race ms\r\n"
+          "Jo,Smithers,Monza,83456,90000\r\n"
+          "Jo,Smithers,2,200000,\r\n");
   EXPECT_EQ(ImportReport(import),
             "Jo Smithers, Monza, Qualifying: 1m24.001s -> 1m23.456s\n"
             "Jo Smithers, Monza, Race: no time -> 1m30.000s\n"
@@ -176,14 +177,14 @@ TEST_F(BookImportTest, ANewDriverIsMadeAsTheAddCommandMakesIt) {
 TEST_F(BookImportTest, ANewDriverIsRefusedWhereAddWouldRefuseIt) {
   WriteJo();
   WriteBytes("bobbrow.crr", DriverFileBytes("Robert", "Brownlow", ""));
-  const Import import = Run(
-      "First name,Last name,Circuit,Qualifying\r\n"
-      "Jo,Smithson,1,83000\r\n"      // JoSmit.crr is Jo Smithers'
-      "Bob,Browning,1,83000\r\n"     // BobBrow.crr: the book has it in other letters
-      ".Jo,Smithers,1,83000\r\n"     // a hidden file, never read back
-      "Ann,Ant/x,1,83000\r\n"        // a path
-      "Kim,Lee,1,83000\r\n"          // taken: KimLee.crr
-      "Kimberly,Leeds,1,83000\r\n"); // KimbLeed.crr
+  const Import import =
+      Run("First name,Last name,Circuit,Qualifying\r\n"
+          "Jo,Smithson,1,83000\r\n"       // JoSmit.crr is Jo Smithers'
+          "Bob,Browning,1,83000\r\n"      // BobBrow.crr: the book has it in other letters
+          ".Jo,Smithers,1,83000\r\n"      // a hidden file, never read back
+          "Ann,Ant/x,1,83000\r\n"         // a path
+          "Kim,Lee,1,83000\r\n"           // taken: KimLee.crr
+          "Kimberly,Leeds,1,83000\r\n");  // KimbLeed.crr
   EXPECT_EQ(Refusals(import),
             "2: File exists! The names give the file name \"JoSmit.crr\", which is another "
             "driver's\n"
@@ -202,16 +203,15 @@ TEST_F(BookImportTest, NoNewDriverBeyondTheTwentyFifth) {
   csv += "Driver,L100,2,91000\r\n";  // a driver the book has by now
   const Import import = Run(csv);
   EXPECT_EQ(MaxAantal, 25);
-  EXPECT_EQ(Refusals(import),
-            "27: the book already holds 25 drivers, the most Lapvault reads\n");
+  EXPECT_EQ(Refusals(import), "27: the book already holds 25 drivers, the most Lapvault reads\n");
   EXPECT_EQ(Drivers[Slot("Driver", "L100")].Race[2], 91000);
 }
 
 TEST_F(BookImportTest, ALongNameIsCutAsTheProgramCutsItAndSaid) {
-  const Import import = Run(
-      "First name,Last name,Team,Circuit,Race\r\n"
-      "Maximilianoooooooo,Smith,A team whose name runs on and on,1,90000\r\n"
-      "Maximilianoooooooo,Smith,,2,91000\r\n");
+  const Import import =
+      Run("First name,Last name,Team,Circuit,Race\r\n"
+          "Maximilianoooooooo,Smith,A team whose name runs on and on,1,90000\r\n"
+          "Maximilianoooooooo,Smith,,2,91000\r\n");
   EXPECT_EQ(Refusals(import), "");
   const std::int16_t slot = Slot("Maximilianooooo", "Smith");
   ASSERT_NE(slot, 0);
@@ -226,9 +226,9 @@ TEST_F(BookImportTest, ALongNameIsCutAsTheProgramCutsItAndSaid) {
 TEST_F(BookImportTest, NamesInCodePage437AreFoundInAnyLetterCase) {
   WriteBytes("RikkRikk.crr",
              DriverFileBytes("R\x84ikk\x94nen", "R\x84ikk\x94nen", "", {{0, 0, 90000}}));
-  const Import import = Run(
-      "First name,Last name,Circuit,Race\r\n"
-      "R\xC3\x84IKK\xC3\x96NEN,r\xC3\xA4ikk\xC3\xB6nen,1,89000\r\n");
+  const Import import =
+      Run("First name,Last name,Circuit,Race\r\n"
+          "R\xC3\x84IKK\xC3\x96NEN,r\xC3\xA4ikk\xC3\xB6nen,1,89000\r\n");
   EXPECT_EQ(Refusals(import), "");
   EXPECT_EQ(MaxAantal, 1);
   EXPECT_EQ(Drivers[1].Race[1], 89000);
@@ -254,8 +254,15 @@ TEST_F(BookImportTest, BadInputIsRefusedWithAReason) {
       {"a column twice", "First name,Last name,circuit,Qualifying, QUALIFYING\r\n",
        "names the column \"Qualifying\" twice", nullptr},
       {"a quote never closed", head + row + "\"83000\r\n", "never closed", nullptr},
-      {"a binary file", head + std::string("\x7F" "ELF\0\0\1", 7), "NUL byte", nullptr},
-      {"UTF-16", "\xFF\xFE" "F\0i\0", "UTF-16", nullptr},
+      {"a binary file",
+       head + std::string("\x7F"
+                          "ELF\0\0\1",
+                          7),
+       "NUL byte", nullptr},
+      {"UTF-16",
+       "\xFF\xFE"
+       "F\0i\0",
+       "UTF-16", nullptr},
       {"an unknown circuit", head + "Jo,Smithers,Monzza,83000", nullptr,
        "unknown circuit \"Monzza\""},
       {"circuit 17", head + "Jo,Smithers,17,83000", nullptr, "unknown circuit \"17\""},
@@ -294,6 +301,39 @@ TEST_F(BookImportTest, BadInputIsRefusedWithAReason) {
     }
     EXPECT_EQ(MaxAantal, 1);
     EXPECT_EQ(Drivers[1].Qualifying[1], 84001);
+  }
+}
+
+// Each file is written whole or not at all; the first that the disk refuses stops the writing,
+// and the outcome names what was written and what was not.
+TEST_F(BookImportTest, AWriteTheDiskRefusesLeavesThatFileAndTheRestAsTheyWere) {
+  const std::string csv =
+      "First name,Last name,Circuit,Race\r\n"
+      "Jo,Smithers,1,90000\r\nLena,Vogt,1,91000\r\nSam,Okafor,1,92000\r\n";
+  WriteJo();
+  const std::string jo = ReadBytes("JoSmit.crr");
+  int steps_of_one_file = 0;
+  {
+    test_support::FailingWriteSteps counting(0);
+    const Import import = Run(csv);
+    ASSERT_EQ(importer::WriteChangedDrivers(import).error, 0);
+    steps_of_one_file = counting.steps() / 3;
+  }
+  for (int step = 1; step <= steps_of_one_file; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step) + " of the second file");
+    for (const std::string& name : Entries()) std::filesystem::remove(dir_ / name);
+    std::filesystem::copy_file(std::filesystem::path(LAPVAULT_DATA_DIR) / "Circuits.dat",
+                               dir_ / "Circuits.dat");
+    WriteJo();
+    const Import import = Run(csv);
+    test_support::FailingWriteSteps failing(steps_of_one_file + step);
+    const importer::WriteOutcome outcome = importer::WriteChangedDrivers(import);
+    EXPECT_EQ(outcome.error, ENOSPC);
+    EXPECT_EQ(outcome.file, "LenaVogt.crr");
+    EXPECT_EQ(outcome.written, std::vector<std::string>({"JoSmit.crr"}));
+    EXPECT_EQ(outcome.not_written, std::vector<std::string>({"SamOkaf.crr"}));
+    EXPECT_NE(ReadBytes("JoSmit.crr"), jo);
+    EXPECT_EQ(Entries(), std::vector<std::string>({"Circuits.dat", "JoSmit.crr"}));
   }
 }
 
