@@ -52,10 +52,6 @@ std::string_view Cell(const Merge& merge, const Record& record, Column column) {
   return at >= 0 ? std::string_view(record.fields[static_cast<std::size_t>(at)]) : "";
 }
 
-std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
-}
-
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }

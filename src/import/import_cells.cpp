@@ -32,10 +32,6 @@ bool AllDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Quoted(std::string_view cell) {
-  return "\"" + std::string(cell) + "\"";
-}
-
 TimeCell TooLong(std::string_view cell) {
   return {0, Quoted(cell) + " is longer than " + report::TypedTimeText(kLongestTime) +
                  ", more than any lap"};
@@ -127,6 +123,15 @@ TimeCell ReadTimeCell(std::string_view cell) {
     return {0, Quoted(cell) + " does not read as a time (write 83456, 1:23.456 or 1m23.456s)"};
   if (time > kLongestTime) return TooLong(cell);
   return {time, ""};
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
 }
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {

@@ -40,6 +40,9 @@ int FindCircuit(std::string_view cell);
 // Milliseconds ("83456"), or the time as the program writes it: "1:23.456", "1m23.456s".
 TimeCell ReadTimeCell(std::string_view cell);
 
+// The text in double quotes, as the import's messages show a cell.
+std::string Quoted(std::string_view text);
+
 // Code page 437 texts alike but for letter case, the accented letters included.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 

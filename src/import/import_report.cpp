@@ -1,6 +1,7 @@
 #include <string>
 
 #include "import/book_import.h"
+#include "import/import_cells.h"
 #include "import/import_columns.h"
 #include "platform/cp437.h"
 #include "store/circuits.h"
@@ -30,10 +31,6 @@ std::string TimeText(LapTime time) {
   return text.substr(text.find_first_not_of(' '));
 }
 
-std::string Quoted(std::string_view cp437) {
-  return "\"" + platform::Cp437ToUtf8(cp437) + "\"";
-}
-
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
@@ -44,11 +41,12 @@ std::string EventLine(const Event& event) {
     case Event::kCreated:
       return driver + ": new driver, file " +
              platform::Cp437ToUtf8(drivers::DriverFiles[event.slot]) +
-             (IsBlank(Drivers[event.slot].Team) ? ""
-                                                : ", team " + Quoted(Drivers[event.slot].Team));
+             (IsBlank(Drivers[event.slot].Team)
+                  ? ""
+                  : ", team " + Quoted(platform::Cp437ToUtf8(Drivers[event.slot].Team)));
     case Event::kTeam:
-      return driver + ": team " + Quoted(event.team_before) + " -> " +
-             Quoted(Drivers[event.slot].Team);
+      return driver + ": team " + Quoted(platform::Cp437ToUtf8(event.team_before)) + " -> " +
+             Quoted(platform::Cp437ToUtf8(Drivers[event.slot].Team));
     case Event::kTime:
       break;
   }
