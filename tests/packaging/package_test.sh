@@ -18,7 +18,7 @@ echo "$depends" | grep -q 'libsdl2-2.0-0' || { echo "FAILED: no SDL2 dependency"
 echo "$depends" | grep -q 'libcairo2' || { echo "FAILED: no cairo dependency"; exit 1; }
 
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-launcher \
+for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-import usr/bin/lapvault-launcher \
   usr/share/lapvault/Circuits.dat usr/share/lapvault/exit_10.plm \
   usr/share/applications/lapvault.desktop \
   usr/share/icons/hicolor/32x32/apps/lapvault.png usr/share/icons/hicolor/64x64/apps/lapvault.png \
@@ -41,3 +41,10 @@ SCRIPT
 [ "$(od -An -c "$book/select.mem" | tr -d ' \n')" = '1\r\n3\r\n' ] ||
   { echo "FAILED: select.mem was not written back"; exit 1; }
 echo "ok: the installed program runs in a book prepared by the installed launcher"
+
+# The installed import finds the same book by default.
+printf 'First name,Last name,Circuit,Qualifying\r\nJo,Smithers,Monza,1:23.456\r\n' >"$work/times.csv"
+HOME="$work/home" "$work/root/usr/bin/lapvault-import" --apply "$work/times.csv"
+grep -q '^       0   83456       0' "$book/JoSmit.crr" ||
+  { echo "FAILED: the installed lapvault-import did not write the time"; exit 1; }
+echo "ok: the installed lapvault-import writes into the launcher's book"
