@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
+#include "platform/regular_file.h"
 #include "platform/write_steps.h"
 
 namespace platform {
@@ -37,14 +38,10 @@ int TextReader::Open(std::string_view name) {
   checked_ = false;
   const auto entry = FindEntry(name);
   if (!entry) return kFileNotFound;
-  std::FILE* file = std::fopen(entry->c_str(), "rb");
-  if (file == nullptr) return errno == ENOENT ? kFileNotFound : errno;
-  struct stat info;
-  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    return EISDIR;
-  }
+  std::FILE* file = nullptr;
+  if (const int error = OpenRegularFile(*entry, file)) return error;
   file_ = file;
+  consumed_ = 0;
   return 0;
 }
 
@@ -68,6 +65,11 @@ int TextReader::Peek() {
   // A reader with no file open is at its end, so that loops over it stop rather than spin.
   if (file_ == nullptr) ended_ = true;
   if (ended_) return kEndOfFile;
+  // Past the limit the file counts as ended: the rest of it is ignored.
+  if (consumed_ >= kReadLimit) {
+    ended_ = true;
+    return kEndOfFile;
+  }
   const int c = std::getc(file_);
   if (c == EOF) {
     if (std::ferror(file_)) Failed(errno != 0 ? errno : EIO, ReasonFor(EIO));
@@ -83,7 +85,9 @@ int TextReader::Peek() {
 }
 
 void TextReader::Advance() {
-  if (!ended_ && file_ != nullptr) std::getc(file_);
+  if (ended_ || file_ == nullptr) return;
+  std::getc(file_);
+  ++consumed_;
 }
 
 bool TextReader::Eof() {

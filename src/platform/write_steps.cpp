@@ -3,14 +3,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/dir_reader.h"
 
 namespace platform {
 namespace {
 
 WriteSteps real_steps;
 WriteSteps* current = &real_steps;
+
+// The name of every temporary file: the prefix, then the six letters and digits that mkstemp
+// puts in place of the Xs.
+constexpr std::string_view kTemporaryPrefix = ".lapvault-";
+constexpr std::string_view kTemporaryPattern = ".lapvault-XXXXXX";
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPattern.size() || !name.starts_with(kTemporaryPrefix)) return false;
+  return std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 int ErrorOr(int fallback) {
   return errno != 0 ? errno : fallback;
@@ -19,7 +36,7 @@ int ErrorOr(int fallback) {
 }  // namespace
 
 int WriteSteps::Create(mode_t mode, std::string& temporary, std::FILE*& file) {
-  std::string pattern = ".lapvault-XXXXXX";
+  std::string pattern(kTemporaryPattern);
   errno = 0;
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) return ErrorOr(EIO);
@@ -52,6 +69,19 @@ int WriteSteps::Close(std::FILE* file) {
 int WriteSteps::Rename(const std::string& from, const std::string& to) {
   errno = 0;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : ErrorOr(EIO);
+}
+
+int RemoveStrayTemporaryFiles() {
+  std::vector<std::string> names;
+  CurrentDirectoryReader().ReadNames(names);
+  int removed = 0;
+  for (const std::string& name : names) {
+    struct stat info;
+    if (!IsTemporaryName(name) || ::lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      continue;
+    if (::unlink(name.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 void UseWriteSteps(WriteSteps* steps) {

@@ -26,6 +26,12 @@ class WriteSteps {
   virtual int Rename(const std::string& from, const std::string& to);
 };
 
+// Removes the temporary files that a program killed in the middle of a write left in the
+// current directory: regular files with the name pattern of Create, nothing else (not a
+// directory or a link of such a name). Only the holder of the book's lock may call it, as
+// another program's write in progress would look the same. The number removed.
+int RemoveStrayTemporaryFiles();
+
 // nullptr puts the real steps back.
 void UseWriteSteps(WriteSteps* steps);
 WriteSteps& CurrentWriteSteps();

@@ -174,7 +174,7 @@ TEST_F(TextFileReadTest, OpenReportsWhatStandsInTheWay) {
       {"missing.txt", platform::kFileNotFound},
       {"sub/inner.txt", platform::kFileNotFound},  // bare names only: no way out of here
       {"", platform::kFileNotFound},
-      {"folder.txt", EISDIR},
+      {"folder.txt", platform::kFileNotFound},  // only regular files are files to read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,6 +184,32 @@ TEST_F(TextFileReadTest, OpenReportsWhatStandsInTheWay) {
     EXPECT_TRUE(reader.Eof());
     EXPECT_EQ(reader.ReadInteger(), 0);
     EXPECT_EQ(reader.ReadText(5), "");
+  }
+}
+
+TEST_F(TextFileReadTest, NoMoreThanTheReadLimitIsRead) {
+  struct Case {
+    const char* what;
+    std::size_t size;
+    std::size_t read;
+  };
+  const Case cases[] = {
+      {"at the limit", platform::kReadLimit, platform::kReadLimit},
+      {"one past it", platform::kReadLimit + 1, platform::kReadLimit},
+      // Sparse: a file of 4 GB that takes no room, read as far as the limit and no further.
+      {"far past it", std::size_t{1} << 32, platform::kReadLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("big.txt", "");
+    std::filesystem::resize_file("big.txt", c.size);
+    TextReader reader;
+    ASSERT_EQ(reader.Open("big.txt"), 0);
+    // A single line without a line end: the reader must stop by itself.
+    EXPECT_EQ(reader.ReadText(c.size + 1).size(), c.read);
+    EXPECT_TRUE(reader.Eof());
+    reader.SkipLine();
+    EXPECT_EQ(reader.ReadInteger(), 0);
   }
 }
 
