@@ -14,6 +14,7 @@
 #include "platform/book_lock.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
+#include "platform/write_steps.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
     if (apply) Fail("the book " + book.string() + " is open in Lapvault; close it and try again");
     std::puts("note: the book is open in Lapvault; close it before --apply");
   }
+  // What a killed program or import was writing is left as a hidden temporary file; only the
+  // holder of the lock may take it away, and only a run that writes does.
+  if (lock.state == platform::BookLockState::kHeld && apply) platform::RemoveStrayTemporaryFiles();
   if (lock.state == platform::BookLockState::kUnavailable)
     std::printf("note: the book cannot be locked (%s); going on without the lock\n",
                 lock.reason.c_str());

@@ -95,6 +95,8 @@ class ImportRunTest : public ::testing::Test {
 };
 
 TEST_F(ImportRunTest, ADryRunSaysWhatItWouldDoAndWritesNothing) {
+  // What a killed write left: only a run that writes clears it away.
+  book_.Write(".lapvault-k1ll3d", "   83456");
   const auto names = book_.Names();
   const std::string jo = book_.Read("JoSmit.crr");
   const auto run = Import({});
@@ -120,6 +122,7 @@ TEST_F(ImportRunTest, ADryRunSaysWhatItWouldDoAndWritesNothing) {
   EXPECT_EQ(book_.Read("LenaVogt.crr"),
             DriverFileBytes("Lena", "Vogt", std::string(25, ' '), {{0, 83999, 0}}));
   EXPECT_FALSE(book_.Has("MarcBell.crr"));
+  EXPECT_FALSE(book_.Has(".lapvault-k1ll3d"));
 
   WriteFile(csv_, "First name,Last name,Circuit,Qualifying\r\nJo,Smithers,1,1:23.000\r\n");
   const auto all_taken = Import({"--apply"});
