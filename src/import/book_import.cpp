@@ -52,10 +52,6 @@ std::string_view Cell(const Merge& merge, const Record& record, Column column) {
   return at >= 0 ? std::string_view(record.fields[static_cast<std::size_t>(at)]) : "";
 }
 
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
-}
-
 std::string ReadText(Merge& merge, const Record& record, Column column, std::string_view what,
                      std::size_t longest, std::string& text) {
   const std::string_view cell = Cell(merge, record, column);
@@ -71,13 +67,6 @@ std::string ReadText(Merge& merge, const Record& record, Column column, std::str
   return "";
 }
 
-std::string CircuitText(int c) {
-  const std::string name = platform::Cp437ToUtf8(circuits::Circuits[c]);
-  const std::size_t end = name.find_last_not_of(' ');
-  if (end == std::string::npos) return "circuit " + std::to_string(c);
-  return name.substr(0, end + 1);
-}
-
 std::string ReadCircuit(const Merge& merge, const Record& record, Row& row) {
   const std::string_view number = Cell(merge, record, kCircuitNumber);
   const std::string_view name = Cell(merge, record, kCircuitName);
@@ -86,7 +75,7 @@ std::string ReadCircuit(const Merge& merge, const Record& record, Row& row) {
   if (!number.empty() && by_number == 0) return "unknown circuit number " + Quoted(number);
   if (!name.empty() && by_name == 0) return "unknown circuit " + Quoted(name);
   if (by_number != 0 && by_name != 0 && by_number != by_name) {
-    return "circuit number " + std::to_string(by_number) + " is " + CircuitText(by_number) +
+    return "circuit number " + std::to_string(by_number) + " is " + CircuitName(by_number) +
            " in this book, not " + Quoted(name);
   }
   row.circuit = by_number != 0 ? by_number : by_name;

@@ -125,6 +125,17 @@ TimeCell ReadTimeCell(std::string_view cell) {
   return {time, ""};
 }
 
+std::string CircuitName(int c) {
+  const std::string name = platform::Cp437ToUtf8(circuits::Circuits[c]);
+  const std::size_t end = name.find_last_not_of(' ');
+  if (end == std::string::npos) return "circuit " + std::to_string(c);
+  return name.substr(0, end + 1);
+}
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 std::string Quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size() + 2);

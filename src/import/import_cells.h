@@ -40,6 +40,13 @@ int FindCircuit(std::string_view cell);
 // Milliseconds ("83456"), or the time as the program writes it: "1:23.456", "1m23.456s".
 TimeCell ReadTimeCell(std::string_view cell);
 
+// The circuit's name as the import's messages show it (UTF-8, without trailing blanks), or
+// "circuit N" where "Circuits.dat" leaves it empty.
+std::string CircuitName(int c);
+
+// A text of blanks, or empty: a name or team that is not there.
+bool IsBlank(std::string_view text);
+
 // The text in double quotes, as the import's messages show a cell.
 std::string Quoted(std::string_view text);
 

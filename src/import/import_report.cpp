@@ -18,21 +18,10 @@ std::string DriverName(std::int16_t slot) {
          platform::Cp437ToUtf8(Drivers[slot].Lastname);
 }
 
-std::string CircuitName(int c) {
-  const std::string name = platform::Cp437ToUtf8(circuits::Circuits[c]);
-  const std::size_t end = name.find_last_not_of(' ');
-  if (end == std::string::npos) return "circuit " + std::to_string(c);
-  return name.substr(0, end + 1);
-}
-
 std::string TimeText(LapTime time) {
   if (time <= 0) return "no time";
   const std::string text = lap_times::LapTimeText(time);
   return text.substr(text.find_first_not_of(' '));
-}
-
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
 std::string EventLine(const Event& event) {
