@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "store/drivers.h"
 #include "support/failing_write_steps.h"
 #include "support/machine_fixture.h"
@@ -328,7 +329,7 @@ TEST_F(BookImportTest, AWriteTheDiskRefusesLeavesThatFileAndTheRestAsTheyWere) {
     const Import import = Run(csv);
     test_support::FailingWriteSteps failing(steps_of_one_file + step);
     const importer::WriteOutcome outcome = importer::WriteChangedDrivers(import);
-    EXPECT_EQ(outcome.error, ENOSPC);
+    EXPECT_EQ(outcome.error, platform::kDiskFull);
     EXPECT_EQ(outcome.file, "LenaVogt.crr");
     EXPECT_EQ(outcome.written, std::vector<std::string>({"JoSmit.crr"}));
     EXPECT_EQ(outcome.not_written, std::vector<std::string>({"SamOkaf.crr"}));
