@@ -45,7 +45,7 @@ const app::Command kCommand{
 // fatal read of the book ends the import as a file error.
 class ImportBackend : public platform::HeadlessBackend {
  public:
-  void ShowFatal(std::string_view) override {
+  void ShowFatal(std::string_view, int) override {
     std::fputs("lapvault-import: the book could not be read; nothing was written\n", stderr);
     fatal_ = true;
   }
