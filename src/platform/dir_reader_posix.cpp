@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/dir_reader.h"
+#include "platform/error_numbers.h"
 
 namespace platform {
 
@@ -12,13 +13,13 @@ namespace platform {
 int DirectoryReader::ReadNames(std::vector<std::string>& names) {
   names.clear();
   DIR* dir = ::opendir(".");
-  if (dir == nullptr) return errno != 0 ? errno : EIO;
+  if (dir == nullptr) return LastErrorNumber();
   int error = 0;
   for (;;) {
     errno = 0;
     const dirent* entry = ::readdir(dir);
     if (entry == nullptr) {
-      error = errno;
+      error = errno != 0 ? ErrorNumberOf(errno) : 0;
       break;
     }
     const std::string_view name = entry->d_name;

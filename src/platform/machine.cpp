@@ -1,9 +1,7 @@
 #include "platform/machine.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/backend.h"
@@ -46,27 +44,6 @@ void ExitProgram(int exit_code) {
   std::exit(code);
 }
 
-std::string_view ReasonFor(int error_number) {
-  switch (error_number) {
-    case kFileNotFound:
-      return "file not found";
-    case kMalformedNumber:
-      return "malformed number";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return "access denied";
-    case ENOSPC:
-      return "disk full";
-    case EISDIR:
-      return "is a directory";
-    case EIO:
-      return "read or write failure";
-    default:
-      return std::strerror(error_number);
-  }
-}
-
 void RuntimeError(int error_number, std::string_view file_name, std::string_view reason) {
   std::string message = "Runtime error " + std::to_string(error_number);
   if (!file_name.empty()) message += ": " + Cp437ToUtf8(file_name);
@@ -76,7 +53,7 @@ void RuntimeError(int error_number, std::string_view file_name, std::string_view
 
 void FatalEnd(std::string_view message, int exit_code) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-  CurrentBackend().ShowFatal(message);
+  CurrentBackend().ShowFatal(message, exit_code);
   ExitProgram(exit_code);
 }
 

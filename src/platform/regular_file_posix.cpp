@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/error_numbers.h"
 #include "platform/machine.h"
 #include "platform/regular_file.h"
 
@@ -19,14 +20,14 @@ int OpenRegularFile(const std::string& name, std::FILE*& file) {
   struct stat info;
   if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return kFileNotFound;
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENXIO ? kFileNotFound : errno;
+  if (fd < 0) return errno == ENXIO ? kFileNotFound : LastErrorNumber();
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return kFileNotFound;
   }
   file = ::fdopen(fd, "rb");
   if (file == nullptr) {
-    const int error = errno;
+    const int error = LastErrorNumber();
     ::close(fd);
     return error;
   }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/error_numbers.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
 #include "platform/regular_file.h"
@@ -16,8 +17,6 @@
 
 namespace platform {
 namespace {
-
-constexpr int kNoSuchName = EINVAL;
 
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -72,7 +71,10 @@ int TextReader::Peek() {
   }
   const int c = std::getc(file_);
   if (c == EOF) {
-    if (std::ferror(file_)) Failed(errno != 0 ? errno : EIO, ReasonFor(EIO));
+    if (std::ferror(file_)) {
+      const int error = LastErrorNumber();
+      Failed(error, ReasonFor(error));
+    }
     ended_ = true;
     return kEndOfFile;
   }
@@ -153,15 +155,16 @@ int TextWriter::Create(std::string_view name) {
   Abandon();
   error_ = 0;
   finished_ = false;
-  if (!IsBareName(name)) return kNoSuchName;
+  if (!IsBareName(name)) return kInvalidName;
   const auto existing = FindEntry(name);
   target_ = existing ? *existing : Cp437ToUtf8(name);
   struct stat info;
   mode_t mode = NewFileMode();
   if (existing && ::stat(target_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return EISDIR;
+    if (S_ISDIR(info.st_mode)) return kIsADirectory;
     // The old system could not replace a read-only file; a rename would, so ask first.
-    if (::access(target_.c_str(), W_OK) != 0) return errno;
+    errno = 0;
+    if (::access(target_.c_str(), W_OK) != 0) return LastErrorNumber();
     mode = info.st_mode & 07777;
   }
   if (const int error = CurrentWriteSteps().Create(mode, temporary_, file_)) {
@@ -192,7 +195,7 @@ int TextWriter::Finish() {
   if (finished_) return error_;
   if (file_ == nullptr) {
     // Nothing was created: there is nothing to put in place.
-    if (error_ == 0) error_ = EBADF;
+    if (error_ == 0) error_ = kBadFileHandle;
     return error_;
   }
   WriteSteps& steps = CurrentWriteSteps();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dir_reader.h"
+#include "platform/error_numbers.h"
 
 namespace platform {
 namespace {
@@ -29,8 +30,9 @@ bool IsTemporaryName(std::string_view name) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// Each step clears errno first, so that the number it leaves is its own.
 int ErrorOr(int fallback) {
-  return errno != 0 ? errno : fallback;
+  return LastErrorNumber(fallback);
 }
 
 }  // namespace
@@ -39,9 +41,9 @@ int WriteSteps::Create(mode_t mode, std::string& temporary, std::FILE*& file) {
   std::string pattern(kTemporaryPattern);
   errno = 0;
   const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return ErrorOr(EIO);
+  if (fd < 0) return ErrorOr(kReadWriteFailure);
   if (::fchmod(fd, mode) != 0 || (file = ::fdopen(fd, "wb")) == nullptr) {
-    const int error = ErrorOr(EIO);
+    const int error = ErrorOr(kReadWriteFailure);
     ::close(fd);
     ::unlink(pattern.c_str());
     return error;
@@ -52,23 +54,25 @@ int WriteSteps::Create(mode_t mode, std::string& temporary, std::FILE*& file) {
 
 int WriteSteps::Write(std::FILE* file, std::string_view bytes) {
   errno = 0;
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? 0 : ErrorOr(EIO);
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()
+             ? 0
+             : ErrorOr(kReadWriteFailure);
 }
 
 int WriteSteps::Flush(std::FILE* file) {
   errno = 0;
-  if (std::fflush(file) != 0) return ErrorOr(EIO);
-  return ::fsync(::fileno(file)) == 0 ? 0 : ErrorOr(EIO);
+  if (std::fflush(file) != 0) return ErrorOr(kReadWriteFailure);
+  return ::fsync(::fileno(file)) == 0 ? 0 : ErrorOr(kReadWriteFailure);
 }
 
 int WriteSteps::Close(std::FILE* file) {
   errno = 0;
-  return std::fclose(file) == 0 ? 0 : ErrorOr(EIO);
+  return std::fclose(file) == 0 ? 0 : ErrorOr(kReadWriteFailure);
 }
 
 int WriteSteps::Rename(const std::string& from, const std::string& to) {
   errno = 0;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : ErrorOr(EIO);
+  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : ErrorOr(kReadWriteFailure);
 }
 
 int RemoveStrayTemporaryFiles() {

@@ -14,7 +14,7 @@ namespace platform {
 class WriteSteps {
  public:
   virtual ~WriteSteps() = default;
-  // Each returns 0 or the error number of its failure.
+  // Each returns 0 or the program's error number of its failure (see error_numbers.h).
   // Makes a new hidden temporary file in the current directory with the given mode; its name
   // goes into temporary.
   virtual int Create(mode_t mode, std::string& temporary, std::FILE*& file);

@@ -101,6 +101,21 @@ bool IsValidDriverFileName(std::string_view name) {
   return stem.find_first_not_of(" .") != std::string_view::npos;
 }
 
+void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver) {
+  file.Write(driver.Firstname);
+  file.WriteLineEnd();
+  file.Write(driver.Lastname);
+  file.WriteLineEnd();
+  file.Write(driver.Team);
+  file.WriteLineEnd();
+  for (int c = 1; c <= 16; ++c) {
+    WriteTime(file, driver.Practice[c], false);
+    WriteTime(file, driver.Qualifying[c], true);
+    WriteTime(file, driver.Race[c], true);
+    file.WriteLineEnd();
+  }
+}
+
 SaveResult SaveDriver(std::int16_t index) {
   const DriverRec& driver = Drivers[index];
   const FileName& name = DriverFiles[index];
@@ -116,18 +131,7 @@ SaveResult SaveDriver(std::int16_t index) {
     SaveFailed("No valid filename!");
     return SaveResult::kRefused;
   }
-  file.Write(driver.Firstname);
-  file.WriteLineEnd();
-  file.Write(driver.Lastname);
-  file.WriteLineEnd();
-  file.Write(driver.Team);
-  file.WriteLineEnd();
-  for (int c = 1; c <= 16; ++c) {
-    WriteTime(file, driver.Practice[c], false);
-    WriteTime(file, driver.Qualifying[c], true);
-    WriteTime(file, driver.Race[c], true);
-    file.WriteLineEnd();
-  }
+  WriteDriverLines(file, driver);
   // A write the disk refused leaves the old file as it was; the user must know that the edits
   // live only in memory.
   if (file.Commit() != 0) {

@@ -8,6 +8,7 @@
 
 #include "platform/fixed_text.h"
 #include "platform/indexed_table.h"
+#include "platform/text_file.h"
 #include "store/lap_time.h"
 
 namespace drivers {
@@ -50,6 +51,8 @@ void LoadDriver(std::string_view name, std::int16_t index);
 // "File edited!" in red, with a beep, at the same place; the next save of the slot writes,
 // unless the file changes again meanwhile.
 SaveResult SaveDriver(std::int16_t index);
+// The 19 lines of the driver's file, into a file being written.
+void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver);
 // Names of blanks, no times.
 void ClearDriver(std::int16_t index);
 // The first 4 characters of the first name, the first 4 of the last name, ".crr".

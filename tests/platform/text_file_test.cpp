@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "platform/fixed_text.h"
 #include "support/machine_fixture.h"
 
@@ -342,8 +343,10 @@ TEST_F(TextFileWriteTest, CreateRefusesWhatCannotBeReplaced) {
     int error;
   };
   const std::vector<Case> cases = {
-      {"sub/x.txt", EINVAL}, {"/tmp/x.txt", EINVAL}, {"", EINVAL},     {".", EINVAL},
-      {"..", EINVAL},        {"adir", EISDIR},       {"ADIR", EISDIR},
+      {"sub/x.txt", platform::kInvalidName}, {"/tmp/x.txt", platform::kInvalidName},
+      {"", platform::kInvalidName},          {".", platform::kInvalidName},
+      {"..", platform::kInvalidName},        {"adir", platform::kIsADirectory},
+      {"ADIR", platform::kIsADirectory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,7 +365,7 @@ TEST_F(TextFileWriteTest, CreateRefusesAReadOnlyFile) {
   WriteBytes("locked.txt", "keep\r\n");
   ASSERT_EQ(::chmod("locked.txt", 0444), 0);
   TextWriter writer;
-  EXPECT_EQ(writer.Create("LOCKED.TXT"), EACCES);
+  EXPECT_EQ(writer.Create("LOCKED.TXT"), platform::kAccessDenied);
   writer.Write("lost");
   EXPECT_NE(writer.Commit(), 0);
   EXPECT_EQ(ReadBytes("locked.txt"), "keep\r\n");
