@@ -249,6 +249,9 @@ TEST_F(BookImportTest, BadInputIsRefusedWithAReason) {
   const Case cases[] = {
       {"an empty file", "", "the file is empty", nullptr},
       {"no header line", "Jo,Smithers,1,83000\r\n", "names no \"First name\"", nullptr},
+      {"semicolons", "First name;Last name;Circuit;Qualifying\r\n", "separated by semicolons",
+       nullptr},
+      {"tabs", "First name\tLast name\tCircuit\tQualifying\r\n", "separated by tabs", nullptr},
       {"no circuit column", "First name,Last name,Qualifying\r\n", "no \"Circuit\" column",
        nullptr},
       {"no time column", "First name,Last name,Circuit\r\n", "no \"Practice\"", nullptr},
