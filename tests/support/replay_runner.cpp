@@ -87,18 +87,21 @@ double SecondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-pid_t Spawn(const fs::path& book, const std::vector<std::string>& args, const std::string& out,
-            const std::string& err) {
+// The same suite runs every platform's runner: LAPVAULT_REPLAY in the environment names another
+// one (the browser build's, run by node) in place of the one built beside the tests.
+const char* ReplayProgram() {
+  const char* runner = std::getenv("LAPVAULT_REPLAY");
+  return runner != nullptr && *runner != '\0' ? runner : LAPVAULT_REPLAY;
+}
+
+pid_t Spawn(const char* program, const fs::path& book, const std::vector<std::string>& args,
+            const std::string& out, const std::string& err) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, book.c_str());
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  // The same suite runs every platform's runner: LAPVAULT_REPLAY names another one (the browser
-  // build's, run by node) in place of the one built beside the tests.
-  const char* runner = std::getenv("LAPVAULT_REPLAY");
-  std::vector<std::string> words = {runner != nullptr && *runner != '\0' ? runner
-                                                                         : LAPVAULT_REPLAY};
+  std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -114,7 +117,14 @@ pid_t Spawn(const fs::path& book, const std::vector<std::string>& args, const st
 ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
   const fs::path out = root_ / "stdout";
   const fs::path err = root_ / "stderr";
-  RunningReplay run(Spawn(book_, args, out.string(), err.string()), out, err);
+  RunningReplay run(Spawn(ReplayProgram(), book_, args, out.string(), err.string()), out, err);
+  return run.Wait();
+}
+
+ReplayOutcome Book::Import(const std::vector<std::string>& args) const {
+  const fs::path out = root_ / "stdout";
+  const fs::path err = root_ / "stderr";
+  RunningReplay run(Spawn(LAPVAULT_IMPORT, book_, args, out.string(), err.string()), out, err);
   return run.Wait();
 }
 
@@ -124,7 +134,8 @@ std::unique_ptr<RunningReplay> Book::StartReplay(std::string_view script,
   std::ofstream(path, std::ios::binary) << script;
   const fs::path out = root_ / (name + ".stdout");
   const fs::path err = root_ / (name + ".stderr");
-  return std::make_unique<RunningReplay>(Spawn(book_, {path.string()}, out, err), out, err);
+  return std::make_unique<RunningReplay>(Spawn(ReplayProgram(), book_, {path.string()}, out, err),
+                                         out, err);
 }
 
 RunningReplay::RunningReplay(int pid, fs::path out, fs::path err)
@@ -134,15 +145,6 @@ RunningReplay::~RunningReplay() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
   ::waitpid(pid_, nullptr, 0);
-}
-
-bool RunningReplay::HoldsALock() const {
-  std::ifstream locks("/proc/locks");
-  const std::string holder = " " + std::to_string(pid_) + " ";
-  for (std::string line; std::getline(locks, line);) {
-    if (line.find(holder) != std::string::npos) return true;
-  }
-  return false;
 }
 
 void RunningReplay::Signal(int signal) const {

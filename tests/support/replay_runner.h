@@ -27,8 +27,6 @@ class RunningReplay {
   RunningReplay& operator=(const RunningReplay&) = delete;
 
   int pid() const { return pid_; }
-  // Whether the run holds a lock now (as the system's table of locks says).
-  bool HoldsALock() const;
   void Signal(int signal) const;
   // Waits for the end of the run.
   ReplayOutcome Wait();
@@ -63,6 +61,8 @@ class Book {
   // Writes the script beside the book and runs lapvault-replay on it inside the book.
   ReplayOutcome Replay(std::string_view script) const;
   ReplayOutcome ReplayWithArguments(const std::vector<std::string>& args) const;
+  // Runs lapvault-import with args inside the book.
+  ReplayOutcome Import(const std::vector<std::string>& args) const;
   // Starts the script in the book and returns at once; name keeps its files apart from those
   // of other runs.
   std::unique_ptr<RunningReplay> StartReplay(std::string_view script,
