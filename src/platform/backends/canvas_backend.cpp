@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <string>
@@ -24,6 +25,8 @@ constexpr int kPollsBeforeLongWait = 5;
 // A pause ends this close to its end rather than wait once more for a timer, which would
 // answer a millisecond late at best.
 constexpr double kPauseSlackMs = 1.0;
+// A pause this soon after the end of the one before follows it at once.
+constexpr double kBackToBackMs = 1.0;
 
 // Event kinds of the page's queue (page.js keeps the same numbers).
 enum EventKind { kNoEvent = 0, kKey = 1, kExtendedKey = 2, kText = 3, kMouse = 4 };
@@ -136,17 +139,23 @@ void CanvasBackend::Poll() {
 
 void CanvasBackend::Pause(int ms) {
   empty_polls_ = 0;
-  // To a fraction of a millisecond: the start-up calibration counts how many 10 ms pauses fit
-  // into a second, so a pause that always ran a millisecond long would make the speed factor
-  // some 10% low.
-  const double end = emscripten_get_now() + ms;
-  for (double left = ms; left > kPauseSlackMs; left = end - emscripten_get_now()) {
+  // On time to a millisecond: the start-up calibration counts how many 10 ms pauses fit into a
+  // second, so a pause that always ran a millisecond long would make the speed factor some 10%
+  // low. A pause that follows another at once makes up for the time by which that one ran
+  // over (a busy machine's late timer) or ended early, so that a run of pauses lasts as long as
+  // their sum.
+  const double start = emscripten_get_now();
+  const double owed = start - last_pause_end_ < kBackToBackMs ? overrun_ : 0;
+  const double end = start + std::clamp(ms - owed, 0.0, 2.0 * ms);
+  for (double left = end - start; left > kPauseSlackMs; left = end - emscripten_get_now()) {
     GatherInput();
     PresentIfChanged();
     PageWait(left, 1);
   }
   GatherInput();
   PresentIfChanged();
+  last_pause_end_ = emscripten_get_now();
+  overrun_ = last_pause_end_ - end;
 }
 
 TimeOfDay CanvasBackend::Now() {

@@ -39,6 +39,9 @@ class CanvasBackend : public Backend {
   bool open_ = false;
   // Polls in a row that found nothing, with no pause between them.
   int empty_polls_ = 0;
+  // When the last pause ended, and by how much it ran over its end (milliseconds).
+  double last_pause_end_ = -1e9;
+  double overrun_ = 0;
   ShownImage shown_;
   std::vector<std::uint8_t> rgba_;
 };
