@@ -70,6 +70,10 @@ std::filesystem::path DefaultBook() {
 
 void EnterBook(const std::filesystem::path& book) {
   std::error_code error;
+  if (!std::filesystem::exists(book, error) && !error) {
+    Fail("there is no book " + book.string() +
+         "; start Lapvault once to make it, or name the book with --book");
+  }
   std::filesystem::current_path(book, error);
   if (error) Fail("cannot open the book " + book.string() + ": " + error.message());
   if (!platform::FindEntry("Circuits.dat"))
