@@ -277,6 +277,7 @@ Import ImportRows(std::string_view csv, const Options& options) {
     ++import.rows;
     TakeRow(merge, record);
   }
+  if (import.rows == 0) import.notes.push_back("the file holds no rows after its first line");
   return import;
 }
 

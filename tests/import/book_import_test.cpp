@@ -349,6 +349,8 @@ TEST_F(BookImportTest, AHeaderAloneIsNoFault) {
   EXPECT_EQ(import.fault, "");
   EXPECT_EQ(import.rows, 0);
   EXPECT_TRUE(import.events.empty());
+  EXPECT_EQ(import.notes,
+            std::vector<std::string>({"the file holds no rows after its first line"}));
 }
 
 }  // namespace
