@@ -142,5 +142,5 @@ int main(int argc, char** argv) {
   } else {
     std::puts("Dry run: nothing was written. Run again with --apply to write these changes.");
   }
-  platform::ExitProgram(import.refused.empty() ? kAllTaken : kSomeRefused);
+  platform::ExitProgram(import.rows_refused == 0 ? kAllTaken : kSomeRefused);
 }
