@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/machine.h"
 
 namespace platform {
 namespace {
@@ -28,11 +29,15 @@ void Buffer(std::uint8_t code) {
 
 bool KeyPressed() {
   CurrentBackend().Poll();
+  AnswerStopRequest();
   return !console.keys.empty();
 }
 
 std::uint8_t ReadKey() {
-  while (console.keys.empty()) CurrentBackend().Poll();
+  while (console.keys.empty()) {
+    CurrentBackend().Poll();
+    AnswerStopRequest();
+  }
   const std::uint8_t code = console.keys.front();
   console.keys.pop_front();
   return code;
@@ -40,6 +45,7 @@ std::uint8_t ReadKey() {
 
 void Delay(int ms) {
   if (ms > 0) CurrentBackend().Pause(ms);
+  AnswerStopRequest();
 }
 
 void Bell() {

@@ -127,7 +127,7 @@ bool AddRefused(Dialog& dialog) {
 // from when its edits are discarded, and it would be gone after the next rebuild of the
 // table. SaveDriver has told the user why.
 bool Saved(Dialog& dialog) {
-  if (drivers::SaveDriver(dialog.n)) return true;
+  if (drivers::SaveDriver(dialog.n) == drivers::SaveResult::kSaved) return true;
   KeepOpen(dialog);
   return false;
 }
