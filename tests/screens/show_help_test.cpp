@@ -90,7 +90,7 @@ TEST_F(ShowHelpTest, LinesAreReadWithTheTextFileRules) {
       {"empty lines", "A\r\n\r\n\r\nD\r\n", {"A", "", "", "D"}, {}},
       {"a long line", long_line + "\r\nnext\r\n", {std::string(71, 'a'), "next"}, {}},
       {"CR alone", "A\rB\rC", {"A", "B", "C"}, {}},
-      {"LF alone", "A\nB\r\nC", {"A\nB", "C"}, {}},
+      {"LF alone", "A\nB\r\nC\n\nE", {"A", "B", "C", "", "E"}, {}},
       {"Ctrl-Z",
        "A\r\nB\x1a"
        "C\r\nD\r\n" +

@@ -66,8 +66,6 @@ TEST_F(CircuitsTest, CircuitNamesAreReadLineByLineByTheTextRules) {
   std::vector<std::string> long_line(16, "");
   long_line[0] = std::string(60, 'X');
   long_line[1] = "Second";
-  std::vector<std::string> lf_only(16, "");
-  lf_only[0] = NumberedLines(16, "\n").substr(0, 60);
   std::vector<std::string> ctrl_z(16, "");
   ctrl_z[0] = "One";
   ctrl_z[1] = "Tw";
@@ -76,7 +74,7 @@ TEST_F(CircuitsTest, CircuitNamesAreReadLineByLineByTheTextRules) {
       {"sixteen lines", NumberedLines(16, "\r\n"), NumberedNames(16)},
       {"more lines than circuits", NumberedLines(20, "\r\n"), NumberedNames(16)},
       {"a 61-character line", std::string(60, 'X') + "Y\r\nSecond\r\n", long_line},
-      {"LF-only lines", NumberedLines(16, "\n"), lf_only},
+      {"LF-only lines", NumberedLines(16, "\n"), NumberedNames(16)},
       {"CR-only lines", NumberedLines(16, "\r"), NumberedNames(16)},
       {"ten lines", NumberedLines(10, "\r\n"), NumberedNames(10)},
       {"no line end at the end", NumberedLines(3, "\r\n") + "Circuit 4", NumberedNames(4)},
@@ -129,7 +127,7 @@ TEST_F(CircuitsTest, TheSelectionIsReadAsTwoNumbers) {
       {"3 12\r\n", 3, 0},  // the rest of the first line is skipped, then the file has ended
       {"\r\n\r\n  5\r\n\t7 8\r\n", 5, 7},
       {"3\r12\r", 3, 12},
-      {"3\n12\n", 3, 0},  // an LF alone ends no line
+      {"3\n12\n", 3, 12},  // an LF alone ends a line too
       {"3\x1a\r\n12\r\n", 3, 0},
       {"-2\r\n+4\r\n", -2, 4},
       {"32767\r\n-32768\r\n", 32767, -32768},

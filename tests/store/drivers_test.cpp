@@ -154,8 +154,9 @@ TEST_F(DriversTest, LoadReadsShortOverlongAndOddFilesByTheTextRules) {
        "C",
        {-12, 13, 14, 15, 16, 17, 0, 0, 0}},
       {"A\rB\rC\r1 2 3\r4 5 6\r", "A", "B", "C", {1, 2, 3, 4, 5, 6, 0, 0, 0}},
-      // An LF alone is part of the text; so the whole file is one first name.
-      {"A\nB\nC\n1 2 3\n", "A\nB\nC\n1 2 3\n", "", "", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // A file saved by a Linux editor: an LF alone ends a line as CR LF does.
+      {"A\nB\nC\n1 2 3\n4 5 6\n", "A", "B", "C", {1, 2, 3, 4, 5, 6, 0, 0, 0}},
+      {"A\nB\r\nC\r1 2 3\n4 5 6\r\n", "A", "B", "C", {1, 2, 3, 4, 5, 6, 0, 0, 0}},
       {"A\r\nB\x1aX\r\nC\r\n1 2 3\r\n", "A", "B", "", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"A\r\nB\r\nC\r\n1 2 3\r\n4 5\x1a 6\r\n", "A", "B", "C", {1, 2, 3, 4, 5, 0, 0, 0, 0}},
       {"\xff\xfe\x80\r\n\x01\x02\r\nC\r\n",

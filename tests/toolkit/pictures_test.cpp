@@ -36,11 +36,12 @@ int Diagonal(int i, int j) {
 }
 
 // S lines of S letters, each line followed by extra and CR LF.
-std::string PictureText(int size, const Pattern& colour, const std::string& extra = "") {
+std::string PictureText(int size, const Pattern& colour, const std::string& extra = "",
+                        const std::string& line_end = "\r\n") {
   std::string text;
   for (int i = 1; i <= size; ++i) {
     for (int j = 1; j <= size; ++j) text.push_back(static_cast<char>('a' + colour(i, j)));
-    text += extra + "\r\n";
+    text += extra + line_end;
   }
   return text;
 }
@@ -90,9 +91,22 @@ TEST_F(PicturesTest, ExtraCharactersOnALineAreIgnored) {
   for (const Loader& loader : kLoaders) {
     SCOPED_TRACE(loader.name);
     platform::bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
-    WriteBytes(loader.file, PictureText(loader.size, Diagonal, "bbbbpppp\nxyz"));
+    WriteBytes(loader.file, PictureText(loader.size, Diagonal, "bbbbpppp\txyz"));
     loader.draw(200, 300, loader.file);
     EXPECT_TRUE(ScreenHolds(200, 300, loader.size, Diagonal));
+  }
+}
+
+// A picture saved by a Linux editor, with LF line ends, or with CR alone, shows as it should.
+TEST_F(PicturesTest, EveryLineEndEndsARow) {
+  for (const Loader& loader : kLoaders) {
+    for (const char* line_end : {"\n", "\r"}) {
+      SCOPED_TRACE(std::string(loader.name) + (line_end[0] == '\n' ? " LF" : " CR"));
+      platform::bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+      WriteBytes(loader.file, PictureText(loader.size, Diagonal, "pp", line_end));
+      loader.draw(200, 300, loader.file);
+      EXPECT_TRUE(ScreenHolds(200, 300, loader.size, Diagonal));
+    }
   }
 }
 
