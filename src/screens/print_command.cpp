@@ -1,8 +1,8 @@
 #include "screens/print_command.h"
 
-#include <ctime>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -29,20 +29,24 @@ void ShowFailure(const report::Outcome& outcome) {
 
 }  // namespace
 
-std::string TodayText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  ::localtime_r(&now, &today);
-  char month_and_year[32];
-  std::strftime(month_and_year, sizeof month_and_year, "%B %Y", &today);
-  return std::to_string(today.tm_mday) + " " + month_and_year;
+report::PrintTime PrintTimeNow() {
+  report::PrintTime when;
+  int hundredths = 0;
+  int day = 0;
+  // Read again when the day changed between the two clocks, so that date and time agree.
+  do {
+    platform::GetDate(when.year, when.month, day);
+    platform::GetTime(when.hours, when.minutes, when.seconds, hundredths);
+    platform::GetDate(when.year, when.month, when.day);
+  } while (day != when.day);
+  return when;
 }
 
 void PrintCommand() {
   mouse::MouseHide();
   frames::Frame3D(10, 110, 50, 150, true);
   mouse::MouseShow();
-  const report::Outcome outcome = report::WriteReport(TodayText());
+  const report::Outcome outcome = report::WriteReport(PrintTimeNow());
   if (outcome.error == 0)
     ShowWritten();
   else

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "store/report_csv.h"
+#include "store/report_pdf.h"
 #include "support/machine_fixture.h"
 
 namespace store_test {
@@ -28,7 +30,7 @@ using drivers::Drivers;
 using drivers::MaxAantal;
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr const char* kDate = "1 March 2025";
+constexpr report::PrintTime kDate = {2025, 3, 1, 14, 5, 9};
 
 // RFC 4180: fields separated by commas, records by CR LF, a quoted field may hold commas,
 // line ends and doubled quotes. Anything else is malformed and fails the test.
@@ -73,17 +75,22 @@ Rows ParseCsv(const std::string& text) {
   return rows;
 }
 
-// The text of the PDF as poppler reads it, with its layout, runs of blanks made one.
-std::vector<std::string> PdfLines(const std::string& name) {
-  const std::string command = "pdftotext -layout " + name + " - 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
+// What a command printed on standard output and standard error, and its exit code.
+std::pair<int, std::string> RunCommand(const std::string& command) {
+  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
   EXPECT_NE(pipe, nullptr);
-  if (pipe == nullptr) return {};
+  if (pipe == nullptr) return {-1, ""};
   std::string text;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
   const int status = ::pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+// The text of the PDF as poppler reads it, with its layout, runs of blanks made one.
+std::vector<std::string> PdfLines(const std::string& name) {
+  const auto [status, text] = RunCommand("pdftotext -layout " + name + " -");
+  EXPECT_EQ(status, 0) << text;
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
@@ -220,6 +227,44 @@ TEST_F(ReportTest, ThePdfHasASheetPerDriver) {
   EXPECT_TRUE(Contains(lines, "Average 1m16.728s 1m21.234s 1m30.000s"));
   EXPECT_TRUE(Contains(lines, "Average 1m23.000s 1m15.500s 1m31.001s"));
   EXPECT_TRUE(Contains(lines, "10 Circuit 10"));
+}
+
+// The report of a book is the same file on every machine and in every run: no pointer, locale
+// or time zone finds its way into the bytes. The expected file keeps its pages uncompressed, so
+// that it holds for every build, with zlib or without.
+TEST_F(ReportTest, TheFixtureBookGivesTheExpectedFile) {
+  FixtureBook();
+  const std::string expected = ReadBytes(LAPVAULT_TESTS_DIR "/store/data/fixture-report.pdf");
+  const std::string pdf = report::PdfReport(kDate, false);
+  EXPECT_EQ(report::PdfReport(kDate, false), pdf);
+  if (pdf == expected) return;
+  std::size_t line = 1;
+  const std::size_t at =
+      std::mismatch(pdf.begin(), pdf.end(), expected.begin(), expected.end()).first - pdf.begin();
+  for (std::size_t i = 0; i < at; ++i) line += pdf[i] == '\n';
+  const std::filesystem::path kept =
+      std::filesystem::temp_directory_path() / "lapvault-fixture-report.pdf";
+  WriteBytes(kept.string(), pdf);
+  ADD_FAILURE() << "the report differs from the expected file from line " << line << ": \""
+                << pdf.substr(pdf.rfind('\n', at) + 1, 80) << "\"; it is kept in " << kept;
+}
+
+// Both forms, with the pages compressed (where the build can) and without, are sound PDF.
+TEST_F(ReportTest, QpdfFindsNothingToWarnAbout) {
+  FixtureBook();
+  Write();
+  WriteBytes("uncompressed.pdf", report::PdfReport(kDate, false));
+  for (const char* name : {"report.pdf", "uncompressed.pdf"}) {
+    const auto [status, text] = RunCommand(std::string("qpdf --check ") + name);
+    EXPECT_EQ(status, 0) << name << ": " << text;
+    EXPECT_NE(text.find("No syntax or stream encoding errors found"), std::string::npos) << text;
+    EXPECT_EQ(text.find("WARNING"), std::string::npos) << name << ": " << text;
+  }
+  const auto [status, info] = RunCommand("pdfinfo report.pdf");
+  EXPECT_EQ(status, 0) << info;
+  for (const char* line : {"Title: +Lapvault lap times report\n", "Creator: +Lapvault\n",
+                           "PDF version: +1.4\n", "Page size: +595.276 x 841.89 pts \\(A4\\)\n"})
+    EXPECT_TRUE(std::regex_search(info, std::regex(line))) << line << " in " << info;
 }
 
 TEST_F(ReportTest, TheCsvHoldsEveryTimeOfTheBookInUtf8) {
@@ -364,7 +409,8 @@ TEST_F(ReportTest, ADirectoryThatIsGoneGetsNoReport) {
 }
 
 // 25 drivers with the longest and widest names, times up to the 32-bit limit, negative ones,
-// and control characters the editor lets into a name (on paper they look as on the screen).
+// and control characters the editor lets into a name (on paper the nearest plain character to
+// their picture on the screen).
 TEST_F(ReportTest, AFullBookOfExtremesIsWritten) {
   for (int d = 1; d <= 25; ++d) {
     AddDriver("WWWWWWWWWWWWW" + std::to_string(10 + d), "MMMMMMMMMMMMMMM", std::string(25, 'W'));
@@ -396,7 +442,7 @@ TEST_F(ReportTest, AFullBookOfExtremesIsWritten) {
   EXPECT_TRUE(Contains(lines, "WWWWWWWWWWWWW11 MMMMMMMMMMMMMMM 8"));
   EXPECT_TRUE(Contains(lines, "WWWWWWWWWWWWW35 MMMMMMMMMMMMMMM 0"));
   EXPECT_TRUE(Contains(lines, "Average 35791m23.646s 0m00.001s"));
-  EXPECT_TRUE(Contains(lines, "Tab\u25CBEsc\u2190Nul ! MMMMMMMMMMMMMMM"));
+  EXPECT_TRUE(Contains(lines, "TaboEsc<Nul ! MMMMMMMMMMMMMMM"));
   const Rows rows = ParseCsv(ReadBytes("report.csv"));
   ASSERT_EQ(rows.size(), 1u + 25 * 16);
   EXPECT_EQ(rows[1][5], "2147483646");

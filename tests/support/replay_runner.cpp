@@ -1,6 +1,7 @@
 #include "support/replay_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -12,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+#include "platform/book_lock.h"
 
 extern char** environ;
 
@@ -62,8 +65,10 @@ void Book::Remove(const std::string& name) const {
 
 std::vector<std::string> Book::Names() const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(book_))
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(book_)) {
+    std::string name = entry.path().filename().string();
+    if (name != platform::kBookLockFile) names.push_back(std::move(name));
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -74,34 +79,80 @@ ReplayOutcome Book::Replay(std::string_view script) const {
   return ReplayWithArguments({path.string()});
 }
 
-ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
-  const std::string out_path = (root_ / "stdout").string();
-  const std::string err_path = (root_ / "stderr").string();
+namespace {
+
+double SecondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+pid_t Spawn(const fs::path& book, const std::vector<std::string>& args, const std::string& out,
+            const std::string& err) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, book_.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  posix_spawn_file_actions_addchdir_np(&actions, book.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<std::string> words = {LAPVAULT_REPLAY};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-
-  ReplayOutcome outcome;
-  const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return outcome;
+  return spawned == 0 ? pid : -1;
+}
+
+}  // namespace
+
+ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
+  const fs::path out = root_ / "stdout";
+  const fs::path err = root_ / "stderr";
+  RunningReplay run(Spawn(book_, args, out.string(), err.string()), out, err);
+  return run.Wait();
+}
+
+std::unique_ptr<RunningReplay> Book::StartReplay(std::string_view script,
+                                                 const std::string& name) const {
+  const fs::path path = root_ / (name + ".replay");
+  std::ofstream(path, std::ios::binary) << script;
+  const fs::path out = root_ / (name + ".stdout");
+  const fs::path err = root_ / (name + ".stderr");
+  return std::make_unique<RunningReplay>(Spawn(book_, {path.string()}, out, err), out, err);
+}
+
+RunningReplay::RunningReplay(int pid, fs::path out, fs::path err)
+    : pid_(pid), out_(std::move(out)), err_(std::move(err)), started_(SecondsNow()) {}
+
+RunningReplay::~RunningReplay() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+}
+
+bool RunningReplay::HoldsALock() const {
+  std::ifstream locks("/proc/locks");
+  const std::string holder = " " + std::to_string(pid_) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find(holder) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void RunningReplay::Signal(int signal) const {
+  if (pid_ > 0) ::kill(pid_, signal);
+}
+
+ReplayOutcome RunningReplay::Wait() {
+  ReplayOutcome outcome;
+  if (pid_ <= 0) return outcome;
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  outcome.seconds = SecondsNow() - started_;
   outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.out = ReadAll(out_path);
-  outcome.err = ReadAll(err_path);
+  outcome.out = ReadAll(out_);
+  outcome.err = ReadAll(err_);
   return outcome;
 }
 
