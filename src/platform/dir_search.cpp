@@ -45,7 +45,7 @@ bool DirectorySearch::FindFirst(std::string_view pattern, int attribute) {
     if (std::string_view(entry->d_name) == "." || std::string_view(entry->d_name) == "..") continue;
     bool lossless = false;
     std::string name = Utf8ToCp437(entry->d_name, &lossless);
-    if (!lossless || name.size() > kLongestFileName) continue;
+    if (!lossless) name = entry->d_name;
     if (!WildcardMatch(pattern, name) || !Wanted(entry->d_name, attribute)) continue;
     names_.push_back(std::move(name));
   }

@@ -44,8 +44,10 @@ std::optional<std::string> FindEntry(std::string_view name) {
     if (SameNameIgnoringCase(entry->d_name, exact)) matches.emplace_back(entry->d_name);
   }
   ::closedir(dir);
-  if (matches.empty()) return std::nullopt;
-  return *std::min_element(matches.begin(), matches.end());
+  if (!matches.empty()) return *std::min_element(matches.begin(), matches.end());
+  const std::string as_on_disk(name);
+  if (Exists(as_on_disk)) return as_on_disk;
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/dir_search.h"
+#include "platform/file_names.h"
 #include "platform/graphics.h"
 #include "platform/text_file.h"
 
@@ -73,7 +74,7 @@ bool SaveDriver(std::int16_t index) {
   const DriverRec& driver = Drivers[index];
   const FileName& name = DriverFiles[index];
   platform::TextWriter file;
-  if (!IsValidDriverFileName(name) || file.Create(name) != 0) {
+  if (file.Create(name) != 0) {
     SaveFailed("No valid filename!");
     return false;
   }
@@ -96,6 +97,25 @@ bool SaveDriver(std::int16_t index) {
     return false;
   }
   return true;
+}
+
+std::int16_t SlotOfFile(std::string_view name) {
+  if (name.empty()) return 0;
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) {
+    if (DriverFiles[i] == name) return i;
+  }
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) {
+    if (platform::SameNameIgnoringCase(DriverFiles[i], name)) return i;
+  }
+  return 0;
+}
+
+bool SaveNewDriver(std::int16_t index) {
+  if (!IsValidDriverFileName(DriverFiles[index])) {
+    SaveFailed("No valid filename!");
+    return false;
+  }
+  return SaveDriver(index);
 }
 
 void ClearDriver(std::int16_t index) {

@@ -228,9 +228,9 @@ TEST_F(SelectDriverTest, TwentyFiveLongestNamesStayInTheList) {
   RunOnClick(300, 15 * 25 + 45);
   EXPECT_EQ(MaxAantal, 25);
   EXPECT_EQ(Select, 25);
-  EXPECT_EQ(TextAt(10, 467, 48), "Selected driver: F25WWWWWWWWWWWW L25WWWWWWWWWWWW");
-  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), {{1, 462, 340, 479}, {341, 467, 393, 474}}),
-            "");
+  // Cut at the end of the red field: the track field beside it stays untouched.
+  EXPECT_EQ(TextAt(10, 467, 48), "Selected driver: F25WWWWWWWWWWWW L25WWWWW       ");
+  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), {{1, 462, 340, 479}}), "");
   EXPECT_TRUE(platform::MouseCursorVisible());
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "store/drivers.h"
 #include "support/machine_fixture.h"
 #include "support/screen_checks.h"
 
@@ -169,6 +170,7 @@ TEST_F(CircuitsTest, TheSelectionIsWrittenAsBareNumbersAndReadsBack) {
       {32767, -32768, "32767\r\n-32768\r\n"},
   };
   WriteBytes("SELECT.MEM", "old contents\r\n");
+  drivers::MaxAantal = 0;  // no driver: no file to name
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     Select = c.select;
@@ -183,6 +185,41 @@ TEST_F(CircuitsTest, TheSelectionIsWrittenAsBareNumbersAndReadsBack) {
     EXPECT_EQ(Select, c.select);
     EXPECT_EQ(T_Select, c.t_select);
   }
+}
+
+// The selected driver's file follows the two numbers, so that the selection can follow the
+// driver to whatever slot the next scan gives it; a file of two lines still reads.
+TEST_F(CircuitsTest, TheSelectedDriversFileIsTheThirdLine) {
+  drivers::MaxAantal = 3;
+  drivers::DriverFiles[2] = std::string_view("Jo:Smit hand-named.crr");
+  Select = 2;
+  T_Select = 7;
+  circuits::SaveSelection();
+  EXPECT_EQ(ReadBytes("select.mem"), "2\r\n7\r\nJo:Smit hand-named.crr\r\n");
+  circuits::SelectedFile = std::string_view("stale");
+  circuits::LoadSelection();
+  EXPECT_EQ(Select, 2);
+  EXPECT_EQ(T_Select, 7);
+  EXPECT_EQ(circuits::SelectedFile, "Jo:Smit hand-named.crr");
+
+  const struct {
+    std::string bytes;
+    std::string file;
+  } cases[] = {
+      {"2\r\n7\r\n", ""},
+      {"2\r\n7", ""},
+      {"2\n7\nJoSmit.crr\n", "JoSmit.crr"},
+      {"2 9\r\n7\r\n JoSmit.crr \r\n", " JoSmit.crr "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    WriteBytes("select.mem", c.bytes);
+    circuits::LoadSelection();
+    EXPECT_EQ(Select, 2);
+    EXPECT_EQ(T_Select, 7);
+    EXPECT_EQ(circuits::SelectedFile, c.file);
+  }
+  drivers::MaxAantal = 0;
 }
 
 TEST_F(CircuitsDeathTest, AFailedSelectionWriteEndsTheProgramAndKeepsTheOldFile) {

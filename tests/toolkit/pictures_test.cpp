@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/screen_text.h"
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -221,11 +222,15 @@ TEST_F(PicturesExitAnimationTest, TenFramesPlayIn150MsEachInThePressedButton) {
   EXPECT_EQ(platform::getpixel(47, 447), 7);
 }
 
-using PicturesExitAnimationDeathTest = PicturesExitAnimationTest;
-
-TEST_F(PicturesExitAnimationDeathTest, AMissingAnimationEndsTheProgram) {
-  EXPECT_EXIT(pictures::ExitAnimation(), testing::ExitedWithCode(2),
-              "Runtime error 2: Exit_10\\.plm: file not found");
+// Without its file only the animation is lost: the report of a missing picture, and the
+// program goes on to its end.
+TEST_F(PicturesExitAnimationTest, AMissingAnimationIsReportedAndSkipped) {
+  platform::setcolor(0);
+  pictures::ExitAnimation();
+  EXPECT_EQ(replay::ReadTextAt(1, 1, 19), "File Not Found !!!!");
+  EXPECT_EQ(platform::BellCount(), 1);
+  EXPECT_EQ(backend_.ElapsedMs(), 0);
+  EXPECT_EQ(platform::getpixel(10, 410), 8);  // the button pressed all the same
 }
 
 }  // namespace
