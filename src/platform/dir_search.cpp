@@ -1,11 +1,11 @@
 #include "platform/dir_search.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/dir_reader.h"
 #include "platform/file_names.h"
 
 namespace platform {
@@ -39,17 +39,17 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 bool DirectorySearch::FindFirst(std::string_view pattern, int attribute) {
   names_.clear();
   next_ = 0;
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return false;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (std::string_view(entry->d_name) == "." || std::string_view(entry->d_name) == "..") continue;
+  std::vector<std::string> entries;
+  error_ = CurrentDirectoryReader().ReadNames(entries);
+  // Half a directory is no directory: a failed read finds nothing, and says so in Error.
+  if (error_ != 0) return false;
+  for (const std::string& entry : entries) {
     bool lossless = false;
-    std::string name = Utf8ToCp437(entry->d_name, &lossless);
-    if (!lossless) name = entry->d_name;
-    if (!WildcardMatch(pattern, name) || !Wanted(entry->d_name, attribute)) continue;
+    std::string name = Utf8ToCp437(entry, &lossless);
+    if (!lossless) name = entry;
+    if (!WildcardMatch(pattern, name) || !Wanted(entry.c_str(), attribute)) continue;
     names_.push_back(std::move(name));
   }
-  ::closedir(dir);
   std::sort(names_.begin(), names_.end());
   return FindNext();
 }

@@ -1,12 +1,12 @@
 #include "platform/file_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dir_reader.h"
 
 namespace platform {
 namespace {
@@ -37,13 +37,12 @@ std::optional<std::string> FindEntry(std::string_view name) {
   if (!IsBareName(name)) return std::nullopt;
   std::string exact = Cp437ToUtf8(name);
   if (Exists(exact)) return exact;
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return std::nullopt;
+  std::vector<std::string> entries;
+  if (CurrentDirectoryReader().ReadNames(entries) != 0) return std::nullopt;
   std::vector<std::string> matches;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (SameNameIgnoringCase(entry->d_name, exact)) matches.emplace_back(entry->d_name);
+  for (std::string& entry : entries) {
+    if (SameNameIgnoringCase(entry, exact)) matches.push_back(std::move(entry));
   }
-  ::closedir(dir);
   if (!matches.empty()) return *std::min_element(matches.begin(), matches.end());
   const std::string as_on_disk(name);
   if (Exists(as_on_disk)) return as_on_disk;

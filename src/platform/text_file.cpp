@@ -9,14 +9,14 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/error_numbers.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
+#include "platform/regular_file.h"
 #include "platform/write_steps.h"
 
 namespace platform {
 namespace {
-
-constexpr int kNoSuchName = EINVAL;
 
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -37,14 +37,10 @@ int TextReader::Open(std::string_view name) {
   checked_ = false;
   const auto entry = FindEntry(name);
   if (!entry) return kFileNotFound;
-  std::FILE* file = std::fopen(entry->c_str(), "rb");
-  if (file == nullptr) return errno == ENOENT ? kFileNotFound : errno;
-  struct stat info;
-  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    return EISDIR;
-  }
+  std::FILE* file = nullptr;
+  if (const int error = OpenRegularFile(*entry, file)) return error;
   file_ = file;
+  consumed_ = 0;
   return 0;
 }
 
@@ -68,9 +64,17 @@ int TextReader::Peek() {
   // A reader with no file open is at its end, so that loops over it stop rather than spin.
   if (file_ == nullptr) ended_ = true;
   if (ended_) return kEndOfFile;
+  // Past the limit the file counts as ended: the rest of it is ignored.
+  if (consumed_ >= kReadLimit) {
+    ended_ = true;
+    return kEndOfFile;
+  }
   const int c = std::getc(file_);
   if (c == EOF) {
-    if (std::ferror(file_)) Failed(errno != 0 ? errno : EIO, ReasonFor(EIO));
+    if (std::ferror(file_)) {
+      const int error = LastErrorNumber();
+      Failed(error, ReasonFor(error));
+    }
     ended_ = true;
     return kEndOfFile;
   }
@@ -83,7 +87,9 @@ int TextReader::Peek() {
 }
 
 void TextReader::Advance() {
-  if (!ended_ && file_ != nullptr) std::getc(file_);
+  if (ended_ || file_ == nullptr) return;
+  std::getc(file_);
+  ++consumed_;
 }
 
 bool TextReader::Eof() {
@@ -150,15 +156,16 @@ int TextWriter::Create(std::string_view name) {
   Abandon();
   error_ = 0;
   finished_ = false;
-  if (!IsBareName(name)) return kNoSuchName;
+  if (!IsBareName(name)) return kInvalidName;
   const auto existing = FindEntry(name);
   target_ = existing ? *existing : Cp437ToUtf8(name);
   struct stat info;
   mode_t mode = NewFileMode();
   if (existing && ::stat(target_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return EISDIR;
+    if (S_ISDIR(info.st_mode)) return kIsADirectory;
     // The old system could not replace a read-only file; a rename would, so ask first.
-    if (::access(target_.c_str(), W_OK) != 0) return errno;
+    errno = 0;
+    if (::access(target_.c_str(), W_OK) != 0) return LastErrorNumber();
     mode = info.st_mode & 07777;
   }
   if (const int error = CurrentWriteSteps().Create(mode, temporary_, file_)) {
@@ -189,7 +196,7 @@ int TextWriter::Finish() {
   if (finished_) return error_;
   if (file_ == nullptr) {
     // Nothing was created: there is nothing to put in place.
-    if (error_ == 0) error_ = EBADF;
+    if (error_ == 0) error_ = kBadFileHandle;
     return error_;
   }
   WriteSteps& steps = CurrentWriteSteps();

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/text_file.h"
+#include "support/failing_directory_reader.h"
 #include "support/machine_fixture.h"
 
 namespace platform_test {
@@ -110,6 +112,18 @@ TEST_F(DirectorySearchTest, EveryNameFoundOpensAndSavesItsOwnFile) {
   }
   EXPECT_EQ(Found("*.crr", platform::kArchiveAttribute).size(), 8u);
   EXPECT_EQ(ReadBytes("\u20ac.crr"), "saved as " + kEuro);
+}
+
+TEST_F(DirectorySearchTest, AFolderThatCannotBeReadFindsNothingAndSaysWhy) {
+  DirectorySearch search;
+  {
+    test_support::FailingDirectoryReader failing(EIO);
+    EXPECT_FALSE(search.FindFirst("*.crr", platform::kArchiveAttribute));
+    EXPECT_EQ(search.Error(), EIO);
+    EXPECT_FALSE(search.FindNext());
+  }
+  EXPECT_TRUE(search.FindFirst("*.crr", platform::kArchiveAttribute));
+  EXPECT_EQ(search.Error(), 0);
 }
 
 TEST(DirectoryWildcardTest, StarAndQuestionMarkMatchWithoutRegardToCase) {

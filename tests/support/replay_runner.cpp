@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/book_lock.h"
 
@@ -141,6 +142,24 @@ bool RunningReplay::HoldsALock() const {
 
 void RunningReplay::Signal(int signal) const {
   if (pid_ > 0) ::kill(pid_, signal);
+}
+
+ReplayOutcome RunningReplay::WaitAtMost(double seconds) {
+  while (pid_ > 0 && SecondsNow() - started_ < seconds) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid_)
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  bool timed_out = false;
+  if (pid_ > 0 && SecondsNow() - started_ >= seconds) {
+    timed_out = true;
+    ::kill(pid_, SIGKILL);
+  }
+  ReplayOutcome outcome = Wait();
+  outcome.timed_out = timed_out;
+  return outcome;
 }
 
 ReplayOutcome RunningReplay::Wait() {
