@@ -156,6 +156,27 @@ TEST_F(TypicalEditTest, ADriverFileWithLfLineEndsLoadsWhole) {
             DriverFileBytes("Jo", "Smithers", "Team A", {{61000, 62000, 63000}}));
 }
 
+// While a cell is typed again, nothing of the widest time it can show is left beside the
+// entry: the "s" of "100m39.999s" ends at x + 88.
+TEST_F(TypicalEditTest, RetypingTheWidestTimeLeavesNoTail) {
+  book_.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A", {{6039999, 0, 0}}));
+  const auto run = book_.Replay(
+      "wait 1500\n"
+      "type m\n"
+      "wait 400\n"
+      "expect-text 241 71 \"100m39.999s\"\n"
+      "click 300 70\n"
+      "wait 50\n"
+      "expect-text 249 71 \"          \"\n"
+      "type 1:23.456\\r\n"
+      "wait 1500\n"
+      "expect-text 241 71 \" 1m23.456s \"\n"
+      "click 550 435\n"
+      "wait 800\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+}
+
 // A time typed as it is written elsewhere, with a colon, is the same time as its digits.
 TEST_F(TypicalEditTest, TimesTypedWithAColon) {
   const auto run = book_.Replay(
