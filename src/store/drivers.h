@@ -8,6 +8,7 @@
 
 #include "platform/fixed_text.h"
 #include "platform/indexed_table.h"
+#include "platform/text_file.h"
 #include "store/lap_time.h"
 
 namespace drivers {
@@ -46,6 +47,8 @@ bool SaveDriver(std::int16_t index);
 // The save of a driver added in this run, whose file name was derived from the names: a name
 // that IsValidDriverFileName refuses is reported as a file that cannot be created.
 bool SaveNewDriver(std::int16_t index);
+// The 19 lines of the driver's file, into a file being written.
+void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver);
 // Names of blanks, no times.
 void ClearDriver(std::int16_t index);
 // The first 4 characters of the first name, the first 4 of the last name, ".crr".

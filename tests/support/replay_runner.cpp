@@ -86,14 +86,14 @@ double SecondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-pid_t Spawn(const fs::path& book, const std::vector<std::string>& args, const std::string& out,
-            const std::string& err) {
+pid_t Spawn(const char* program, const fs::path& book, const std::vector<std::string>& args,
+            const std::string& out, const std::string& err) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, book.c_str());
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> words = {LAPVAULT_REPLAY};
+  std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -109,7 +109,14 @@ pid_t Spawn(const fs::path& book, const std::vector<std::string>& args, const st
 ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
   const fs::path out = root_ / "stdout";
   const fs::path err = root_ / "stderr";
-  RunningReplay run(Spawn(book_, args, out.string(), err.string()), out, err);
+  RunningReplay run(Spawn(LAPVAULT_REPLAY, book_, args, out.string(), err.string()), out, err);
+  return run.Wait();
+}
+
+ReplayOutcome Book::Import(const std::vector<std::string>& args) const {
+  const fs::path out = root_ / "stdout";
+  const fs::path err = root_ / "stderr";
+  RunningReplay run(Spawn(LAPVAULT_IMPORT, book_, args, out.string(), err.string()), out, err);
   return run.Wait();
 }
 
@@ -119,7 +126,8 @@ std::unique_ptr<RunningReplay> Book::StartReplay(std::string_view script,
   std::ofstream(path, std::ios::binary) << script;
   const fs::path out = root_ / (name + ".stdout");
   const fs::path err = root_ / (name + ".stderr");
-  return std::make_unique<RunningReplay>(Spawn(book_, {path.string()}, out, err), out, err);
+  return std::make_unique<RunningReplay>(Spawn(LAPVAULT_REPLAY, book_, {path.string()}, out, err),
+                                         out, err);
 }
 
 RunningReplay::RunningReplay(int pid, fs::path out, fs::path err)

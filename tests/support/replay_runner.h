@@ -63,6 +63,8 @@ class Book {
   // Writes the script beside the book and runs lapvault-replay on it inside the book.
   ReplayOutcome Replay(std::string_view script) const;
   ReplayOutcome ReplayWithArguments(const std::vector<std::string>& args) const;
+  // Runs lapvault-import with args inside the book.
+  ReplayOutcome Import(const std::vector<std::string>& args) const;
   // Starts the script in the book and returns at once; name keeps its files apart from those
   // of other runs.
   std::unique_ptr<RunningReplay> StartReplay(std::string_view script,
