@@ -91,9 +91,10 @@ std::string ReadTimes(const Merge& merge, const Record& record, Row& row) {
     if (!text.fault.empty()) return kind_name + " " + text.fault;
     // A time edited in one of the two columns and not in the other: which one was meant
     // cannot be told.
-    if (ms.time > 0 && text.time > 0 && ms.time != text.time) {
+    if (ms.time > 0 && text.time > 0 && !SameTime(ms, text)) {
       return kind_name + " ms " + Quoted(Cell(merge, record, MsColumn(kind))) + " and " +
-             kind_name + " " + Quoted(Cell(merge, record, TextColumn(kind))) + " disagree";
+             kind_name + " " + Quoted(Cell(merge, record, TextColumn(kind))) +
+             " disagree; change both, or leave one of the two columns out";
     }
     row.times[kind] = ms.time > 0 ? ms.time : text.time;
   }

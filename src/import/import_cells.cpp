@@ -122,7 +122,19 @@ TimeCell ReadTimeCell(std::string_view cell) {
   if (time == 0 && !zeros)
     return {0, Quoted(cell) + " does not read as a time (write 83456, 1:23.456 or 1m23.456s)"};
   if (time > kLongestTime) return TooLong(cell);
-  return {time, ""};
+  TimeCell read;
+  read.time = time;
+  const std::string colon = ColonForm(text);
+  const std::size_t point = colon.find('.');
+  read.decimals = point == std::string::npos ? 0 : static_cast<int>(colon.size() - point - 1);
+  return read;
+}
+
+bool SameTime(const TimeCell& milliseconds, const TimeCell& written) {
+  LapTime unit = 1;
+  for (int d = written.decimals; d < 3; ++d) unit *= 10;
+  const LapTime rounded = (milliseconds.time + unit / 2) / unit * unit;
+  return rounded == written.time;
 }
 
 std::string CircuitName(int c) {

@@ -23,7 +23,12 @@ struct TextCell {
 struct TimeCell {
   LapTime time = 0;  // 0: no time, the book's time is left alone
   std::string fault;
+  int decimals = 3;  // the decimals of the seconds that the cell gives: 3 for milliseconds
 };
+
+// Whether two cells for the same time say the same: a time written with fewer decimals (as a
+// spreadsheet may write it back) says the same as the milliseconds it is a rounding of.
+bool SameTime(const TimeCell& milliseconds, const TimeCell& written);
 
 // A spreadsheet runs a cell that begins with = + - @ or a control character as a formula, so
 // the printed report puts an apostrophe before such a cell; this takes it away again.

@@ -99,6 +99,17 @@ Header ReadHeader(const Record& record) {
     header.columns.at[column] = static_cast<int>(i);
   }
   header.fault = Needed(header.columns);
+  // Spreadsheets set to a language that writes decimal commas save "CSV" with semicolons.
+  if (!header.fault.empty() && record.fields.size() == 1) {
+    const char separator = record.fields[0].find(';') != std::string::npos    ? ';'
+                           : record.fields[0].find('\t') != std::string::npos ? '\t'
+                                                                              : '\0';
+    if (separator != '\0') {
+      header.fault = std::string("its fields are separated by ") +
+                     (separator == ';' ? "semicolons" : "tabs") +
+                     ", not commas; save it as CSV with commas";
+    }
+  }
   return header;
 }
 

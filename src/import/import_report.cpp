@@ -24,18 +24,21 @@ std::string TimeText(LapTime time) {
   return text.substr(text.find_first_not_of(' '));
 }
 
+std::string TeamText(std::string_view cp437) {
+  return IsBlank(cp437) ? "no team" : Quoted(platform::Cp437ToUtf8(cp437));
+}
+
 std::string EventLine(const Event& event) {
   const std::string driver = DriverName(event.slot);
   switch (event.what) {
     case Event::kCreated:
       return driver + ": new driver, file " +
              platform::Cp437ToUtf8(drivers::DriverFiles[event.slot]) +
-             (IsBlank(Drivers[event.slot].Team)
-                  ? ""
-                  : ", team " + Quoted(platform::Cp437ToUtf8(Drivers[event.slot].Team)));
+             (IsBlank(Drivers[event.slot].Team) ? ""
+                                                : ", team " + TeamText(Drivers[event.slot].Team));
     case Event::kTeam:
-      return driver + ": team " + Quoted(platform::Cp437ToUtf8(event.team_before)) + " -> " +
-             Quoted(platform::Cp437ToUtf8(Drivers[event.slot].Team));
+      return driver + ", Team: " + TeamText(event.team_before) + " -> " +
+             TeamText(Drivers[event.slot].Team);
     case Event::kTime:
       break;
   }

@@ -95,17 +95,19 @@ TEST_F(BookImportTest, AFasterTimeGoesInAndASlowerOneOnlyWithReplace) {
 }
 
 TEST_F(BookImportTest, SaysEachChangeThenTheSummary) {
-  WriteJo();
+  WriteJo("");
   const Import import =
-      Run("First name,Last name,Circuit,Qualifying ms,Race ms\r\n"
-          "Jo,Smithers,Monza,83456,90000\r\n"
-          "Jo,Smithers,2,200000,\r\n");
+      Run("First name,Last name,Team,Circuit,Qualifying ms,Race ms\r\n"
+          "Jo,Smithers,Apex,Monza,83456,90000\r\n"
+          "Jo,Smithers,,2,200000,\r\n"
+          "Jo,Smithers,,2,200001,\r\n");
   EXPECT_EQ(ImportReport(import),
+            "Jo Smithers, Team: no team -> \"Apex\"\n"
             "Jo Smithers, Monza, Qualifying: 1m24.001s -> 1m23.456s\n"
             "Jo Smithers, Monza, Race: no time -> 1m30.000s\n"
             "Jo Smithers, Spa-Francorchamps, Qualifying: no time -> 3m20.000s\n"
-            "Rows read: 2; drivers created: 0; teams set: 0; times improved: 3; times left alone: "
-            "0; rows refused: 0.\n");
+            "Rows read: 3; drivers created: 0; teams set: 1; times improved: 3; times left alone: "
+            "1; rows refused: 0.\n");
 }
 
 TEST_F(BookImportTest, OfSeveralRowsForOneDriverAndCircuitTheFastestCounts) {
@@ -249,6 +251,9 @@ TEST_F(BookImportTest, BadInputIsRefusedWithAReason) {
   const Case cases[] = {
       {"an empty file", "", "the file is empty", nullptr},
       {"no header line", "Jo,Smithers,1,83000\r\n", "names no \"First name\"", nullptr},
+      {"semicolons", "First name;Last name;Circuit;Qualifying\r\n", "separated by semicolons",
+       nullptr},
+      {"tabs", "First name\tLast name\tCircuit\tQualifying\r\n", "separated by tabs", nullptr},
       {"no circuit column", "First name,Last name,Qualifying\r\n", "no \"Circuit\" column",
        nullptr},
       {"no time column", "First name,Last name,Circuit\r\n", "no \"Practice\"", nullptr},

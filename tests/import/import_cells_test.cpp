@@ -59,6 +59,25 @@ TEST(ImportCells, ReadsTimesInEveryFormTheProgramWrites) {
   }
 }
 
+// report.csv has each time twice; a spreadsheet may write the second back with fewer decimals.
+TEST(ImportCells, TheTwoColumnsOfATimeAgreeWhenOneIsARoundingOfTheOther) {
+  struct Case {
+    const char* ms;
+    const char* written;
+    bool same;
+  };
+  const Case cases[] = {
+      {"83456", "1:23.456", true},  {"83456", "01:23.46", true}, {"83456", "1:23.5", true},
+      {"83456", "1:23", true},      {"83500", "1m23.5s", true},  {"83449", "1:23.4", true},
+      {"83456", "1:23.457", false}, {"83456", "1:23.4", false},  {"83456", "1:24", false},
+      {"83456", "83456", true},     {"83456", "83457", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ms) + " / " + c.written);
+    EXPECT_EQ(importer::SameTime(ReadTimeCell(c.ms), ReadTimeCell(c.written)), c.same);
+  }
+}
+
 TEST(ImportCells, TextsComeInAsTheDriverFilesHoldThem) {
   struct Case {
     const char* cell;
