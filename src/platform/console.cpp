@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/machine.h"
 
 namespace platform {
 namespace {
@@ -37,11 +38,15 @@ void Buffer(Key key) {
 
 bool KeyPressed() {
   CurrentBackend().Poll();
+  AnswerStopRequest();
   return !console.keys.empty();
 }
 
 std::uint8_t ReadKey() {
-  while (console.keys.empty()) CurrentBackend().Poll();
+  while (console.keys.empty()) {
+    CurrentBackend().Poll();
+    AnswerStopRequest();
+  }
   const Key key = console.keys.front();
   if (key.extended && !console.scan_code_next) {
     console.scan_code_next = true;
@@ -54,6 +59,7 @@ std::uint8_t ReadKey() {
 
 void Delay(int ms) {
   if (ms > 0) CurrentBackend().Pause(ms);
+  AnswerStopRequest();
 }
 
 void Bell() {

@@ -130,7 +130,7 @@ bool AddRefused(Dialog& dialog) {
 // from when its edits are discarded, and it would be gone after the next rebuild of the
 // table. SaveDriver has told the user why.
 bool Saved(Dialog& dialog) {
-  if (drivers::SaveNewDriver(dialog.n)) return true;
+  if (drivers::SaveNewDriver(dialog.n) == drivers::SaveResult::kSaved) return true;
   KeepOpen(dialog);
   return false;
 }

@@ -35,6 +35,13 @@ inline platform::IndexedTable<DriverRec, kSlots> Drivers;
 inline platform::IndexedTable<FileName, kSlots> DriverFiles;
 inline std::int16_t MaxAantal = 0;
 
+// What a save did.
+enum class SaveResult {
+  kSaved,
+  kRefused,  // the name or the disk refused the file; the old file is as it was
+  kChanged,  // the file changed on the disk since it was read or written; nothing was written
+};
+
 // Fills DriverFiles with the first 25 "*.crr" files of the directory and sets MaxAantal.
 void ScanDriverFiles();
 // Reads the named file into slot index, under fatal I/O error handling.
@@ -42,11 +49,13 @@ void LoadDriver(std::string_view name, std::int16_t index);
 // Writes slot index to its file, DriverFiles[index], under the name it has (one named by hand
 // included). A file that cannot be created shows "No valid filename!" with a beep and writes
 // nothing; a write that fails later shows "Save failed!" in the same place and leaves the old
-// file as it was. True when the file was written.
-bool SaveDriver(std::int16_t index);
+// file as it was. A file that is no longer the one this slot last read or wrote (a sync tool
+// or an editor changed it) is not overwritten: "File edited!" in red, with a beep, at the
+// same place; the next save of the slot writes, unless the file changes again meanwhile.
+SaveResult SaveDriver(std::int16_t index);
 // The save of a driver added in this run, whose file name was derived from the names: a name
 // that IsValidDriverFileName refuses is reported as a file that cannot be created.
-bool SaveNewDriver(std::int16_t index);
+SaveResult SaveNewDriver(std::int16_t index);
 // The 19 lines of the driver's file, into a file being written.
 void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver);
 // Names of blanks, no times.

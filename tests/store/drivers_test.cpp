@@ -307,7 +307,7 @@ TEST_F(DriversSaveFailureTest, ARefusedNewNameShowsTheNoticeAndWritesNothingAnyw
     platform::bar(0, 0, 639, 479);
     DriverFiles[1] = refused[i];
     const std::int64_t start = backend_.ElapsedMs();
-    EXPECT_FALSE(drivers::SaveNewDriver(1));
+    EXPECT_EQ(drivers::SaveNewDriver(1), drivers::SaveResult::kRefused);
     EXPECT_TRUE(GlyphAt(300, 150, 'N', 1, 7));
     EXPECT_TRUE(GlyphAt(300 + 17 * 8, 150, '!', 1, 7));
     EXPECT_EQ(platform::BellCount(), static_cast<int>(i) + 1);
@@ -330,7 +330,7 @@ TEST_F(DriversTest, HandNamedFilesLoadAndSaveUnderTheirOwnNames) {
   for (std::int16_t i = 1; i <= MaxAantal; ++i) {
     SCOPED_TRACE(i);
     Drivers[i].Race[16] = 1000 + i;
-    EXPECT_TRUE(drivers::SaveDriver(i));
+    EXPECT_EQ(drivers::SaveDriver(i), drivers::SaveResult::kSaved);
     EXPECT_EQ(drivers::SlotOfFile(DriverFiles[i]), i);
   }
   EXPECT_EQ(Entries(),
@@ -399,25 +399,28 @@ TEST_F(DriversSaveFailureTest, AFailedWriteLeavesTheOldFileAsItWas) {
 // stay in memory.
 TEST_F(DriversSaveFailureTest, EveryFailingStepOfASaveIsReportedAndLosesNothing) {
   const std::string old = "Jo\r\nSmithers\r\nOld team\r\n" + ZeroLines(16);
-  Drivers[1].Firstname = std::string_view("Jo");
-  Drivers[1].Lastname = std::string_view("Smithers");
-  Drivers[1].Team = std::string_view("New team");
-  Drivers[1].Qualifying[3] = 83456;
   DriverFiles[1] = std::string_view("JoSmit.crr");
+  // The old file, read and then edited in memory.
+  const auto edited = [&] {
+    WriteBytes("JoSmit.crr", old);
+    drivers::LoadDriver("JoSmit.crr", 1);
+    Drivers[1].Team = std::string_view("New team");
+    Drivers[1].Qualifying[3] = 83456;
+  };
   int steps = 0;
   {
     test_support::FailingWriteSteps counting(0);
-    WriteBytes("JoSmit.crr", old);
-    drivers::SaveDriver(1);
+    edited();
+    EXPECT_EQ(drivers::SaveDriver(1), drivers::SaveResult::kSaved);
     steps = counting.steps();
   }
   ASSERT_GE(steps, 5);
   for (int n = 1; n <= steps; ++n) {
-    WriteBytes("JoSmit.crr", old);
+    edited();
     platform::bar(0, 0, 639, 479);
     const int bells = platform::BellCount();
     test_support::FailingWriteSteps failing(n);
-    drivers::SaveDriver(1);
+    EXPECT_EQ(drivers::SaveDriver(1), drivers::SaveResult::kRefused);
     SCOPED_TRACE("failing step " + std::to_string(n) + ": " + failing.failed_step());
     ASSERT_TRUE(failing.failed());
     const char* notice = n == 1 ? "No valid filename!" : "Save failed!";
