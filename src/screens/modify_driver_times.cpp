@@ -35,8 +35,10 @@ void EditTimeCell(std::int16_t cx, CircuitTimes& times) {
   const int r = static_cast<int>(platform::RoundHalfAway((MouseY - 65) / 20.0 + 0.5));
   const auto y = static_cast<std::int16_t>(RowTop(r));
   mouse::MouseHide();
+  // As wide as the time cell, so that no tail of the widest time it shows ("100m39.999s",
+  // to cx + 88) stays visible while the cell is typed again.
   platform::setfillstyle(platform::SOLID_FILL, 7);
-  platform::bar(cx - 4, 20 * r + 46, cx + 79, 20 * r + 59);
+  platform::bar(cx - 4, 20 * r + 46, cx + 90, 20 * r + 59);
   const double v = entry_fields::EditTime(cx, y, calibration::SysConst);
   lap_times::EntryToLapTime(static_cast<std::int32_t>(platform::RoundHalfAway(v)), times[r]);
   lap_times::DrawLapTime(cx, y, times[r]);

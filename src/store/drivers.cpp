@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/dir_search.h"
+#include "platform/file_names.h"
 #include "platform/file_stamp.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -127,7 +128,7 @@ SaveResult SaveDriver(std::int16_t index) {
     return SaveResult::kChanged;
   }
   platform::TextWriter file;
-  if (!IsValidDriverFileName(name) || file.Create(name) != 0) {
+  if (file.Create(name) != 0) {
     SaveFailed("No valid filename!");
     return SaveResult::kRefused;
   }
@@ -140,6 +141,25 @@ SaveResult SaveDriver(std::int16_t index) {
   }
   Remember(index, name, platform::StampOf(name));
   return SaveResult::kSaved;
+}
+
+std::int16_t SlotOfFile(std::string_view name) {
+  if (name.empty()) return 0;
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) {
+    if (DriverFiles[i] == name) return i;
+  }
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) {
+    if (platform::SameNameIgnoringCase(DriverFiles[i], name)) return i;
+  }
+  return 0;
+}
+
+SaveResult SaveNewDriver(std::int16_t index) {
+  if (!IsValidDriverFileName(DriverFiles[index])) {
+    SaveFailed("No valid filename!");
+    return SaveResult::kRefused;
+  }
+  return SaveDriver(index);
 }
 
 void ClearDriver(std::int16_t index) {

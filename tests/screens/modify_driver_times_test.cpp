@@ -231,7 +231,7 @@ TEST_F(ModifyDriverTimesTest, DiscardReadsTheSlotBackFromItsFile) {
 
 TEST_F(ModifyDriverTimesTest, TeamEntryKeepsTwentyFiveCharacters) {
   Click(100, 231, 416);
-  backend_.At(300, [] { platform::TextTyped("Scuderia R\xC3\xB6sti Lausanne GmbHX"); });
+  TypeAsAUser(300, "Scuderia R\xC3\xB6sti Lausanne GmbHX");
   Save(6000);
   screens::ModifyDriverTimes(1);
   EXPECT_EQ(Drivers[1].Team.view(), "Scuderia R\x94sti Lausanne G");
