@@ -24,7 +24,6 @@
   const statusLine = document.getElementById('status');
   const queue = [];
   let wakeWaiter = null;
-  let audio = null;
   let fatalText = '';
   let buttons = 0;
   let lastX = -1, lastY = -1;
@@ -57,30 +56,34 @@
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
-  // --- sound: the browser allows it only after the user has touched the page ---
+  // --- sound: most browsers let a page sound only once the user has touched it; the bells
+  // rung before then are left silent rather than all played at the first touch ---
+  let audio = null;
+  try {
+    audio = window.AudioContext ? new AudioContext() : null;
+  } catch (e) {
+    audio = null;
+  }
   function wakeAudio() {
-    if (audio || !window.AudioContext) return;
-    try {
-      audio = new AudioContext();
-    } catch (e) {
-      audio = null;
-    }
+    if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
   }
   window.addEventListener('pointerdown', wakeAudio, true);
   window.addEventListener('keydown', wakeAudio, true);
 
-  function beep() {
-    if (!audio) return;
-    // A short square wave near the old speaker's pitch, as the desktop program plays it.
-    const oscillator = audio.createOscillator();
-    const gain = audio.createGain();
-    oscillator.type = 'square';
-    oscillator.frequency.value = 787.5;
-    gain.gain.value = 0.08;
-    oscillator.connect(gain).connect(audio.destination);
-    const now = audio.currentTime;
-    oscillator.start(now);
-    oscillator.stop(now + 0.125);
+  // The bell's sound comes from the program (the desktop's samples); a bell rung while one
+  // still sounds follows it, as the desktop's sound queue plays them.
+  let bellFree = 0;
+  function beep(samples, rate) {
+    if (!audio || audio.state !== 'running') return;
+    const buffer = audio.createBuffer(1, samples.length, rate);
+    const channel = buffer.getChannelData(0);
+    for (let i = 0; i < samples.length; i++) channel[i] = samples[i] / 32768;
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    const at = Math.max(audio.currentTime, bellFree);
+    source.start(at);
+    bellFree = at + buffer.duration;
   }
 
   // --- keys ---

@@ -21,7 +21,10 @@ function chromiumOnPath() {
 // A browser with a fresh profile, removed again by close(). options.offline etc. go to the
 // context.
 async function launch() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-profile-'));
+  // Profiles go where LAPVAULT_PROFILES says (the build folder, under scripts/test).
+  const parent = process.env.LAPVAULT_PROFILES || os.tmpdir();
+  fs.mkdirSync(parent, { recursive: true });
+  const profile = fs.mkdtempSync(path.join(parent, 'lapvault-profile-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--autoplay-policy=no-user-gesture-required'];

@@ -163,6 +163,34 @@ test('a second tab on the book is refused and does not start the program', async
   }
 });
 
+test('the bells of the start-up notice sound one after the other, with the desktop\'s sound',
+     async () => {
+  const browser = await h.launch();
+  try {
+    await browser.context.addInitScript(() => {
+      window.bells = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (when) {
+        const samples = this.buffer.getChannelData(0);
+        window.bells.push({ when, duration: this.buffer.duration, first: samples[0],
+                            last: samples[samples.length - 1] });
+        return start.apply(this, arguments);
+      };
+    });
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    await page.waitForFunction(() => window.bells.length === 2);
+    const [one, two] = await page.evaluate(() => window.bells);
+    // A tone of 125 ms, then 75 ms of silence (the desktop's samples).
+    assert.ok(Math.abs(one.duration - 0.2) < 0.001, JSON.stringify(one));
+    assert.notEqual(one.first, 0);
+    assert.equal(one.last, 0);
+    assert.ok(two.when >= one.when + one.duration - 1e-6, JSON.stringify([one, two]));
+  } finally {
+    await browser.close();
+  }
+});
+
 test('without IndexedDB the program runs on a book in memory and the page says so', async () => {
   const browser = await h.launch();
   try {

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <vector>
 
+#include "platform/bell_sound.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/mouse_driver.h"
@@ -27,6 +29,9 @@ constexpr int kPollsBeforeLongWait = 5;
 constexpr double kPauseSlackMs = 1.0;
 // A pause this soon after the end of the one before follows it at once.
 constexpr double kBackToBackMs = 1.0;
+
+// The bell's sample rate, the window's; every browser's audio takes buffers at this rate.
+constexpr int kBellRate = 22050;
 
 // Event kinds of the page's queue (page.js keeps the same numbers).
 enum EventKind { kNoEvent = 0, kKey = 1, kExtendedKey = 2, kText = 3, kMouse = 4 };
@@ -52,7 +57,9 @@ EM_JS(int, PageNextEvent, (int* values, char* text), {
 // timer the browser does not stretch in a hidden tab; an idle one may be stretched.
 EM_ASYNC_JS(void, PageWait, (double ms, int measured),
             { await Module.page.wait(ms, measured !== 0); });
-EM_JS(void, PageBeep, (), { Module.page.beep(); });
+// Plays 16-bit samples after any still sounding, so that bells in a row are heard one by one.
+EM_JS(void, PageBeep, (const std::int16_t* samples, int count, int rate),
+      { Module.page.beep(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate); });
 EM_JS(void, PageShowFatal, (const char* message),
       { Module.page.showFatal(UTF8ToString(message)); });
 // The book lives in memory and is copied to the browser's IndexedDB by the page; the program
@@ -177,7 +184,8 @@ std::int64_t CanvasBackend::Ticks() {
 }
 
 void CanvasBackend::Beep() {
-  PageBeep();
+  static const std::vector<std::int16_t> samples = BellSamples(kBellRate);
+  PageBeep(samples.data(), static_cast<int>(samples.size()), kBellRate);
 }
 
 // The page shows the text with the end of the program, which follows at once.
