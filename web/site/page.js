@@ -193,6 +193,15 @@
     document.getElementById('again').focus();
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
+  // The program's exit unwinds out of the wait it was resumed from, as the ExitStatus the
+  // runtime throws; that is its end, which ended() has shown, and no error of the page.
+  const isExit = (value) => value && value.name === 'ExitStatus';
+  window.addEventListener('error', (event) => {
+    if (isExit(event.error)) event.preventDefault();
+  });
+  window.addEventListener('unhandledrejection', (event) => {
+    if (isExit(event.reason)) event.preventDefault();
+  });
 
   let frames = 0;
   window.Module = {

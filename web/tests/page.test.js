@@ -208,6 +208,8 @@ test('without IndexedDB the program runs on a book in memory and the page says s
     await page.keyboard.press('x');
     await page.waitForSelector('#ended:not([hidden])');
     assert.match(await page.textContent('#ended-text'), /Lapvault has ended\./);
+    // The end is no error of the page.
+    assert.deepEqual(page.messages.filter((text) => /^error:/.test(text)), []);
     await page.click('#again');
     await h.started(page);
     assert.equal(await page.isHidden('#ended'), true);
