@@ -280,7 +280,7 @@ TEST_F(BookImportTest, BadInputIsRefusedWithAReason) {
       {"a name outside code page 437", head + "\xE6\x9D\x8E,Smithers,1,83000", nullptr,
        "first name \"\xE6\x9D\x8E\" holds characters"},
       {"a name that is not UTF-8", head + "J\xF6rg,Smithers,1,83000", nullptr,
-       "first name \"J\xF6rg\" is not UTF-8"},
+       "first name \"J\\xF6rg\" is not UTF-8"},
       {"a tab in a name", head + "\"Jo\tJo\",Smithers,1,83000", nullptr, "control character"},
       {"a field too many", head + row + "83000,x", nullptr, "the row has 5 fields, the header 4"},
       {"a field too few", head + "Jo,Smithers,1", nullptr, "the row has 3 fields, the header 4"},
