@@ -127,6 +127,14 @@ TEST_F(BookImportTest, OfSeveralRowsForOneDriverAndCircuitTheFastestCounts) {
         << report;
     EXPECT_NE(report.find("times left alone: 2;"), std::string::npos) << report;
   }
+  // The file's fastest is the book's own time: a slower row after it changes nothing.
+  WriteJo("Redline Racing", 83000);
+  const Import same_first =
+      Run("First name,Last name,Circuit,Qualifying\r\nJo,Smithers,1,83000\r\nJo,Smithers,1,85000",
+          true);
+  EXPECT_EQ(Drivers[Slot("Jo", "Smithers")].Qualifying[1], 83000);
+  EXPECT_NE(ImportReport(same_first).find("times left alone: 2;"), std::string::npos)
+      << ImportReport(same_first);
 }
 
 TEST_F(BookImportTest, TheTeamIsSetWhenTheBookHasNoneOrWithReplace) {
