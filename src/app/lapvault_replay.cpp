@@ -8,6 +8,7 @@
 #include "app/replay/replay_backend.h"
 #include "app/replay/replay_script.h"
 #include "platform/machine.h"
+#include "platform/stop_signals.h"
 #include "shell/main_program.h"
 
 namespace {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   }
   static replay::ReplayBackend backend(std::move(script), stdout, stderr);
   platform::InstallBackend(&backend);
+  platform::CatchStopSignals();
   platform::PowerOn();
   platform::ExitProgram(RunProgram());
 }

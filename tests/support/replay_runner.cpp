@@ -139,15 +139,6 @@ RunningReplay::~RunningReplay() {
   ::waitpid(pid_, nullptr, 0);
 }
 
-bool RunningReplay::HoldsALock() const {
-  std::ifstream locks("/proc/locks");
-  const std::string holder = " " + std::to_string(pid_) + " ";
-  for (std::string line; std::getline(locks, line);) {
-    if (line.find(holder) != std::string::npos) return true;
-  }
-  return false;
-}
-
 void RunningReplay::Signal(int signal) const {
   if (pid_ > 0) ::kill(pid_, signal);
 }

@@ -27,8 +27,6 @@ class RunningReplay {
   RunningReplay& operator=(const RunningReplay&) = delete;
 
   int pid() const { return pid_; }
-  // Whether the run holds a lock now (as the system's table of locks says).
-  bool HoldsALock() const;
   void Signal(int signal) const;
   // Waits for the end of the run.
   ReplayOutcome Wait();
