@@ -122,6 +122,7 @@ for way in TERM INT close; do
   fi
   finish
   check "$way: the box ends the program with the fatal exit code 2 (gave $code)" [ "$code" = 2 ]
+  [ "$code" = 2 ] || { echo "standard error:"; cat "$book.err"; }
   for _ in $(seq 50); do [ "$(windows)" -eq 0 ] && break; sleep 0.1; done
   check "$way: no box stays on the screen" [ "$(windows)" -eq 0 ]
 done
