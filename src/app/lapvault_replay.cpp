@@ -7,9 +7,11 @@
 #include "app/replay/replay_backend.h"
 #include "app/replay/replay_script.h"
 #include "platform/machine.h"
+#include "platform/standard_streams.h"
 #include "shell/main_program.h"
 
 int main(int argc, char** argv) {
+  platform::UseBinaryStandardStreams();
   if (argc != 2) {
     std::fprintf(stderr, "usage: lapvault-replay SCRIPT\n");
     return replay::kExitScriptError;

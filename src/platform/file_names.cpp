@@ -1,23 +1,16 @@
 #include "platform/file_names.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 
 namespace platform {
 namespace {
 
 char FoldCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool Exists(const std::string& utf8_name) {
-  struct stat info;
-  return ::lstat(utf8_name.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -36,14 +29,13 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 std::optional<std::string> FindEntry(std::string_view name) {
   if (!IsBareName(name)) return std::nullopt;
   std::string exact = Cp437ToUtf8(name);
-  if (Exists(exact)) return exact;
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return std::nullopt;
+  if (EntryExists(exact)) return exact;
+  const auto entries = DirectoryNames();
+  if (!entries) return std::nullopt;
   std::vector<std::string> matches;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (SameNameIgnoringCase(entry->d_name, exact)) matches.emplace_back(entry->d_name);
+  for (const std::string& entry : *entries) {
+    if (SameNameIgnoringCase(entry, exact)) matches.push_back(entry);
   }
-  ::closedir(dir);
   if (matches.empty()) return std::nullopt;
   return *std::min_element(matches.begin(), matches.end());
 }

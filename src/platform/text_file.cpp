@@ -1,15 +1,12 @@
 #include "platform/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "platform/cp437.h"
 #include "platform/file_names.h"
+#include "platform/file_system.h"
 #include "platform/machine.h"
 #include "platform/write_steps.h"
 
@@ -17,12 +14,6 @@ namespace platform {
 namespace {
 
 constexpr int kNoSuchName = EINVAL;
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
 
 }  // namespace
 
@@ -37,13 +28,9 @@ int TextReader::Open(std::string_view name) {
   checked_ = false;
   const auto entry = FindEntry(name);
   if (!entry) return kFileNotFound;
-  std::FILE* file = std::fopen(entry->c_str(), "rb");
-  if (file == nullptr) return errno == ENOENT ? kFileNotFound : errno;
-  struct stat info;
-  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    return EISDIR;
-  }
+  int error = 0;
+  std::FILE* file = OpenForReading(*entry, error);
+  if (file == nullptr) return error == ENOENT ? kFileNotFound : error;
   file_ = file;
   return 0;
 }
@@ -152,15 +139,15 @@ int TextWriter::Create(std::string_view name) {
   if (!IsBareName(name)) return kNoSuchName;
   const auto existing = FindEntry(name);
   target_ = existing ? *existing : Cp437ToUtf8(name);
-  struct stat info;
-  mode_t mode = NewFileMode();
-  if (existing && ::stat(target_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return EISDIR;
+  unsigned permissions = NewFilePermissions();
+  const EntryInfo info = existing ? InspectEntry(target_) : EntryInfo();
+  if (info.kind != EntryKind::kMissing) {
+    if (info.kind == EntryKind::kDirectory) return EISDIR;
     // The old system could not replace a read-only file; a rename would, so ask first.
-    if (::access(target_.c_str(), W_OK) != 0) return errno;
-    mode = info.st_mode & 07777;
+    if (!info.writable) return EACCES;
+    permissions = info.permissions;
   }
-  if (const int error = CurrentWriteSteps().Create(mode, temporary_, file_)) {
+  if (const int error = CurrentWriteSteps().Create(permissions, temporary_, file_)) {
     file_ = nullptr;
     temporary_.clear();
     return error;
@@ -210,7 +197,7 @@ int TextWriter::Commit() {
 void TextWriter::Abandon() {
   if (file_ != nullptr) CurrentWriteSteps().Close(file_);
   file_ = nullptr;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) RemoveEntry(temporary_);
   temporary_.clear();
 }
 

@@ -1,10 +1,11 @@
 #include "screens/print_command.h"
 
-#include <ctime>
+#include <array>
 #include <string_view>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/local_time.h"
 #include "platform/machine.h"
 #include "screens/notice.h"
 #include "store/report.h"
@@ -30,12 +31,14 @@ void ShowFailure(const report::Outcome& outcome) {
 }  // namespace
 
 std::string TodayText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm today{};
-  ::localtime_r(&now, &today);
-  char month_and_year[32];
-  std::strftime(month_and_year, sizeof month_and_year, "%B %Y", &today);
-  return std::to_string(today.tm_mday) + " " + month_and_year;
+  // English month names whatever the machine's language, as the rest of the report is.
+  static constexpr std::array<std::string_view, 12> kMonths = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  const platform::LocalTime today = platform::CurrentLocalTime();
+  return std::to_string(today.day) + " " +
+         std::string(kMonths[static_cast<std::size_t>(today.month - 1)]) + " " +
+         std::to_string(today.year);
 }
 
 void PrintCommand() {

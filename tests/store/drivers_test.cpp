@@ -1,8 +1,5 @@
 #include "store/drivers.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +14,7 @@
 #include "support/failing_write_steps.h"
 #include "support/machine_fixture.h"
 #include "support/screen_checks.h"
+#include "support/system.h"
 
 namespace store_test {
 namespace {
@@ -345,15 +343,11 @@ TEST_F(DriversSaveFailureTest, AFailedWriteLeavesTheOldFileAsItWas) {
   DriverFiles[1] = std::string_view("jo.crr");
 
   // No file may grow at all, root or not; the write then fails with EFBIG.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit none = saved;
-  none.rlim_cur = 0;
-  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
-  drivers::SaveDriver(1);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, previous);
+  {
+    test_support::NoFileMayGrow full;
+    if (!full.active()) GTEST_SKIP() << "no file size limit here";
+    drivers::SaveDriver(1);
+  }
 
   EXPECT_EQ(ReadBytes("jo.crr"), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"jo.crr"});

@@ -1,9 +1,5 @@
 #include "store/report.h"
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -11,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "store/drivers.h"
 #include "store/report_csv.h"
 #include "support/machine_fixture.h"
+#include "support/system.h"
 
 namespace store_test {
 namespace {
@@ -74,16 +72,13 @@ Rows ParseCsv(const std::string& text) {
 }
 
 // The text of the PDF as poppler reads it, with its layout, runs of blanks made one.
-std::vector<std::string> PdfLines(const std::string& name) {
-  const std::string command = "pdftotext -layout " + name + " - 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
-  if (pipe == nullptr) return {};
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  const int status = ::pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+// Nothing where the tests cannot start poppler (the Windows build under Wine).
+std::optional<std::vector<std::string>> PdfLines(const std::string& name) {
+  int status = -1;
+  const auto output = test_support::CommandOutput("pdftotext -layout " + name + " - 2>&1", status);
+  if (!output) return std::nullopt;
+  const std::string& text = *output;
+  EXPECT_EQ(status, 0) << text;
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
@@ -162,7 +157,9 @@ class ReportTest : public platform_test::TempDirTest {
 TEST_F(ReportTest, ThePdfShowsTheBestThreeOfEveryCircuitInOrder) {
   FixtureBook();
   Write();
-  const std::vector<std::string> lines = PdfLines("report.pdf");
+  const auto pdf = PdfLines("report.pdf");
+  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
+  const std::vector<std::string>& lines = *pdf;
   EXPECT_TRUE(Contains(lines, "Printed on 1 March 2025"));
   EXPECT_EQ(Block(lines, "1 Monza"), (std::vector<std::string>{
                                          "Practice 1 Kimi Räikkönen Nordic \"Ice\", Ltd 1m23.000s",
@@ -194,7 +191,9 @@ TEST_F(ReportTest, ThePdfShowsTheBestThreeOfEveryCircuitInOrder) {
 TEST_F(ReportTest, ThePdfCountsTheQualifyingRecords) {
   FixtureBook();
   Write();
-  const std::vector<std::string> lines = PdfLines("report.pdf");
+  const auto pdf = PdfLines("report.pdf");
+  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
+  const std::vector<std::string>& lines = *pdf;
   EXPECT_TRUE(Contains(lines, "Jo Smithers 1"));
   EXPECT_TRUE(Contains(lines, "Kimi Räikkönen 0"));
   EXPECT_TRUE(Contains(lines, "Ann Other 0"));
@@ -210,7 +209,9 @@ TEST_F(ReportTest, ThePdfCountsTheQualifyingRecords) {
 TEST_F(ReportTest, ThePdfHasASheetPerDriver) {
   FixtureBook();
   Write();
-  const std::vector<std::string> lines = PdfLines("report.pdf");
+  const auto pdf = PdfLines("report.pdf");
+  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
+  const std::vector<std::string>& lines = *pdf;
   for (const char* name : {"Jo Smithers", "Kimi Räikkönen", "Ann Other", "Bo Tied"})
     EXPECT_TRUE(Contains(lines, name)) << name;
   EXPECT_TRUE(Contains(lines, "Team: Nordic \"Ice\", Ltd"));
@@ -276,7 +277,9 @@ TEST(ReportCsvTest, TimesInTheFormSimRacersType) {
 
 TEST_F(ReportTest, AnEmptyBookGivesAReportThatSaysSo) {
   Write();
-  const std::vector<std::string> lines = PdfLines("report.pdf");
+  const auto pdf = PdfLines("report.pdf");
+  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
+  const std::vector<std::string>& lines = *pdf;
   EXPECT_TRUE(Contains(lines, "The book holds no drivers yet, so there are no times to report."));
   EXPECT_EQ(ReadBytes("report.csv"),
             "First name,Last name,Team,Circuit number,Circuit,Practice ms,Practice,Qualifying "
@@ -320,11 +323,14 @@ TEST_F(ReportTest, AFailureChangesNothing) {
 }
 
 TEST_F(ReportTest, AReadOnlyDirectoryGetsNoReport) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+  if (test_support::PermissionsDoNotApply()) GTEST_SKIP() << "permissions do not apply to root";
+  if (!test_support::HasPermissionBits()) GTEST_SKIP() << "folders have no permission bits here";
   FixtureBook();
-  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  namespace fs = std::filesystem;
+  fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   const report::Outcome outcome = report::WriteReport(kDate);
-  ::chmod(dir_.c_str(), 0755);
+  fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(outcome.error, EACCES);
   EXPECT_EQ(Entries(), std::vector<std::string>{});
 }
@@ -359,7 +365,9 @@ TEST_F(ReportTest, AFullBookOfExtremesIsWritten) {
       13);
   Drivers[13].Firstname = odd_name;
   Write();
-  const std::vector<std::string> lines = PdfLines("report.pdf");
+  const auto pdf = PdfLines("report.pdf");
+  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
+  const std::vector<std::string>& lines = *pdf;
   EXPECT_EQ(
       Block(lines, "1 Monza"),
       (std::vector<std::string>{

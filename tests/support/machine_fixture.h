@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +18,7 @@
 
 #include "platform/machine.h"
 #include "support/scripted_backend.h"
+#include "support/system.h"
 
 namespace platform_test {
 
@@ -38,10 +38,7 @@ class TempDirTest : public MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     previous_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lapvault-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = test_support::MakeTempDir("lapvault-test");
     std::filesystem::current_path(dir_);
   }
 

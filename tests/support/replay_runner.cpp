@@ -1,11 +1,5 @@
 #include "support/replay_runner.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-extern char** environ;
+#include "support/system.h"
 
 namespace test_support {
 namespace fs = std::filesystem;
@@ -28,9 +22,7 @@ std::string ReadAll(const fs::path& path) {
 }  // namespace
 
 Book::Book(bool installation_files) {
-  std::string pattern = (fs::temp_directory_path() / "lapvault-book-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
+  root_ = MakeTempDir("lapvault-book");
   book_ = root_ / "book";
   fs::create_directory(book_);
   if (!installation_files) return;
@@ -75,31 +67,15 @@ ReplayOutcome Book::Replay(std::string_view script) const {
 }
 
 ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
-  const std::string out_path = (root_ / "stdout").string();
-  const std::string err_path = (root_ / "stderr").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, book_.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  const fs::path out_path = root_ / "stdout";
+  const fs::path err_path = root_ / "stderr";
   std::vector<std::string> words = {LAPVAULT_REPLAY};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
   ReplayOutcome outcome;
   const auto start = std::chrono::steady_clock::now();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return outcome;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  outcome.code = RunProgram(words, book_, out_path, err_path);
+  if (outcome.code < 0) return outcome;
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   outcome.out = ReadAll(out_path);
   outcome.err = ReadAll(err_path);
   return outcome;

@@ -1,0 +1,50 @@
+// What the tests need from the system they run on beyond the standard library, one form per
+// system (posix/, win32/), so that the same tests run on each.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace test_support {
+
+// A new empty directory under the system's temporary directory, its name starting with prefix.
+std::filesystem::path MakeTempDir(std::string_view prefix);
+
+// Files carry POSIX permission bits (a mode and a mask), not just a read-only mark.
+bool HasPermissionBits();
+
+// Sets the mask of permission bits that new files do not get; the mask it replaces. Only where
+// HasPermissionBits().
+unsigned SwapFileMask(unsigned mask);
+
+// The user may write over what permissions forbid (root), so refusals cannot be shown.
+bool PermissionsDoNotApply();
+
+// While it lives, no file of this process may grow: every write fails as on a full disk.
+// active() is false where the system has no such limit.
+class NoFileMayGrow {
+ public:
+  NoFileMayGrow();
+  ~NoFileMayGrow();
+  NoFileMayGrow(const NoFileMayGrow&) = delete;
+  NoFileMayGrow& operator=(const NoFileMayGrow&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  bool active_ = false;
+  unsigned long long saved_ = 0;
+};
+
+// The standard output of a command of the build machine (a tool such as pdftotext), with its
+// exit code; nothing where the tests cannot start the build machine's tools.
+std::optional<std::string> CommandOutput(const std::string& command, int& exit_code);
+
+// Runs a program in dir with standard output and standard error going to the two files; the
+// exit code, 128 + the signal after a crash, -1 when it could not be started.
+int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+               const std::filesystem::path& out, const std::filesystem::path& err);
+
+}  // namespace test_support

@@ -1,0 +1,97 @@
+#include "support/system.h"
+
+#include <windows.h>
+
+#include <random>
+#include <stdexcept>
+
+namespace test_support {
+namespace {
+
+// One argument as the C runtime of the started program splits its command line again.
+std::wstring Quoted(const std::wstring& word) {
+  if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos) return word;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : word) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+HANDLE InheritableOutput(const std::filesystem::path& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+std::filesystem::path MakeTempDir(std::string_view prefix) {
+  std::mt19937_64 random(std::random_device{}() ^ ::GetCurrentProcessId() ^ ::GetTickCount64());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        (std::string(prefix) + "-" + std::to_string(random() % 1000000000));
+    if (::CreateDirectoryW(dir.c_str(), nullptr)) return dir;
+  }
+  throw std::runtime_error("no temporary directory could be made");
+}
+
+bool HasPermissionBits() {
+  return false;
+}
+
+unsigned SwapFileMask(unsigned) {
+  return 0;
+}
+
+bool PermissionsDoNotApply() {
+  return false;
+}
+
+NoFileMayGrow::NoFileMayGrow() = default;
+NoFileMayGrow::~NoFileMayGrow() = default;
+
+std::optional<std::string> CommandOutput(const std::string&, int&) {
+  return std::nullopt;
+}
+
+int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+               const std::filesystem::path& out, const std::filesystem::path& err) {
+  std::wstring command_line;
+  for (const std::string& word : argv) {
+    if (!command_line.empty()) command_line += L' ';
+    command_line += Quoted(std::filesystem::path(word).wstring());
+  }
+  HANDLE out_handle = InheritableOutput(out);
+  HANDLE err_handle = InheritableOutput(err);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out_handle;
+  startup.hStdError = err_handle;
+  PROCESS_INFORMATION process{};
+  const std::wstring program = std::filesystem::path(argv[0]).wstring();
+  const BOOL started = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr,
+                                        TRUE, 0, nullptr, dir.c_str(), &startup, &process);
+  ::CloseHandle(out_handle);
+  ::CloseHandle(err_handle);
+  if (!started) return -1;
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hProcess);
+  ::CloseHandle(process.hThread);
+  return static_cast<int>(code);
+}
+
+}  // namespace test_support
