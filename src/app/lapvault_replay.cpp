@@ -4,21 +4,40 @@
 #include <optional>
 #include <sstream>
 
+#include "app/command_line.h"
 #include "app/replay/replay_backend.h"
 #include "app/replay/replay_script.h"
 #include "platform/machine.h"
 #include "platform/standard_streams.h"
 #include "shell/main_program.h"
 
+namespace {
+
+const app::Command kCommand{
+    .name = "lapvault-replay",
+    .operands = "SCRIPT",
+    .about =
+        "Runs Lapvault without a display in the current folder, driven by the replay\n"
+        "script SCRIPT, and prints what the script asks about the screen.",
+    .options = {},
+    .min_operands = 1,
+    .max_operands = 1,
+    .more =
+        "Exit codes: the program's own when it ends; 3 when the script has ended and the\n"
+        "program still waits for input; 4 when an expectation fails; 5 for an error in\n"
+        "the script; 2 for a mistake on the command line.\n"
+        "The replay language: see lapvault-replay(1)."};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   platform::UseBinaryStandardStreams();
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: lapvault-replay SCRIPT\n");
-    return replay::kExitScriptError;
-  }
-  std::ifstream file(argv[1], std::ios::binary);
+  app::Arguments arguments;
+  if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
+  const char* path = arguments.operands[0].c_str();
+  std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::fprintf(stderr, "replay: cannot read %s\n", argv[1]);
+    std::fprintf(stderr, "replay: cannot read %s\n", path);
     return replay::kExitScriptError;
   }
   std::ostringstream source;
@@ -26,7 +45,7 @@ int main(int argc, char** argv) {
   std::optional<replay::ScriptError> error;
   replay::Script script = replay::ParseScript(source.str(), error);
   if (error) {
-    std::fprintf(stderr, "replay: %s: line %d: %s\n", argv[1], error->line, error->message.c_str());
+    std::fprintf(stderr, "replay: %s: line %d: %s\n", path, error->line, error->message.c_str());
     return replay::kExitScriptError;
   }
   static replay::ReplayBackend backend(std::move(script), stdout, stderr);

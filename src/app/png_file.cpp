@@ -1,5 +1,9 @@
 #include "app/png_file.h"
 
+#include <png.h>
+
+#include <csetjmp>
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -12,94 +16,81 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
+void Append(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
 }
 
-void Put32(Bytes& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+void NoFlush(png_structp) {}
+
+// libpng would print its complaints; a failed write is reported by the caller instead.
+void Fail(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
 }
 
-void Chunk(Bytes& out, const char* type, const Bytes& data) {
-  Put32(out, static_cast<std::uint32_t>(data.size()));
-  Bytes body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  Put32(out, Crc32(body.data(), body.size()));
-}
+void Ignore(png_structp, png_const_charp) {}
 
-// A zlib stream of stored (uncompressed) blocks: small code, and a screenshot is small anyway.
-Bytes Stored(const Bytes& raw) {
-  Bytes z = {0x78, 0x01};
-  std::size_t pos = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    z.push_back(pos + n == raw.size() ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(n & 0xFF));
-    z.push_back(static_cast<std::uint8_t>(n >> 8));
-    z.push_back(static_cast<std::uint8_t>(~n & 0xFF));
-    z.push_back(static_cast<std::uint8_t>((~n >> 8) & 0xFF));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-             raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-    pos += n;
-  } while (pos < raw.size());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  Put32(z, (b << 16) | a);
-  return z;
+// The whole encoding between one setjmp and its longjmps: nothing in here owns memory, so a
+// jump out of libpng leaves nothing behind. No time or text chunk is written, so the same image
+// always gives the same bytes.
+bool Encode(png_structp png, png_infop info, const IndexedImage& image, png_bytepp rows,
+            png_colorp palette, png_bytep alpha) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 4, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, 16);
+  if (image.transparent >= 0 && image.transparent < 16)
+    png_set_tRNS(png, info, alpha, image.transparent + 1, nullptr);
+  // Filters do not pay for 16-colour images of flat areas; the best compression does.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 9);
+  png_set_rows(png, info, rows);
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  return true;
 }
 
 }  // namespace
 
 bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
-  Bytes raw;
-  const int row_bytes = (image.width + 1) / 2;
-  raw.reserve(static_cast<std::size_t>(image.height * (1 + row_bytes)));
+  // Two pixels a byte, the left one in the high half.
+  const std::size_t row_bytes = static_cast<std::size_t>((image.width + 1) / 2);
+  Bytes packed(row_bytes * static_cast<std::size_t>(image.height), 0);
+  std::vector<png_bytep> rows;
   for (int y = 0; y < image.height; ++y) {
-    raw.push_back(0);  // no filter
-    for (int x = 0; x < image.width; x += 2) {
-      const std::size_t i = static_cast<std::size_t>(y * image.width + x);
-      const int right = x + 1 < image.width ? image.pixels[i + 1] & 15 : 0;
-      raw.push_back(static_cast<std::uint8_t>(((image.pixels[i] & 15) << 4) | right));
+    png_bytep row = packed.data() + static_cast<std::size_t>(y) * row_bytes;
+    rows.push_back(row);
+    for (int x = 0; x < image.width; ++x) {
+      const int colour = image.pixels[static_cast<std::size_t>(y * image.width + x)] & 15;
+      row[x / 2] = static_cast<png_byte>(row[x / 2] | (x % 2 == 0 ? colour << 4 : colour));
     }
   }
-  Bytes header;
-  Put32(header, static_cast<std::uint32_t>(image.width));
-  Put32(header, static_cast<std::uint32_t>(image.height));
-  header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, indexed colour
-  Bytes palette;
+  std::array<png_color, 16> palette{};
   for (int c = 0; c < 16; ++c) {
     const std::uint32_t rgb = platform::PaletteRgb(c);
-    palette.insert(palette.end(),
-                   {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                    static_cast<std::uint8_t>(rgb)});
+    palette[static_cast<std::size_t>(c)] = {static_cast<png_byte>(rgb >> 16),
+                                            static_cast<png_byte>(rgb >> 8),
+                                            static_cast<png_byte>(rgb)};
   }
-  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Chunk(png, "IHDR", header);
-  Chunk(png, "PLTE", palette);
-  if (image.transparent >= 0 && image.transparent < 16) {
-    Bytes alpha(static_cast<std::size_t>(image.transparent) + 1, 255);
-    alpha.back() = 0;
-    Chunk(png, "tRNS", alpha);
+  std::array<png_byte, 16> alpha{};
+  alpha.fill(255);
+  if (image.transparent >= 0 && image.transparent < 16)
+    alpha[static_cast<std::size_t>(image.transparent)] = 0;
+
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  bool encoded = false;
+  if (info != nullptr) {
+    png_set_write_fn(png, &out, Append, NoFlush);
+    encoded = Encode(png, info, image, rows.data(), palette.data(), alpha.data());
   }
-  Chunk(png, "IDAT", Stored(raw));
-  Chunk(png, "IEND", {});
+  png_destroy_write_struct(&png, &info);
+  if (!encoded) return false;
+
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(file.flush());
 }
 

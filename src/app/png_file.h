@@ -1,5 +1,5 @@
-// PNG files of 16-colour indexed images (palette index = colour number), written without a
-// compression library: a screenshot or an icon is small anyway.
+// PNG files of 16-colour indexed images (palette index = colour number), written with libpng
+// at its best compression: a screenshot of a screen takes a few kilobytes.
 #pragma once
 
 #include <cstdint>

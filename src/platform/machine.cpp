@@ -70,9 +70,13 @@ void RuntimeError(int error_number, std::string_view file_name, std::string_view
   std::string message = "Runtime error " + std::to_string(error_number);
   if (!file_name.empty()) message += ": " + Cp437ToUtf8(file_name);
   if (!reason.empty()) message += ": " + std::string(reason);
-  std::fprintf(stderr, "%s\n", message.c_str());
+  FatalEnd(message, error_number);
+}
+
+void FatalEnd(std::string_view message, int exit_code) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
   CurrentBackend().ShowFatal(message);
-  ExitProgram(error_number);
+  ExitProgram(exit_code);
 }
 
 void SetCloseProcedure(CloseProcedure procedure) {

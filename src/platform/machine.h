@@ -12,6 +12,10 @@ void PowerOn();
 // Ends the program with exit_code. Every end goes through here, the fatal ones included.
 [[noreturn]] void ExitProgram(int exit_code);
 
+// A fatal end: the message on standard error and, where the backend can, in front of the user;
+// then the program ends with exit_code.
+[[noreturn]] void FatalEnd(std::string_view message, int exit_code);
+
 // The fatal I/O error report: "Runtime error N" with the file and a plain reason, then the
 // program ends with N as its exit code.
 [[noreturn]] void RuntimeError(int error_number, std::string_view file_name,

@@ -1,7 +1,9 @@
 #include "shell/main_program.h"
 
+#include <cstdio>
 #include <string>
 
+#include "platform/book_lock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -45,6 +47,18 @@ void DriverFilesNotice() {
   platform::Bell();
   platform::Bell();
   platform::ReadLine();
+}
+
+// Two programs on one book would each overwrite the other's edits with their own table, so a
+// book held by another program is not opened at all. A book where no lock can be had (a file
+// system without locks) is still opened: refusing it would lock the user out of the book.
+void TakeTheBook() {
+  const platform::BookLockResult lock = platform::LockBook();
+  if (lock.state == platform::BookLockState::kInUse)
+    platform::FatalEnd("lapvault: the book in this folder is open in another Lapvault", kBookInUse);
+  if (lock.state == platform::BookLockState::kUnavailable)
+    std::fprintf(stderr, "lapvault: the book cannot be locked (%s); going on without the lock\n",
+                 lock.reason.c_str());
 }
 
 // A selection that is no index (a Select below 1 or past the table, a T_Select outside
@@ -117,6 +131,7 @@ char NextCommand() {
 }  // namespace
 
 void StartUp() {
+  TakeTheBook();
   calibration::CalibrateSpeed();
   OpenGraphics();
   desktop::DrawDesktop();

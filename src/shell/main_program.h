@@ -5,6 +5,10 @@
 
 namespace main_program {
 
+// The exit code of a program that did not start because another Lapvault has its book open;
+// no error number of a file operation has this value.
+inline constexpr int kBookInUse = 99;
+
 void StartUp();
 // Command m: the edit screen of the driver in that slot, with the statistics button held
 // down around it.

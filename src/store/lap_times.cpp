@@ -5,6 +5,7 @@
 #include "platform/graphics.h"
 #include "platform/rounding.h"
 #include "store/drivers.h"
+#include "toolkit/entry_fields.h"
 #include "toolkit/mouse.h"
 
 namespace lap_times {
@@ -33,6 +34,13 @@ void EntryToLapTime(std::int32_t value, LapTime& destination) {
   const std::int32_t minutes = value / 100000;
   const std::int32_t rest = value - minutes * 100000;
   destination = minutes * kMsPerMinute + rest;
+}
+
+LapTime LapTimeFromText(std::string_view text) {
+  LapTime time = 0;
+  const double entry = entry_fields::TimeTextValue(text);
+  EntryToLapTime(static_cast<std::int32_t>(platform::RoundHalfAway(entry)), time);
+  return time;
 }
 
 std::string LapTimeText(LapTime time) {

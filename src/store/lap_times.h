@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "store/drivers.h"
 #include "store/lap_time.h"
@@ -13,6 +14,11 @@ namespace lap_times {
 // The entry number's digits are minutes, two digits of seconds and three of milliseconds run
 // together: 123456 is 1m23.456s, stored as 83456 ms. The seconds are not limited to 59.
 void EntryToLapTime(std::int32_t value, LapTime& destination);
+
+// The lap time a time text stands for, as a time field takes it: "123456" and "1:23.456" are
+// both 83456 ms, "83.456" rounds to the entry number 83 (83 ms). 0 for a text that does not
+// convert (see entry_fields::TimeTextValue). Needs no screen.
+LapTime LapTimeFromText(std::string_view text);
 
 // " 1m23.456s", "10m00.000s", "100m00.000s"; " " for no time.
 std::string LapTimeText(LapTime time);

@@ -53,11 +53,15 @@ std::string TypedTimeText(LapTime time) {
 }
 
 std::string CsvField(std::string_view utf8) {
-  const bool plain = utf8.find_first_of(",\"\r\n") == std::string_view::npos &&
-                     (utf8.empty() || (utf8.front() != ' ' && utf8.back() != ' '));
-  if (plain) return std::string(utf8);
+  std::string field(utf8);
+  // A spreadsheet runs a cell that begins like this as a formula; the apostrophe makes it text.
+  if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
+    field.insert(0, 1, '\'');
+  const bool plain = field.find_first_of(",\"\r\n") == std::string::npos &&
+                     (field.empty() || (field.front() != ' ' && field.back() != ' '));
+  if (plain) return field;
   std::string quoted = "\"";
-  for (char c : utf8) {
+  for (char c : field) {
     if (c == '"') quoted += '"';
     quoted += c;
   }

@@ -14,7 +14,9 @@ namespace report {
 std::string TypedTimeText(LapTime time);
 
 // The field as it stands, or in double quotes (a quote inside doubled) when it holds a comma,
-// a quote or a line end, or begins or ends with a blank.
+// a quote or a line end, or begins or ends with a blank. A field that begins with "=", "+",
+// "-", "@", a tab or a CR gets a leading apostrophe, so that no spreadsheet runs it as a
+// formula.
 std::string CsvField(std::string_view utf8);
 
 void WriteCsvReport(platform::TextWriter& out);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/console.h"
@@ -14,6 +16,8 @@ namespace {
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kColon = ':';
+constexpr double kLargestEntry = std::numeric_limits<std::int32_t>::max();
 
 // What tells the two fields apart; the loop is the same.
 struct Field {
@@ -22,11 +26,12 @@ struct Field {
   int caret_top;  // offsets from y of the caret lines
   int caret_bottom;
   std::size_t max_length;
-  bool times_only;  // digits, point and slash taken, Esc ends; otherwise every key is text
+  bool times_only;  // digits, point, slash and colon taken, Esc ends; otherwise every key is text
 };
 
+// The time field's cleared area holds the ten characters of a time with a colon.
 constexpr Field kTextField = {200, 8, -4, 10, kTextLength, false};
-constexpr Field kTimeField = {60, 10, -3, 9, kTimeLength, true};
+constexpr Field kTimeField = {80, 10, -3, 9, kTimeLength, true};
 
 void HalfBlink(double speed_factor) {
   platform::Delay(static_cast<int>(platform::RoundHalfAway(speed_factor * 50)));
@@ -39,8 +44,15 @@ void Caret(int cx, int y, const Field& field, int color) {
 }
 
 bool Taken(std::uint8_t key, const Field& field) {
-  if (field.times_only) return key >= 46 && key <= 57;
+  if (field.times_only) return key >= 46 && key <= kColon;
   return key != kEnter && key != kBackspace;
+}
+
+// Digits and a point alone keep to 7 characters; a time with a colon in it may have 10.
+std::size_t MaxLength(const std::string& text, const Field& field) {
+  if (field.times_only && text.find(static_cast<char>(kColon)) != std::string::npos)
+    return kColonTimeLength;
+  return field.max_length;
 }
 
 bool Ends(std::uint8_t key, const Field& field) {
@@ -75,12 +87,41 @@ std::string Edit(int x, int y, double speed_factor, const Field& field) {
       platform::outtextxy(cx, y, std::string_view(text).substr(text.size() - 1));
       cx += 8;
     }
-    if (text.size() == field.max_length) {
+    if (text.size() == MaxLength(text, field)) {
       platform::Bell();
       key = kEnter;
     }
     if (Ends(key, field)) return text;
   }
+}
+
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "M:S", "M:S." or "M:S.f" with up to three decimals f and S below 60, as the entry number
+// M * 100000 + S * 1000 + f; 0 for anything else.
+double ColonTimeValue(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  const std::string_view minutes = text.substr(0, colon);
+  std::string_view seconds = text.substr(colon + 1);
+  std::string_view decimals;
+  if (const std::size_t point = seconds.find('.'); point != std::string_view::npos) {
+    decimals = seconds.substr(point + 1);
+    seconds = seconds.substr(0, point);
+  }
+  // Ten digits of minutes already leave the 32-bit range; more would overflow the sum.
+  if (minutes.empty() || minutes.size() > 10 || seconds.empty() || seconds.size() > 2 ||
+      decimals.size() > 3 || !AllDigits(minutes) || !AllDigits(seconds) || !AllDigits(decimals))
+    return 0;
+  std::int64_t m = 0;
+  for (char c : minutes) m = m * 10 + (c - '0');
+  const int s = std::stoi(std::string(seconds));
+  if (s >= 60) return 0;
+  std::string ms(decimals);
+  ms.resize(3, '0');
+  const std::int64_t entry = m * 100000 + s * 1000 + std::stoi(ms);
+  return entry > std::numeric_limits<std::int32_t>::max() ? 0 : static_cast<double>(entry);
 }
 
 }  // namespace
@@ -94,6 +135,9 @@ double EditTime(std::int16_t x, std::int16_t y, double speed_factor) {
 }
 
 double TimeTextValue(std::string_view text) {
+  const auto colons = std::count(text.begin(), text.end(), ':');
+  if (colons == 1) return ColonTimeValue(text);
+  if (colons > 1) return 0;
   const auto points = std::count(text.begin(), text.end(), '.');
   const bool digits_and_points = std::all_of(
       text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
@@ -101,7 +145,8 @@ double TimeTextValue(std::string_view text) {
   if (points > 1 || !digits_and_points || points == std::ssize(text)) return 0;
   double value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  // Rounded, it must still be a 32-bit entry number.
+  return value < kLargestEntry + 0.5 ? value : 0;
 }
 
 }  // namespace entry_fields

@@ -2,16 +2,15 @@
 // written there, judged by its exit code, its standard output and its standard error.
 #include <gtest/gtest.h>
 
-#include <array>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/png_reader.h"
 #include "support/replay_runner.h"
 
 namespace {
@@ -19,11 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Outcome = test_support::ReplayOutcome;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Runs are on a virtual clock: even a script that waits minutes takes milliseconds. A run that
 // took this long went by real time.
@@ -153,112 +147,38 @@ TEST_F(ReplayRunTest, AScriptThatCannotBeReadIsAScriptError) {
   EXPECT_EQ(missing.code, 5);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("no-such-script.rpl"), std::string::npos) << missing.err;
-
-  const Outcome no_script = RunWith({});
-  EXPECT_EQ(no_script.code, 5);
-  EXPECT_NE(no_script.err, "");
-  const Outcome two_scripts = RunWith({"a.rpl", "b.rpl"});
-  EXPECT_EQ(two_scripts.code, 5);
-  EXPECT_NE(two_scripts.err, "");
 }
 
-// --- PNG reading, enough for the tool's own screenshots ---
-
-std::uint32_t Be32(const std::string& s, std::size_t at) {
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
-  return v;
-}
-
-std::uint32_t Crc32(const std::string& bytes) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (unsigned char byte : bytes) {
-    crc ^= byte;
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-  }
-  return ~crc;
-}
-
-struct Png {
-  std::uint32_t width = 0, height = 0;
-  int depth = 0, colour_type = 0, interlace = -1;
-  std::string palette;
-  std::string raw;  // the inflated image data: a filter byte, then the row
-  int Pixel(int x, int y) const {
-    const std::size_t row = static_cast<std::size_t>(y) * (1 + width / 2);
-    const auto byte = static_cast<unsigned char>(raw[row + 1 + static_cast<std::size_t>(x) / 2]);
-    return x % 2 == 0 ? byte >> 4 : byte & 0x0F;
-  }
-};
-
-// Reads the chunks, checking every CRC, and inflates the stored deflate blocks the tool writes.
-// Failures are reported through gtest; the result is then incomplete.
-Png ReadPng(const std::string& file) {
-  Png png;
-  EXPECT_EQ(file.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-  std::string idat;
-  std::vector<std::string> order;
-  for (std::size_t at = 8; at + 12 <= file.size();) {
-    const std::uint32_t length = Be32(file, at);
-    if (at + 12 + length > file.size()) {
-      ADD_FAILURE() << "a chunk runs past the end of the file";
-      return png;
+// The command line is read before any script: a mistake there is not a script error.
+TEST_F(ReplayRunTest, TheCommandLineIsReadFirst) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out_starts, err_starts;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, "Usage: lapvault-replay [OPTION]... SCRIPT\n", ""},
+      {{"--version"}, 0, "Lapvault ", ""},
+      {{}, 2, "", "lapvault-replay: SCRIPT is missing"},
+      {{"a.rpl", "b.rpl"}, 2, "", "lapvault-replay: unexpected argument b.rpl"},
+      {{"--frob", "a.rpl"}, 2, "", "lapvault-replay: unknown option --frob"},
+      {{"a.rpl", "--help"}, 2, "", "lapvault-replay: option --help after a.rpl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Outcome run = RunWith(c.args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(run.out.substr(0, c.out_starts.size()), c.out_starts);
+    EXPECT_EQ(run.err.substr(0, c.err_starts.size()), c.err_starts);
+    if (c.out_starts.empty()) {
+      EXPECT_EQ(run.out, "");
     }
-    const std::string type = file.substr(at + 4, 4);
-    const std::string data = file.substr(at + 8, length);
-    EXPECT_EQ(Crc32(type + data), Be32(file, at + 8 + length)) << type;
-    order.push_back(type);
-    if (type == "IHDR" && length == 13) {
-      png.width = Be32(data, 0);
-      png.height = Be32(data, 4);
-      png.depth = static_cast<unsigned char>(data[8]);
-      png.colour_type = static_cast<unsigned char>(data[9]);
-      png.interlace = static_cast<unsigned char>(data[12]);
-    } else if (type == "PLTE") {
-      png.palette = data;
-    } else if (type == "IDAT") {
-      idat += data;
+    if (c.err_starts.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
-    at += 12 + length;
   }
-  EXPECT_EQ(order.front(), "IHDR");
-  EXPECT_EQ(order.back(), "IEND");
-
-  // zlib: a two-byte header, blocks, then the Adler-32 of what they hold.
-  if (idat.size() < 6) {
-    ADD_FAILURE() << "no image data";
-    return png;
-  }
-  EXPECT_EQ((static_cast<unsigned char>(idat[0]) * 256 + static_cast<unsigned char>(idat[1])) % 31,
-            0);
-  std::size_t at = 2;
-  bool last = false;
-  while (!last && at + 5 <= idat.size()) {
-    const auto header = static_cast<unsigned char>(idat[at]);
-    last = header & 1;
-    if ((header & 6) != 0) {
-      ADD_FAILURE() << "a block that is not stored";
-      return png;
-    }
-    const std::size_t len =
-        static_cast<unsigned char>(idat[at + 1]) + 256u * static_cast<unsigned char>(idat[at + 2]);
-    const std::size_t nlen =
-        static_cast<unsigned char>(idat[at + 3]) + 256u * static_cast<unsigned char>(idat[at + 4]);
-    EXPECT_EQ(len ^ nlen, 0xFFFFu);
-    png.raw += idat.substr(at + 5, len);
-    at += 5 + len;
-  }
-  EXPECT_TRUE(last) << "the last block is missing";
-  EXPECT_EQ(at + 4, idat.size());
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char byte : png.raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  if (at + 4 <= idat.size()) {
-    EXPECT_EQ(Be32(idat, at), (b << 16) | a);
-  }
-  return png;
 }
 
 // A screenshot taken the way a bug report would take it: a PNG any viewer reads, holding the
@@ -271,7 +191,7 @@ TEST_F(ReplayRunTest, ShotWritesTheScreenAsAnIndexedPng) {
   const Outcome run = RunScript(script);
   ASSERT_EQ(run.code, 0) << run.err;
 
-  const Png png = ReadPng(ReadAll(work_ / "first.png"));
+  const test_support::Png png = test_support::ReadPng(work_ / "first.png");
   EXPECT_EQ(png.width, 640u);
   EXPECT_EQ(png.height, 480u);
   EXPECT_EQ(png.depth, 4);
@@ -280,8 +200,10 @@ TEST_F(ReplayRunTest, ShotWritesTheScreenAsAnIndexedPng) {
   ASSERT_EQ(png.palette.size(), 16u * 3);
   EXPECT_EQ(png.palette.substr(0, 3), std::string(3, '\0'));     // colour 0 is black
   EXPECT_EQ(png.palette.substr(45, 3), std::string(3, '\xFF'));  // colour 15 is white
-  ASSERT_EQ(png.raw.size(), 480u * (1 + 320));
-  for (std::size_t row = 0; row < 480; ++row) EXPECT_EQ(png.raw[row * 321], '\0') << row;
+  ASSERT_EQ(png.rows.size(), 480u);
+  EXPECT_EQ(png.rows[0].size(), 320u);
+  // Compressed: a screen of flat areas takes a few kilobytes, not the 150 of the raw image.
+  EXPECT_LT(fs::file_size(work_ / "first.png"), 20000u);
 
   std::istringstream lines(run.out);
   std::string line;

@@ -102,6 +102,32 @@ TEST_F(TypicalEditTest, DiscardRestoresTheFilesValues) {
   EXPECT_EQ(book_.Read("JoSmit.crr"), file);
 }
 
+// A time typed as it is written elsewhere, with a colon, is the same time as its digits.
+TEST_F(TypicalEditTest, TimesTypedWithAColon) {
+  const auto run = book_.Replay(
+      "wait 1500\n"
+      "type m\n"
+      "wait 400\n"
+      "click 300 70\n"
+      "type 1:23.456\\r\n"
+      "wait 1500\n"
+      "click 500 70\n"
+      "type 12:05.1\\r\n"
+      "wait 1500\n"
+      "click 400 70\n"
+      "type 1:75\\r\n"  // seconds past 59 after a colon: no time
+      "wait 1500\n"
+      "expect-text 241 71 \" 1m23.456s\"\n"
+      "expect-text 481 71 \"12m05.100s\"\n"
+      "expect-text 361 71 \"          \"\n"
+      "click 610 435\n"
+      "wait 800\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(book_.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "Team A", {{83456, 0, 725100}}));
+}
+
 // The field clears the old team, starts empty, and what is typed goes to the file as code
 // page 437.
 TEST_F(TypicalEditTest, TeamEntryReplacesTheTeam) {

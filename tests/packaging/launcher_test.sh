@@ -51,4 +51,31 @@ else
   echo "skipped: the read-only book (root writes anywhere)"
 fi
 
+# The command line. Help and the version end at once on standard output; a mistake ends with
+# exit code 2 and one line naming it; none of them prepares or starts anything.
+printf '#!/bin/sh\necho "started $*"\n' > "$work/program"
+chmod +x "$work/program"
+mkdir -p "$work/cli"
+run_cli() { (cd "$work/cli" && HOME="$work/cli" "$launcher" --program "$work/program" "$@" \
+  >"$work/out" 2>"$work/err"); }
+run_cli --help
+check "--help ends with exit code 0" [ $? -eq 0 ]
+check "--help prints the usage line" [ "$(head -n 1 "$work/out")" = \
+  "Usage: lapvault-launcher [OPTION]... [FOLDER]" ]
+run_cli --version
+check "--version asks the program" [ "$(cat "$work/out")" = "started --version" ]
+for args in "--frob" "--prepare-only --prepare-only" "Book --prepare-only" "Book Other" \
+  "--data" "--program" "--help=1" "--version --frob"; do
+  # shellcheck disable=SC2086 # the words of a case are its arguments
+  run_cli $args
+  code=$?
+  check "'$args' ends with exit code 2 (not $code)" [ "$code" -eq 2 ]
+  check "'$args' says so in one line" [ "$(wc -l < "$work/err")" -eq 1 ]
+  check "'$args' names the command and its help" grep -q '^lapvault-launcher: .*--help)$' "$work/err"
+  check "'$args' prints nothing else" [ ! -s "$work/out" ]
+done
+check "no mistake made a book or started the program" [ -z "$(ls -A "$work/cli")" ]
+run_cli --prepare-only --data "$src/data" -- --odd
+check "after -- a folder may begin with a dash" [ -f "$work/cli/--odd/Circuits.dat" ]
+
 [ "$failures" -eq 0 ]

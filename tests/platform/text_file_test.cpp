@@ -283,7 +283,9 @@ TEST_F(TextFileWriteTest, TheOldFileSurvivesAWriterThatNeverCommits) {
   EXPECT_EQ(ReadBytes("book.txt"), "new");
   EXPECT_EQ(Entries(), std::vector<std::string>{"book.txt"});
   // The replacement keeps the old file's permissions rather than those of a temporary file.
-  if (test_support::HasPermissionBits()) EXPECT_EQ(ModeOf("book.txt"), 0640u);
+  if (test_support::HasPermissionBits()) {
+    EXPECT_EQ(ModeOf("book.txt"), 0640u);
+  }
 }
 
 TEST_F(TextFileWriteTest, ANewFileGetsTheUsualPermissions) {

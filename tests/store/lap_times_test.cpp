@@ -44,6 +44,20 @@ TEST(LapTimesTest, EntryNumbersReadAsMinutesSecondsAndMilliseconds) {
   }
 }
 
+// Both ways of typing a time give the same milliseconds; what does not convert is no time.
+TEST(LapTimesTest, TimeTextsGiveMilliseconds) {
+  const struct {
+    const char* text;
+    LapTime expected;
+  } cases[] = {
+      {"123456", 83456}, {"1:23.456", 83456}, {"83456", 83456},     {"12:05.1", 725100},
+      {"0:00.005", 5},   {"83.456", 83},      {"0:59.5", 59500},    {"10:00", 600000},
+      {"", 0},           {"1:60.000", 0},     {"1:23:45", 0},       {"abc", 0},
+      {"1:23.4567", 0},  {"-1:00", 0},        {"9999999", 6039999},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lap_times::LapTimeFromText(c.text), c.expected) << c.text;
+}
+
 TEST(LapTimesTest, TextFormShowsMinutesAndZeroPaddedSeconds) {
   const struct {
     LapTime time;

@@ -275,6 +275,27 @@ TEST(ReportCsvTest, TimesInTheFormSimRacersType) {
   for (const auto& [time, text] : cases) EXPECT_EQ(report::TypedTimeText(time), text) << time;
 }
 
+// Quotes where RFC 4180 needs them, and an apostrophe before a cell that a spreadsheet would
+// otherwise run as a formula.
+TEST(ReportCsvTest, FieldsAreQuotedAndFormulasDisarmed) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Jo", "Jo"},
+      {"", ""},
+      {"Nordic \"Ice\", Ltd", "\"Nordic \"\"Ice\"\", Ltd\""},
+      {" Jo", "\" Jo\""},
+      {"=1+2", "'=1+2"},
+      {"+49 Racing", "'+49 Racing"},
+      {"-Team-", "'-Team-"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tTab", "'\tTab"},
+      {"\rCR", "\"'\rCR\""},
+      {"=HYPERLINK(\"x\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""},
+      {"Team =1", "Team =1"},  // only the first character counts
+      {"'quoted", "'quoted"},
+  };
+  for (const auto& [field, written] : cases) EXPECT_EQ(report::CsvField(field), written) << field;
+}
+
 TEST_F(ReportTest, AnEmptyBookGivesAReportThatSaysSo) {
   Write();
   const auto pdf = PdfLines("report.pdf");

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "support/system.h"
+#include "platform/book_lock.h"
 
 namespace test_support {
 namespace fs = std::filesystem;
@@ -54,8 +54,10 @@ void Book::Remove(const std::string& name) const {
 
 std::vector<std::string> Book::Names() const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(book_))
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(book_)) {
+    std::string name = entry.path().filename().string();
+    if (name != platform::kBookLockFile) names.push_back(std::move(name));
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -66,18 +68,50 @@ ReplayOutcome Book::Replay(std::string_view script) const {
   return ReplayWithArguments({path.string()});
 }
 
-ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
-  const fs::path out_path = root_ / "stdout";
-  const fs::path err_path = root_ / "stderr";
+namespace {
+
+double SecondsNow() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<std::string> ReplayCommand(const std::vector<std::string>& args) {
   std::vector<std::string> words = {LAPVAULT_REPLAY};
   words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+}  // namespace
+
+ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
+  const fs::path out = root_ / "stdout";
+  const fs::path err = root_ / "stderr";
+  RunningReplay run(book_, args, out, err);
+  return run.Wait();
+}
+
+std::unique_ptr<RunningReplay> Book::StartReplay(std::string_view script,
+                                                 const std::string& name) const {
+  const fs::path path = root_ / (name + ".replay");
+  std::ofstream(path, std::ios::binary) << script;
+  const fs::path out = root_ / (name + ".stdout");
+  const fs::path err = root_ / (name + ".stderr");
+  return std::make_unique<RunningReplay>(book_, std::vector<std::string>{path.string()}, out, err);
+}
+
+RunningReplay::RunningReplay(const fs::path& book, const std::vector<std::string>& args,
+                             fs::path out, fs::path err)
+    : out_(std::move(out)),
+      err_(std::move(err)),
+      started_(SecondsNow()),
+      process_(ReplayCommand(args), book, out_, err_) {}
+
+ReplayOutcome RunningReplay::Wait() {
   ReplayOutcome outcome;
-  const auto start = std::chrono::steady_clock::now();
-  outcome.code = RunProgram(words, book_, out_path, err_path);
-  if (outcome.code < 0) return outcome;
-  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  outcome.out = ReadAll(out_path);
-  outcome.err = ReadAll(err_path);
+  if (!process_.started()) return outcome;
+  outcome.code = process_.Wait();
+  outcome.seconds = SecondsNow() - started_;
+  outcome.out = ReadAll(out_);
+  outcome.err = ReadAll(err_);
   return outcome;
 }
 

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "support/system.h"
 
 namespace test_support {
 
@@ -13,6 +17,26 @@ struct ReplayOutcome {
   std::string out;
   std::string err;
   double seconds = 0;  // real time taken
+};
+
+// A run of lapvault-replay that goes on while the test does other things.
+class RunningReplay {
+ public:
+  // Starts lapvault-replay with args in book; a run still going at the end is killed.
+  RunningReplay(const std::filesystem::path& book, const std::vector<std::string>& args,
+                std::filesystem::path out, std::filesystem::path err);
+
+  int pid() const { return process_.id(); }
+  // Whether the run holds a lock now (as the system's table of locks says).
+  bool HoldsALock() const { return process_.HoldsALock(); }
+  void Signal(int signal) const { process_.Signal(signal); }
+  // Waits for the end of the run.
+  ReplayOutcome Wait();
+
+ private:
+  std::filesystem::path out_, err_;
+  double started_;
+  Process process_;
 };
 
 // A fresh directory under the system's temporary directory, removed with the object. The
@@ -30,12 +54,18 @@ class Book {
   std::string Read(const std::string& name) const;
   bool Has(const std::string& name) const;
   void Remove(const std::string& name) const;
-  // The names in the book, sorted.
+  // The names in the book, sorted; the book's lock file, which every run leaves, is left out.
   std::vector<std::string> Names() const;
 
   // Writes the script beside the book and runs lapvault-replay on it inside the book.
   ReplayOutcome Replay(std::string_view script) const;
   ReplayOutcome ReplayWithArguments(const std::vector<std::string>& args) const;
+  // Starts the script in the book and returns at once; name keeps its files apart from those
+  // of other runs.
+  std::unique_ptr<RunningReplay> StartReplay(std::string_view script,
+                                             const std::string& name) const;
+  // A path beside the book, out of the program's sight.
+  std::filesystem::path Beside(const std::string& name) const { return root_ / name; }
 
  private:
   std::filesystem::path root_;

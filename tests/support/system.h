@@ -42,9 +42,28 @@ class NoFileMayGrow {
 // exit code; nothing where the tests cannot start the build machine's tools.
 std::optional<std::string> CommandOutput(const std::string& command, int& exit_code);
 
-// Runs a program in dir with standard output and standard error going to the two files; the
-// exit code, 128 + the signal after a crash, -1 when it could not be started.
-int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
-               const std::filesystem::path& out, const std::filesystem::path& err);
+// A program started in dir with standard output and standard error going to the two files.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+          const std::filesystem::path& out, const std::filesystem::path& err);
+  // A process still running is killed.
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool started() const { return id_ > 0; }
+  int id() const { return id_; }
+  // Whether it holds a file lock now, as the system's table of locks says (POSIX only).
+  bool HoldsALock() const;
+  // Sends the signal; where there are no signals the process ends as the signal would end it.
+  void Signal(int signal) const;
+  // Waits for its end: the exit code, 128 + the signal after a crash; -1 if it never started.
+  int Wait();
+
+ private:
+  int id_ = -1;
+  void* handle_ = nullptr;
+};
 
 }  // namespace test_support

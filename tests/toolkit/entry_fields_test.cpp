@@ -22,9 +22,41 @@ TEST(EntryFieldsConversionTest, TimeTextConvertsOnlyDigitsWithOnePoint) {
     const char* text;
     double value;
   } cases[] = {
-      {"12345", 12345}, {"1.5", 1.5},         {".5", 0.5},        {"5.", 5},    {".", 0},
-      {"", 0},          {"1/2", 0},           {"/", 0},           {"1.2.3", 0}, {"..", 0},
-      {"0000099", 99},  {"9999999", 9999999}, {"123456", 123456},
+      {"12345", 12345},
+      {"1.5", 1.5},
+      {".5", 0.5},
+      {"5.", 5},
+      {".", 0},
+      {"", 0},
+      {"1/2", 0},
+      {"/", 0},
+      {"1.2.3", 0},
+      {"..", 0},
+      {"0000099", 99},
+      {"9999999", 9999999},
+      {"123456", 123456},
+      // A time written as it is shown: minutes, a colon, seconds below 60 and up to three
+      // decimals, as the entry number of that time.
+      {"1:23.456", 123456},
+      {"12:05.1", 1205100},
+      {"0:59.999", 59999},
+      {"1:5", 105000},
+      {"1:23.", 123000},
+      {"100:00.000", 10000000},
+      {"21474:59.999", 2147459999},
+      {"1:60", 0},
+      {"1:75.000", 0},
+      {"1:2:3", 0},
+      {":23.456", 0},
+      {"1:", 0},
+      {"1:.5", 0},
+      {"1:23.4567", 0},
+      {"1:123", 0},
+      {"1.5:23", 0},
+      {"1:23/4", 0},
+      {"21475:00", 0},
+      {"99999999999:00", 0},
+      {"99999999999", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(entry_fields::TimeTextValue(c.text), c.value) << c.text;
 }
@@ -111,6 +143,24 @@ TEST_F(EntryFieldsTest, TimeEndsOnEscAsOnEnter) {
   Keys("\b\r");
   EXPECT_EQ(EditTime(kX, kY, 1.0), 0);
   EXPECT_EQ(platform::BellCount(), 0);
+}
+
+// With a colon the field takes ten characters; digits and a point alone still end at seven.
+TEST_F(EntryFieldsTest, TimeWithAColonTakesTenCharacters) {
+  Keys("1:23.456\r");
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 123456);
+  EXPECT_EQ(Shown(9), "1:23.456 ");
+  EXPECT_EQ(platform::BellCount(), 0);
+  Keys("1234:56.789");  // the tenth character ends it; the last one stays in the buffer
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 123456780);
+  EXPECT_EQ(platform::BellCount(), 1);
+  EXPECT_EQ(Shown(10), "1234:56.78");
+  EXPECT_EQ(platform::ReadKey(), '9');
+  // A colon after six digits: the seventh character no longer ends the entry, but 123456
+  // minutes leave the range of a time.
+  Keys("123456:7\r");
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 0);
+  EXPECT_EQ(platform::BellCount(), 1);
 }
 
 TEST_F(EntryFieldsTest, TimeEndsByItselfOnTheSeventhCharacter) {

@@ -1,5 +1,5 @@
 // The replay language: one command a line, each at the current script time, which only wait
-// and click move on. The README documents it for users; keep the two in step.
+// and click move on. docs/development.md documents it; keep the two in step.
 #pragma once
 
 #include <cstdint>

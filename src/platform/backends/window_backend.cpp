@@ -86,6 +86,7 @@ bool WindowBackend::OpenDisplay() {
   // The window's own pixels are written directly; a GPU renderer would cost more memory and
   // start-up time than a 640 x 480 image of 16 colours is worth.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  no_display_ = true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "lapvault: no display can be opened (%s)\n", SDL_GetError());
     return false;
@@ -114,6 +115,7 @@ bool WindowBackend::OpenDisplay() {
   SDL_DisplayMode mode;
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     frame_ms_ = std::max(1, 1000 / mode.refresh_rate);
+  no_display_ = false;
   whole_ = true;
   Present();
   return true;
@@ -391,7 +393,9 @@ void WindowBackend::Beep() {
 }
 
 void WindowBackend::ShowFatal(std::string_view message) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Without a display there is nobody to show a box to. Before the window opens (a book that
+  // another Lapvault holds) the box stands on its own.
+  if (no_display_) return;
   const std::string text(message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lapvault", text.c_str(), window_);
 }

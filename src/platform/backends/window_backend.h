@@ -48,6 +48,8 @@ class WindowBackend : public Backend {
   SDL_Window* window_ = nullptr;
   std::uint32_t audio_ = 0;
   bool no_audio_ = false;
+  // The display could not be opened.
+  bool no_display_ = false;
   // Everything must be painted again: the window was exposed, resized or just opened.
   bool whole_ = true;
   std::uint64_t presented_generation_ = ~0ULL;

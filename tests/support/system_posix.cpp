@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -63,8 +64,8 @@ std::optional<std::string> CommandOutput(const std::string& command, int& exit_c
   return text;
 }
 
-int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
-               const std::filesystem::path& out, const std::filesystem::path& err) {
+Process::Process(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                 const std::filesystem::path& out, const std::filesystem::path& err) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
@@ -75,11 +76,34 @@ int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path
   for (std::string& word : words) pointers.push_back(word.data());
   pointers.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+  if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) == 0) id_ = pid;
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+}
+
+Process::~Process() {
+  if (id_ <= 0) return;
+  ::kill(id_, SIGKILL);
+  ::waitpid(id_, nullptr, 0);
+}
+
+bool Process::HoldsALock() const {
+  std::ifstream locks("/proc/locks");
+  const std::string holder = " " + std::to_string(id_) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find(holder) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void Process::Signal(int signal) const {
+  if (id_ > 0) ::kill(id_, signal);
+}
+
+int Process::Wait() {
+  if (id_ <= 0) return -1;
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  ::waitpid(id_, &status, 0);
+  id_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

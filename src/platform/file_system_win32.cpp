@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "platform/file_system.h"
-#include "platform/win32/utf16.h"
+#include "platform/utf16_win32.h"
 
 namespace platform {
 namespace {

@@ -64,8 +64,8 @@ std::optional<std::string> CommandOutput(const std::string&, int&) {
   return std::nullopt;
 }
 
-int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
-               const std::filesystem::path& out, const std::filesystem::path& err) {
+Process::Process(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                 const std::filesystem::path& out, const std::filesystem::path& err) {
   std::wstring command_line;
   for (const std::string& word : argv) {
     if (!command_line.empty()) command_line += L' ';
@@ -85,12 +85,35 @@ int RunProgram(const std::vector<std::string>& argv, const std::filesystem::path
                                         TRUE, 0, nullptr, dir.c_str(), &startup, &process);
   ::CloseHandle(out_handle);
   ::CloseHandle(err_handle);
-  if (!started) return -1;
-  ::WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 0;
-  ::GetExitCodeProcess(process.hProcess, &code);
-  ::CloseHandle(process.hProcess);
+  if (!started) return;
   ::CloseHandle(process.hThread);
+  handle_ = process.hProcess;
+  id_ = static_cast<int>(process.dwProcessId);
+}
+
+Process::~Process() {
+  if (handle_ == nullptr) return;
+  ::TerminateProcess(handle_, 128 + 9);
+  ::WaitForSingleObject(handle_, INFINITE);
+  ::CloseHandle(handle_);
+}
+
+bool Process::HoldsALock() const {
+  return false;
+}
+
+void Process::Signal(int signal) const {
+  if (handle_ != nullptr) ::TerminateProcess(handle_, static_cast<UINT>(128 + signal));
+}
+
+int Process::Wait() {
+  if (handle_ == nullptr) return -1;
+  ::WaitForSingleObject(handle_, INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(handle_, &code);
+  ::CloseHandle(handle_);
+  handle_ = nullptr;
+  id_ = -1;
   return static_cast<int>(code);
 }
 

@@ -1,0 +1,113 @@
+// The book's lock: one holder at a time, whatever stands where the lock file goes, and never
+// a wait, a followed link or a refused book because of it.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "platform/book_lock.h"
+#include "support/machine_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::BookLockState;
+using platform::kBookLockFile;
+
+class BookLockTest : public platform_test::TempDirTest {
+ protected:
+  void TearDown() override {
+    platform::ReleaseBookLock();
+    TempDirTest::TearDown();
+  }
+
+  // Whether someone else could take the lock now: a second open of the lock file, as another
+  // process would make it.
+  static bool OthersCanLock() {
+    const int fd = ::open(kBookLockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+  }
+};
+
+TEST_F(BookLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
+  ASSERT_EQ(platform::LockBook().state, BookLockState::kHeld);
+  EXPECT_TRUE(fs::is_regular_file(kBookLockFile));
+  EXPECT_FALSE(OthersCanLock());
+  // Taking it again from the same process is no conflict.
+  EXPECT_EQ(platform::LockBook().state, BookLockState::kHeld);
+  platform::ReleaseBookLock();
+  EXPECT_TRUE(OthersCanLock());
+
+  const int other = ::open(kBookLockFile, O_RDONLY);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(platform::LockBook().state, BookLockState::kInUse);
+  ::close(other);  // the other program ends, however it ends: the system drops its lock
+  EXPECT_EQ(platform::LockBook().state, BookLockState::kHeld);
+}
+
+TEST_F(BookLockTest, WhatStandsInPlaceOfTheLockFile) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    BookLockState state;
+  };
+  const auto socket_file = [] {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, kBookLockFile);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  };
+  const Case cases[] = {
+      {"left by a program that ended", [] { WriteBytes(kBookLockFile, ""); }, BookLockState::kHeld},
+      {"read-only",
+       [] {
+         WriteBytes(kBookLockFile, "");
+         fs::permissions(kBookLockFile, fs::perms::owner_read);
+       },
+       BookLockState::kHeld},
+      {"a directory", [] { fs::create_directory(kBookLockFile); }, BookLockState::kHeld},
+      {"a FIFO", [] { ASSERT_EQ(::mkfifo(kBookLockFile, 0644), 0); }, BookLockState::kUnavailable},
+      {"a socket", socket_file, BookLockState::kUnavailable},
+      {"a link to a device", [] { fs::create_symlink("/dev/zero", kBookLockFile); },
+       BookLockState::kUnavailable},
+      {"a link to a file elsewhere",
+       [] {
+         WriteBytes("elsewhere", "");
+         fs::create_symlink("elsewhere", kBookLockFile);
+       },
+       BookLockState::kUnavailable},
+      {"a link to nowhere", [] { fs::create_symlink("made-by-the-lock", kBookLockFile); },
+       BookLockState::kUnavailable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(kBookLockFile);
+    c.make();
+    const auto result = platform::LockBook();
+    EXPECT_EQ(result.state, c.state);
+    if (result.state == BookLockState::kHeld) {
+      EXPECT_FALSE(OthersCanLock());
+    } else {
+      EXPECT_NE(result.reason.find(kBookLockFile), std::string::npos) << result.reason;
+    }
+    platform::ReleaseBookLock();
+  }
+  // A link is never followed: neither its target nor a file where it points was touched.
+  EXPECT_FALSE(fs::exists("made-by-the-lock"));
+  EXPECT_EQ(ReadBytes("elsewhere"), "");
+}
+
+}  // namespace
