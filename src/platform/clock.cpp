@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <ctime>
+
 #include "platform/backend.h"
 
 namespace platform {
@@ -10,6 +12,21 @@ void GetTime(int& hours, int& minutes, int& seconds, int& hundredths) {
   minutes = now.minutes;
   seconds = now.seconds;
   hundredths = now.hundredths;
+}
+
+// The program has one thread, so the C library's own calendar buffer is safe to use.
+void GetDate(int& year, int& month, int& day) {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* today = std::localtime(&now);
+  if (today == nullptr) {
+    year = 1970;
+    month = 1;
+    day = 1;
+    return;
+  }
+  year = today->tm_year + 1900;
+  month = today->tm_mon + 1;
+  day = today->tm_mday;
 }
 
 }  // namespace platform

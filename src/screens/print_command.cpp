@@ -1,11 +1,10 @@
 #include "screens/print_command.h"
 
-#include <array>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/local_time.h"
 #include "platform/machine.h"
 #include "screens/notice.h"
 #include "store/report.h"
@@ -30,22 +29,24 @@ void ShowFailure(const report::Outcome& outcome) {
 
 }  // namespace
 
-std::string TodayText() {
-  // English month names whatever the machine's language, as the rest of the report is.
-  static constexpr std::array<std::string_view, 12> kMonths = {
-      "January", "February", "March",     "April",   "May",      "June",
-      "July",    "August",   "September", "October", "November", "December"};
-  const platform::LocalTime today = platform::CurrentLocalTime();
-  return std::to_string(today.day) + " " +
-         std::string(kMonths[static_cast<std::size_t>(today.month - 1)]) + " " +
-         std::to_string(today.year);
+report::PrintTime PrintTimeNow() {
+  report::PrintTime when;
+  int hundredths = 0;
+  int day = 0;
+  // Read again when the day changed between the two clocks, so that date and time agree.
+  do {
+    platform::GetDate(when.year, when.month, day);
+    platform::GetTime(when.hours, when.minutes, when.seconds, hundredths);
+    platform::GetDate(when.year, when.month, when.day);
+  } while (day != when.day);
+  return when;
 }
 
 void PrintCommand() {
   mouse::MouseHide();
   frames::Frame3D(10, 110, 50, 150, true);
   mouse::MouseShow();
-  const report::Outcome outcome = report::WriteReport(TodayText());
+  const report::Outcome outcome = report::WriteReport(PrintTimeNow());
   if (outcome.error == 0)
     ShowWritten();
   else

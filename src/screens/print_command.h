@@ -3,13 +3,13 @@
 // reported with the bell, and the old files stay as they were.
 #pragma once
 
-#include <string>
+#include "store/report.h"
 
 namespace screens {
 
 void PrintCommand();
 
-// Today's date as the report prints it: "22 December 2025".
-std::string TodayText();
+// Now by the program's clock and the calendar, as the report prints it.
+report::PrintTime PrintTimeNow();
 
 }  // namespace screens

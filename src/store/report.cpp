@@ -1,11 +1,17 @@
 #include "store/report.h"
 
+#include <array>
+
 #include "platform/text_file.h"
 #include "store/report_csv.h"
 #include "store/report_pdf.h"
 
 namespace report {
 namespace {
+
+constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                 "May",       "June",     "July",     "August",
+                                                 "September", "October",  "November", "December"};
 
 int WriteCsv() {
   platform::TextWriter out;
@@ -16,11 +22,19 @@ int WriteCsv() {
 
 }  // namespace
 
-Outcome WriteReport(std::string_view date) {
+std::string DateText(const PrintTime& when) {
+  const int month = when.month >= 1 && when.month <= 12 ? when.month : 1;
+  return std::to_string(when.day) + " " + kMonths[static_cast<std::size_t>(month - 1)] + " " +
+         std::to_string(when.year);
+}
+
+Outcome WriteReport(const PrintTime& when) {
   platform::TextWriter pdf;
   int error = pdf.Create(kPdfName);
-  if (error == 0) error = DrawPdfReport(pdf, date);
-  if (error == 0) error = pdf.Finish();
+  if (error == 0) {
+    pdf.Write(PdfReport(when, true));
+    error = pdf.Finish();
+  }
   if (error != 0) return {error, kPdfName};
   // The PDF is complete and on the disk before the CSV replaces the old one, and it is put in
   // place last, so that a failure of either file leaves both old ones. Only that last rename

@@ -3,6 +3,7 @@
 // that cannot be written leaves the old ones as they were, and no half-written file behind.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace report {
@@ -10,12 +11,26 @@ namespace report {
 inline constexpr std::string_view kPdfName = "report.pdf";
 inline constexpr std::string_view kCsvName = "report.csv";
 
+// When the report is printed, by the program's clock: the date on every page, and the
+// creation date of the PDF.
+struct PrintTime {
+  int year = 2000;
+  int month = 1;  // 1 to 12
+  int day = 1;
+  int hours = 0;
+  int minutes = 0;
+  int seconds = 0;
+};
+
+// "1 March 2025", in English whatever the machine's language.
+std::string DateText(const PrintTime& when);
+
 struct Outcome {
   int error = 0;          // 0, or the error number of the first failure
   std::string_view file;  // the file that could not be written
 };
 
-// Writes both files from the driver table and the circuit list; date is printed on every page.
-Outcome WriteReport(std::string_view date);
+// Writes both files from the driver table and the circuit list.
+Outcome WriteReport(const PrintTime& when);
 
 }  // namespace report

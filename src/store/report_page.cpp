@@ -1,106 +1,144 @@
 #include "store/report_page.h"
 
-#include <array>
-
-#include "platform/cp437.h"
+#include "store/win_ansi.h"
 
 namespace report {
 namespace {
 
-// The pictures the 8 x 8 font has for the control codes, which the editor lets into names
-// (Tab, Esc): on paper they look as they do on the screen.
-constexpr std::array<char32_t, 32> kControlPictures = {
-    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
-    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
-    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
-    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
-constexpr char32_t kDeletePicture = U'\u2302';
+// A quarter circle as a Bezier curve: the control points lie this far along the tangents.
+constexpr double kQuarterCircle = 0.5522847498;
 
-// Every picture lies below U+10000.
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+// From the top-down layout to the bottom-up page.
+std::string At(double x, double y) {
+  return PdfNumber(x) + " " + PdfNumber(kPageHeight - y);
+}
+
+std::string Grey(double grey) {
+  return PdfNumber(grey);
+}
+
+std::string Colour(const Rgb& rgb) {
+  return PdfNumber(rgb.red) + " " + PdfNumber(rgb.green) + " " + PdfNumber(rgb.blue);
+}
+
+// Writes the operator only when the page's state does not hold it already.
+void Set(Pen& pen, std::string& held, const std::string& op) {
+  if (held == op) return;
+  held = op;
+  pen.content += op + "\n";
+}
+
+void Width(Pen& pen, double width) {
+  Set(pen, pen.set_width, PdfNumber(width) + " w");
+}
+
+// The figures of Helvetica are all of one width, so the times line up in their columns as
+// they would in a typewriter face, and have the weight of the names beside them.
+StandardFont FontOf(Face face) {
+  return face == Face::kBold ? StandardFont::kHelveticaBold : StandardFont::kHelvetica;
 }
 
 }  // namespace
 
 std::string PageText(std::string_view cp437) {
-  std::string out;
-  for (char c : cp437) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < kControlPictures.size())
-      AppendUtf8(out, kControlPictures[code]);
-    else if (code == 127)
-      AppendUtf8(out, kDeletePicture);
-    else
-      out += platform::Cp437ToUtf8(std::string_view(&c, 1));
-  }
-  return out;
+  return WinAnsiText(cp437);
 }
 
 void Font(Pen& pen, Face face, double size) {
-  const char* family = face == Face::kDigits ? "monospace" : "sans-serif";
-  cairo_select_font_face(pen.cr, family, CAIRO_FONT_SLANT_NORMAL,
-                         face == Face::kBold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(pen.cr, size);
+  pen.font = FontOf(face);
+  pen.size = size;
 }
 
 void Ink(Pen& pen, double grey) {
-  cairo_set_source_rgb(pen.cr, grey, grey, grey);
+  Set(pen, pen.set_fill, Grey(grey) + " g");
+  Set(pen, pen.set_stroke, Grey(grey) + " G");
 }
 
-double TextWidth(Pen& pen, const std::string& utf8) {
-  cairo_text_extents_t extents;
-  cairo_text_extents(pen.cr, utf8.c_str(), &extents);
-  return extents.x_advance;
+double TextWidth(const Pen& pen, std::string_view text) {
+  long long thousandths = 0;
+  for (char c : text) thousandths += GlyphWidth(pen.font, static_cast<unsigned char>(c));
+  return static_cast<double>(thousandths) * pen.size / 1000;
 }
 
-void Text(Pen& pen, double x, double y, const std::string& utf8) {
-  cairo_move_to(pen.cr, x, y);
-  cairo_show_text(pen.cr, utf8.c_str());
+// One line a text; the font is named only where it changes.
+void Text(Pen& pen, double x, double y, std::string_view text) {
+  pen.content += "BT ";
+  const std::string font = std::string(FontResource(pen.font)) + " " + PdfNumber(pen.size) + " Tf";
+  if (font != pen.set_font) pen.content += font + " ";
+  pen.set_font = font;
+  pen.content += At(x, y) + " Td " + PdfString(text) + " Tj ET\n";
 }
 
-void TextRight(Pen& pen, double right, double y, const std::string& utf8) {
-  Text(pen, right - TextWidth(pen, utf8), y, utf8);
+void TextRight(Pen& pen, double right, double y, std::string_view text) {
+  Text(pen, right - TextWidth(pen, text), y, text);
 }
 
 // Names of wide letters would otherwise run into the next column.
-void TextFitted(Pen& pen, double x, double y, const std::string& utf8, double width) {
-  cairo_matrix_t matrix;
-  cairo_get_font_matrix(pen.cr, &matrix);
-  const double size = matrix.xx;
-  const double needed = TextWidth(pen, utf8);
-  if (needed > width) cairo_set_font_size(pen.cr, size * width / needed);
-  Text(pen, x, y, utf8);
-  cairo_set_font_size(pen.cr, size);
+void TextFitted(Pen& pen, double x, double y, std::string_view text, double width) {
+  const double size = pen.size;
+  const double needed = TextWidth(pen, text);
+  if (needed > width) pen.size = size * width / needed;
+  Text(pen, x, y, text);
+  pen.size = size;
+}
+
+void Line(Pen& pen, double x1, double y1, double x2, double y2, double width) {
+  Width(pen, width);
+  pen.content += At(x1, y1) + " m " + At(x2, y2) + " l S\n";
+}
+
+// The ink the page holds, to go back to after a fill of another colour.
+std::string InkHeld(const Pen& pen) {
+  return pen.set_fill.empty() ? "0 g" : pen.set_fill;
+}
+
+void Shade(Pen& pen, double x, double y, double width, double height, double grey) {
+  const std::string ink = InkHeld(pen);
+  Set(pen, pen.set_fill, Grey(grey) + " g");
+  pen.content += At(x, y + height) + " " + PdfNumber(width) + " " + PdfNumber(height) + " re f\n";
+  Set(pen, pen.set_fill, ink);
+}
+
+void Circle(Pen& pen, double x, double y, double radius, double width, std::optional<Rgb> fill) {
+  const std::string ink = InkHeld(pen);
+  if (fill) Set(pen, pen.set_fill, Colour(*fill) + " rg");
+  Width(pen, width);
+  const double k = radius * kQuarterCircle;
+  const double r = radius;
+  pen.content += At(x + r, y) + " m\n";
+  pen.content += At(x + r, y + k) + " " + At(x + k, y + r) + " " + At(x, y + r) + " c\n";
+  pen.content += At(x - k, y + r) + " " + At(x - r, y + k) + " " + At(x - r, y) + " c\n";
+  pen.content += At(x - r, y - k) + " " + At(x - k, y - r) + " " + At(x, y - r) + " c\n";
+  pen.content += At(x + k, y - r) + " " + At(x + r, y - k) + " " + At(x + r, y) + " c\n";
+  pen.content += fill ? "b\n" : "s\n";
+  Set(pen, pen.set_fill, ink);
 }
 
 void BeginPage(Pen& pen) {
   ++pen.page;
+  pen.content.clear();
+  pen.set_font.clear();
+  pen.set_fill.clear();
+  pen.set_stroke.clear();
+  pen.set_width.clear();
   Font(pen, Face::kText, 8);
   Ink(pen, 0.35);
-  Text(pen, kLeft, 40, "Lapvault \u2013 lap times report");
+  Text(pen, kLeft, 40, "Lapvault \x96 lap times report");
   TextRight(pen, kRight, 40, pen.date);
-  cairo_set_line_width(pen.cr, 0.5);
-  cairo_move_to(pen.cr, kLeft, 46);
-  cairo_line_to(pen.cr, kRight, 46);
-  cairo_stroke(pen.cr);
+  Line(pen, kLeft, 46, kRight, 46, 0.5);
   const std::string number = "Page " + std::to_string(pen.page);
   Text(pen, (kPageWidth - TextWidth(pen, number)) / 2, kPageHeight - 32, number);
   Ink(pen, 0);
   pen.y = kContentTop;
 }
 
+void EndPage(Pen& pen) {
+  pen.document->AddPage(pen.content);
+  pen.content.clear();
+}
+
 void NewPage(Pen& pen) {
-  cairo_show_page(pen.cr);
+  EndPage(pen);
   BeginPage(pen);
 }
 

@@ -1,12 +1,8 @@
 #include "store/report_pdf.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "store/circuits.h"
@@ -21,14 +17,6 @@ namespace {
 using drivers::DriverRec;
 using drivers::Drivers;
 using drivers::MaxAantal;
-
-// Where the file refused the bytes, its error number, so that the user hears the real reason.
-
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  platform::TextWriter& file = *static_cast<platform::TextWriter*>(closure);
-  file.Write(std::string_view(reinterpret_cast<const char*>(data), length));
-  return file.Error() == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
-}
 
 std::string FullName(const DriverRec& driver) {
   return PageText(driver.Firstname) + " " + PageText(driver.Lastname);
@@ -146,16 +134,10 @@ void RecordGridHeader(Pen& pen) {
   pen.y += 14;
 }
 
+constexpr Rgb kRecordGreen = {0.0, 0.6, 0.2};
+
 void Mark(Pen& pen, double x, double y, bool record) {
-  cairo_new_sub_path(pen.cr);
-  cairo_arc(pen.cr, x, y, 4, 0, 6.283185307179586);
-  if (record) {
-    cairo_set_source_rgb(pen.cr, 0.0, 0.6, 0.2);
-    cairo_fill_preserve(pen.cr);
-  }
-  Ink(pen, 0);
-  cairo_set_line_width(pen.cr, 0.7);
-  cairo_stroke(pen.cr);
+  Circle(pen, x, y, 4, 0.7, record ? std::optional<Rgb>(kRecordGreen) : std::nullopt);
 }
 
 void RecordGrid(Pen& pen, const std::array<std::int16_t, circuits::kCircuits + 1>& holder) {
@@ -216,12 +198,7 @@ constexpr double kColumnRight[] = {kLeft + 320, kLeft + 408, kRight};
 
 void SheetRow(Pen& pen, const std::string& number, const std::string& name,
               const std::array<LapTime, 3>& times, bool shaded) {
-  if (shaded) {
-    cairo_set_source_rgb(pen.cr, 0.93, 0.93, 0.93);
-    cairo_rectangle(pen.cr, kLeft - 4, pen.y - 10, kRight - kLeft + 8, 14);
-    cairo_fill(pen.cr);
-    Ink(pen, 0);
-  }
+  if (shaded) Shade(pen, kLeft - 4, pen.y - 10, kRight - kLeft + 8, 14, 0.93);
   Font(pen, Face::kText, 9.5);
   TextRight(pen, kLeft + 14, pen.y, number);
   TextFitted(pen, kLeft + 22, pen.y, name, 200);
@@ -250,10 +227,7 @@ void DriverSheet(Pen& pen, std::int16_t d) {
     SheetRow(pen, std::to_string(c), PageText(circuits::Circuits[c]),
              {driver.Practice[c], driver.Qualifying[c], driver.Race[c]}, c % 2 == 1);
   }
-  cairo_set_line_width(pen.cr, 0.7);
-  cairo_move_to(pen.cr, kLeft - 4, pen.y - 9);
-  cairo_line_to(pen.cr, kRight + 4, pen.y - 9);
-  cairo_stroke(pen.cr);
+  Line(pen, kLeft - 4, pen.y - 9, kRight + 4, pen.y - 9, 0.7);
   pen.y += 4;
   SheetRow(pen, "", "Average",
            {lap_times::Average(driver.Practice), lap_times::Average(driver.Qualifying),
@@ -279,35 +253,26 @@ void DrawReport(Pen& pen) {
     RecordsSection(pen);
     for (std::int16_t d = 1; d <= MaxAantal; ++d) DriverSheet(pen, d);
   }
-  cairo_show_page(pen.cr);
+  EndPage(pen);
 }
 
-int ErrorOf(cairo_status_t status) {
-  if (status == CAIRO_STATUS_SUCCESS) return 0;
-  return status == CAIRO_STATUS_NO_MEMORY ? ENOMEM : EIO;
+// The PDF form of a date and time, without a zone: the report knows only the local clock.
+std::string PdfDate(const PrintTime& when) {
+  std::string text = "D:" + std::to_string(when.year);
+  for (int part : {when.month, when.day, when.hours, when.minutes, when.seconds})
+    text += std::to_string(100 + part).substr(1);
+  return text;
 }
 
 }  // namespace
 
-int DrawPdfReport(platform::TextWriter& file, std::string_view date) {
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(&WriteToFile, &file, kPageWidth, kPageHeight);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "Lapvault lap times report");
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Lapvault");
+std::string PdfReport(const PrintTime& when, bool compress) {
+  PdfDocument document(compress);
   Pen pen;
-  pen.cr = cairo_create(surface);
-  pen.date = std::string(date);
+  pen.document = &document;
+  pen.date = DateText(when);
   DrawReport(pen);
-  int error = ErrorOf(cairo_status(pen.cr));
-  cairo_destroy(pen.cr);
-  cairo_surface_finish(surface);
-  if (error == 0) error = ErrorOf(cairo_surface_status(surface));
-  cairo_surface_destroy(surface);
-  // The fonts are needed only while a report is drawn; the caches of cairo and fontconfig
-  // would otherwise hold their memory for the rest of the run.
-  cairo_debug_reset_static_data();
-  FcFini();
-  return file.Error() != 0 ? file.Error() : error;
+  return document.Finish({"Lapvault lap times report", "Lapvault", PdfDate(when)});
 }
 
 }  // namespace report

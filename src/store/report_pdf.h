@@ -2,13 +2,15 @@
 // circuit, the qualifying records, and a sheet for every driver.
 #pragma once
 
-#include <string_view>
+#include <string>
 
-#include "platform/text_file.h"
+#include "store/report.h"
 
 namespace report {
 
-// Draws the report into the file being written. 0, or the error number of the first failure.
-int DrawPdfReport(platform::TextWriter& file, std::string_view date);
+// The bytes of "report.pdf" for the driver table and the circuit list as they stand. The same
+// book and time give the same bytes on every machine. With compress, the pages are compressed
+// where the build can.
+std::string PdfReport(const PrintTime& when, bool compress);
 
 }  // namespace report

@@ -15,7 +15,12 @@ echo "package: $deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
 echo "$depends" | grep -q 'libsdl2-2.0-0' || { echo "FAILED: no SDL2 dependency"; exit 1; }
-echo "$depends" | grep -q 'libcairo2' || { echo "FAILED: no cairo dependency"; exit 1; }
+echo "$depends" | grep -q 'zlib1g' || { echo "FAILED: no zlib dependency"; exit 1; }
+# The report is the program's own writer with the standard fonts: nothing draws or finds fonts.
+if echo "$depends" | grep -q -e cairo -e fontconfig -e freetype; then
+  echo "FAILED: the package depends on a font or drawing library"
+  exit 1
+fi
 
 dpkg-deb -x "$deb" "$work/root"
 for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-launcher \
@@ -35,9 +40,15 @@ wait 1500
 expect-text 10 6 "Lapvault"
 expect-text 10 467 "Selected driver: Jo Smithers"
 expect-cursor visible
+type p
+wait 500
+expect-text 230 150 "Report written to report.pdf"
+type \r
+wait 300
 type x
 SCRIPT
 (cd "$book" && "$work/root/usr/bin/lapvault-replay" "$work/smoke.replay")
 [ "$(od -An -c "$book/select.mem" | tr -d ' \n')" = '1\r\n3\r\n' ] ||
   { echo "FAILED: select.mem was not written back"; exit 1; }
+[ "$(head -c 8 "$book/report.pdf")" = '%PDF-1.4' ] || { echo "FAILED: no report.pdf"; exit 1; }
 echo "ok: the installed program runs in a book prepared by the installed launcher"

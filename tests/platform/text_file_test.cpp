@@ -152,12 +152,14 @@ TEST_F(TextFileReadTest, NamesMatchWithoutRegardToLetterCase) {
   ASSERT_EQ(reader.Open("Select.Mem"), 0);
   EXPECT_EQ(Lines(reader), std::vector<std::string>{"lower"});
 
-  // Where two entries differ only in case, the exact one wins.
+  // Where two entries differ only in case, the exact one wins. A file system that ignores case
+  // (Windows) keeps one entry, which the second write replaced.
   WriteBytes("SELECT.MEM", "upper\r\n");
+  const bool one_entry = Entries().size() == 1;
   ASSERT_EQ(reader.Open("SELECT.MEM"), 0);
   EXPECT_EQ(Lines(reader), std::vector<std::string>{"upper"});
   ASSERT_EQ(reader.Open("select.mem"), 0);
-  EXPECT_EQ(Lines(reader), std::vector<std::string>{"lower"});
+  EXPECT_EQ(Lines(reader), std::vector<std::string>{one_entry ? "upper" : "lower"});
 }
 
 TEST_F(TextFileReadTest, OpenReportsWhatStandsInTheWay) {

@@ -55,13 +55,15 @@ TEST_F(FailingWritesTest, AReportThatFailsAtAnyStepLeavesBothOldFiles) {
   drivers::Drivers[1].Firstname = std::string_view("Jo");
   drivers::Drivers[1].Lastname = std::string_view("Smithers");
   drivers::Drivers[1].Qualifying[3] = 83456;
-  const int steps = StepsOf([] { EXPECT_EQ(report::WriteReport("1 January 2027").error, 0); });
+  const int steps = StepsOf([] {
+    EXPECT_EQ(report::WriteReport({2027, 1, 1, 9, 30, 0}).error, 0);
+  });
   ASSERT_GE(steps, 10);  // two files of at least five steps each
   for (int n = 1; n <= steps; ++n) {
     WriteBytes("report.pdf", "old pdf");
     WriteBytes("report.csv", "old csv");
     FailingWriteSteps failing(n);
-    const report::Outcome outcome = report::WriteReport("1 January 2027");
+    const report::Outcome outcome = report::WriteReport({2027, 1, 1, 9, 30, 0});
     SCOPED_TRACE("failing step " + std::to_string(n) + ": " + failing.failed_step());
     EXPECT_EQ(outcome.error, ENOSPC);
     EXPECT_FALSE(outcome.file.empty());

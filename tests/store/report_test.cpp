@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "store/report_csv.h"
+#include "store/report_pdf.h"
 #include "support/machine_fixture.h"
 #include "support/system.h"
 
@@ -26,7 +27,7 @@ using drivers::Drivers;
 using drivers::MaxAantal;
 using Rows = std::vector<std::vector<std::string>>;
 
-constexpr const char* kDate = "1 March 2025";
+constexpr report::PrintTime kDate = {2025, 3, 1, 14, 5, 9};
 
 // RFC 4180: fields separated by commas, records by CR LF, a quoted field may hold commas,
 // line ends and doubled quotes. Anything else is malformed and fails the test.
@@ -71,13 +72,18 @@ Rows ParseCsv(const std::string& text) {
   return rows;
 }
 
-// The text of the PDF as poppler reads it, with its layout, runs of blanks made one.
-// Nothing where the tests cannot start poppler (the Windows build under Wine).
-std::optional<std::vector<std::string>> PdfLines(const std::string& name) {
+// What a command printed on standard output and standard error, and its exit code.
+// Only where test_support::BuildMachineToolsRun().
+std::pair<int, std::string> RunCommand(const std::string& command) {
   int status = -1;
-  const auto output = test_support::CommandOutput("pdftotext -layout " + name + " - 2>&1", status);
-  if (!output) return std::nullopt;
-  const std::string& text = *output;
+  const auto text = test_support::CommandOutput(command + " 2>&1", status);
+  EXPECT_TRUE(text.has_value()) << command;
+  return {status, text.value_or("")};
+}
+
+// The text of the PDF as poppler reads it, with its layout, runs of blanks made one.
+std::vector<std::string> PdfLines(const std::string& name) {
+  const auto [status, text] = RunCommand("pdftotext -layout " + name + " -");
   EXPECT_EQ(status, 0) << text;
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -155,11 +161,10 @@ class ReportTest : public platform_test::TempDirTest {
 };
 
 TEST_F(ReportTest, ThePdfShowsTheBestThreeOfEveryCircuitInOrder) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   FixtureBook();
   Write();
-  const auto pdf = PdfLines("report.pdf");
-  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
-  const std::vector<std::string>& lines = *pdf;
+  const std::vector<std::string> lines = PdfLines("report.pdf");
   EXPECT_TRUE(Contains(lines, "Printed on 1 March 2025"));
   EXPECT_EQ(Block(lines, "1 Monza"), (std::vector<std::string>{
                                          "Practice 1 Kimi Räikkönen Nordic \"Ice\", Ltd 1m23.000s",
@@ -189,11 +194,10 @@ TEST_F(ReportTest, ThePdfShowsTheBestThreeOfEveryCircuitInOrder) {
 
 // Jo holds Monza against Ann's equal time; Bo holds Spa and circuit 16.
 TEST_F(ReportTest, ThePdfCountsTheQualifyingRecords) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   FixtureBook();
   Write();
-  const auto pdf = PdfLines("report.pdf");
-  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
-  const std::vector<std::string>& lines = *pdf;
+  const std::vector<std::string> lines = PdfLines("report.pdf");
   EXPECT_TRUE(Contains(lines, "Jo Smithers 1"));
   EXPECT_TRUE(Contains(lines, "Kimi Räikkönen 0"));
   EXPECT_TRUE(Contains(lines, "Ann Other 0"));
@@ -207,11 +211,10 @@ TEST_F(ReportTest, ThePdfCountsTheQualifyingRecords) {
 // Every driver has a sheet: the name, the team, the file, the 16 circuits with their times and
 // the three averages (halves rounded away from zero).
 TEST_F(ReportTest, ThePdfHasASheetPerDriver) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   FixtureBook();
   Write();
-  const auto pdf = PdfLines("report.pdf");
-  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
-  const std::vector<std::string>& lines = *pdf;
+  const std::vector<std::string> lines = PdfLines("report.pdf");
   for (const char* name : {"Jo Smithers", "Kimi Räikkönen", "Ann Other", "Bo Tied"})
     EXPECT_TRUE(Contains(lines, name)) << name;
   EXPECT_TRUE(Contains(lines, "Team: Nordic \"Ice\", Ltd"));
@@ -221,6 +224,45 @@ TEST_F(ReportTest, ThePdfHasASheetPerDriver) {
   EXPECT_TRUE(Contains(lines, "Average 1m16.728s 1m21.234s 1m30.000s"));
   EXPECT_TRUE(Contains(lines, "Average 1m23.000s 1m15.500s 1m31.001s"));
   EXPECT_TRUE(Contains(lines, "10 Circuit 10"));
+}
+
+// The report of a book is the same file on every machine and in every run: no pointer, locale
+// or time zone finds its way into the bytes. The expected file keeps its pages uncompressed, so
+// that it holds for every build, with zlib or without.
+TEST_F(ReportTest, TheFixtureBookGivesTheExpectedFile) {
+  FixtureBook();
+  const std::string expected = ReadBytes(LAPVAULT_TESTS_DIR "/store/data/fixture-report.pdf");
+  const std::string pdf = report::PdfReport(kDate, false);
+  EXPECT_EQ(report::PdfReport(kDate, false), pdf);
+  if (pdf == expected) return;
+  std::size_t line = 1;
+  const std::size_t at =
+      std::mismatch(pdf.begin(), pdf.end(), expected.begin(), expected.end()).first - pdf.begin();
+  for (std::size_t i = 0; i < at; ++i) line += pdf[i] == '\n';
+  const std::filesystem::path kept =
+      std::filesystem::temp_directory_path() / "lapvault-fixture-report.pdf";
+  WriteBytes(kept.string(), pdf);
+  ADD_FAILURE() << "the report differs from the expected file from line " << line << ": \""
+                << pdf.substr(pdf.rfind('\n', at) + 1, 80) << "\"; it is kept in " << kept;
+}
+
+// Both forms, with the pages compressed (where the build can) and without, are sound PDF.
+TEST_F(ReportTest, QpdfFindsNothingToWarnAbout) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
+  FixtureBook();
+  Write();
+  WriteBytes("uncompressed.pdf", report::PdfReport(kDate, false));
+  for (const char* name : {"report.pdf", "uncompressed.pdf"}) {
+    const auto [status, text] = RunCommand(std::string("qpdf --check ") + name);
+    EXPECT_EQ(status, 0) << name << ": " << text;
+    EXPECT_NE(text.find("No syntax or stream encoding errors found"), std::string::npos) << text;
+    EXPECT_EQ(text.find("WARNING"), std::string::npos) << name << ": " << text;
+  }
+  const auto [status, info] = RunCommand("pdfinfo report.pdf");
+  EXPECT_EQ(status, 0) << info;
+  for (const char* line : {"Title: +Lapvault lap times report\n", "Creator: +Lapvault\n",
+                           "PDF version: +1.4\n", "Page size: +595.276 x 841.89 pts \\(A4\\)\n"})
+    EXPECT_TRUE(std::regex_search(info, std::regex(line))) << line << " in " << info;
 }
 
 TEST_F(ReportTest, TheCsvHoldsEveryTimeOfTheBookInUtf8) {
@@ -297,10 +339,9 @@ TEST(ReportCsvTest, FieldsAreQuotedAndFormulasDisarmed) {
 }
 
 TEST_F(ReportTest, AnEmptyBookGivesAReportThatSaysSo) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   Write();
-  const auto pdf = PdfLines("report.pdf");
-  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
-  const std::vector<std::string>& lines = *pdf;
+  const std::vector<std::string> lines = PdfLines("report.pdf");
   EXPECT_TRUE(Contains(lines, "The book holds no drivers yet, so there are no times to report."));
   EXPECT_EQ(ReadBytes("report.csv"),
             "First name,Last name,Team,Circuit number,Circuit,Practice ms,Practice,Qualifying "
@@ -361,7 +402,12 @@ TEST_F(ReportTest, ADirectoryThatIsGoneGetsNoReport) {
   FixtureBook();
   std::filesystem::create_directory("gone");
   std::filesystem::current_path("gone");
-  std::filesystem::remove(dir_ / "gone");
+  std::error_code in_use;
+  std::filesystem::remove(dir_ / "gone", in_use);
+  if (in_use) {
+    std::filesystem::current_path(dir_);
+    GTEST_SKIP() << "the system keeps the current folder";
+  }
   const report::Outcome outcome = report::WriteReport(kDate);
   EXPECT_NE(outcome.error, 0);
   EXPECT_EQ(outcome.file, report::kPdfName);
@@ -370,8 +416,10 @@ TEST_F(ReportTest, ADirectoryThatIsGoneGetsNoReport) {
 }
 
 // 25 drivers with the longest and widest names, times up to the 32-bit limit, negative ones,
-// and control characters the editor lets into a name (on paper they look as on the screen).
+// and control characters the editor lets into a name (on paper the nearest plain character to
+// their picture on the screen).
 TEST_F(ReportTest, AFullBookOfExtremesIsWritten) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   for (int d = 1; d <= 25; ++d) {
     AddDriver("WWWWWWWWWWWWW" + std::to_string(10 + d), "MMMMMMMMMMMMMMM", std::string(25, 'W'));
     for (int c = 1; c <= 16; ++c) {
@@ -386,9 +434,7 @@ TEST_F(ReportTest, AFullBookOfExtremesIsWritten) {
       13);
   Drivers[13].Firstname = odd_name;
   Write();
-  const auto pdf = PdfLines("report.pdf");
-  if (!pdf) GTEST_SKIP() << "pdftotext cannot run here";
-  const std::vector<std::string>& lines = *pdf;
+  const std::vector<std::string> lines = PdfLines("report.pdf");
   EXPECT_EQ(
       Block(lines, "1 Monza"),
       (std::vector<std::string>{
@@ -404,7 +450,7 @@ TEST_F(ReportTest, AFullBookOfExtremesIsWritten) {
   EXPECT_TRUE(Contains(lines, "WWWWWWWWWWWWW11 MMMMMMMMMMMMMMM 8"));
   EXPECT_TRUE(Contains(lines, "WWWWWWWWWWWWW35 MMMMMMMMMMMMMMM 0"));
   EXPECT_TRUE(Contains(lines, "Average 35791m23.646s 0m00.001s"));
-  EXPECT_TRUE(Contains(lines, "Tab\u25CBEsc\u2190Nul ! MMMMMMMMMMMMMMM"));
+  EXPECT_TRUE(Contains(lines, "TaboEsc<Nul ! MMMMMMMMMMMMMMM"));
   const Rows rows = ParseCsv(ReadBytes("report.csv"));
   ASSERT_EQ(rows.size(), 1u + 25 * 16);
   EXPECT_EQ(rows[1][5], "2147483646");

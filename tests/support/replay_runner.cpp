@@ -38,24 +38,24 @@ Book::~Book() {
 }
 
 void Book::Write(const std::string& name, std::string_view bytes) const {
-  std::ofstream out(book_ / name, std::ios::binary | std::ios::trunc);
+  std::ofstream out(book_ / Utf8Path(name), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string Book::Read(const std::string& name) const {
-  return ReadAll(book_ / name);
+  return ReadAll(book_ / Utf8Path(name));
 }
 bool Book::Has(const std::string& name) const {
-  return fs::exists(book_ / name);
+  return fs::exists(book_ / Utf8Path(name));
 }
 void Book::Remove(const std::string& name) const {
-  fs::remove(book_ / name);
+  fs::remove(book_ / Utf8Path(name));
 }
 
 std::vector<std::string> Book::Names() const {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(book_)) {
-    std::string name = entry.path().filename().string();
+    std::string name = Utf8Name(entry.path());
     if (name != platform::kBookLockFile) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());

@@ -10,6 +10,16 @@
 
 namespace test_support {
 
+// File names in the tests are UTF-8, as the program's are on the disk; a narrow path would be
+// read in the system's own code page on Windows.
+inline std::filesystem::path Utf8Path(std::string_view name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+inline std::string Utf8Name(const std::filesystem::path& path) {
+  const std::u8string name = path.filename().u8string();
+  return std::string(name.begin(), name.end());
+}
+
 // A new empty directory under the system's temporary directory, its name starting with prefix.
 std::filesystem::path MakeTempDir(std::string_view prefix);
 
@@ -37,6 +47,9 @@ class NoFileMayGrow {
   bool active_ = false;
   unsigned long long saved_ = 0;
 };
+
+// The tools of the build machine (pdftotext, qpdf ...) can be started from the tests.
+bool BuildMachineToolsRun();
 
 // The standard output of a command of the build machine (a tool such as pdftotext), with its
 // exit code; nothing where the tests cannot start the build machine's tools.

@@ -53,6 +53,10 @@ NoFileMayGrow::~NoFileMayGrow() {
   ::signal(SIGXFSZ, SIG_DFL);
 }
 
+bool BuildMachineToolsRun() {
+  return true;
+}
+
 std::optional<std::string> CommandOutput(const std::string& command, int& exit_code) {
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return std::nullopt;

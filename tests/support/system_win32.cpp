@@ -60,6 +60,10 @@ bool PermissionsDoNotApply() {
 NoFileMayGrow::NoFileMayGrow() = default;
 NoFileMayGrow::~NoFileMayGrow() = default;
 
+bool BuildMachineToolsRun() {
+  return false;
+}
+
 std::optional<std::string> CommandOutput(const std::string&, int&) {
   return std::nullopt;
 }

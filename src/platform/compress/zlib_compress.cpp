@@ -1,0 +1,18 @@
+#include <zlib.h>
+
+#include "platform/compress.h"
+
+namespace platform {
+
+std::optional<std::string> Deflated(std::string_view bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(size, '\0');
+  const int status = compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                               reinterpret_cast<const Bytef*>(bytes.data()),
+                               static_cast<uLong>(bytes.size()), Z_BEST_COMPRESSION);
+  if (status != Z_OK) return std::nullopt;
+  out.resize(size);
+  return out;
+}
+
+}  // namespace platform
