@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/dir_reader.h"
 #include "platform/file_names.h"
 #include "platform/file_system.h"
 
@@ -35,9 +36,11 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 bool DirectorySearch::FindFirst(std::string_view pattern, int attribute) {
   names_.clear();
   next_ = 0;
-  const auto entries = DirectoryNames();
-  if (!entries) return false;
-  for (const std::string& entry : *entries) {
+  std::vector<std::string> entries;
+  error_ = CurrentDirectoryReader().ReadNames(entries);
+  // Half a directory is no directory: a failed read finds nothing, and says so in Error.
+  if (error_ != 0) return false;
+  for (const std::string& entry : entries) {
     bool lossless = false;
     std::string name = Utf8ToCp437(entry, &lossless);
     if (!lossless || name.size() > kLongestFileName) continue;

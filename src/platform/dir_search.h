@@ -28,10 +28,14 @@ class DirectorySearch {
   // The next name; false when there are no more.
   bool FindNext();
   std::string_view Name() const;
+  // 0, or the error number of a directory that could not be read: FindFirst then found
+  // nothing, though the directory may hold matching names.
+  int Error() const { return error_; }
 
  private:
   std::vector<std::string> names_;
   std::size_t next_ = 0;
+  int error_ = 0;
 };
 
 bool WildcardMatch(std::string_view pattern, std::string_view name);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/dir_reader.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -30,11 +31,11 @@ std::optional<std::string> FindEntry(std::string_view name) {
   if (!IsBareName(name)) return std::nullopt;
   std::string exact = Cp437ToUtf8(name);
   if (EntryExists(exact)) return exact;
-  const auto entries = DirectoryNames();
-  if (!entries) return std::nullopt;
+  std::vector<std::string> entries;
+  if (CurrentDirectoryReader().ReadNames(entries) != 0) return std::nullopt;
   std::vector<std::string> matches;
-  for (const std::string& entry : *entries) {
-    if (SameNameIgnoringCase(entry, exact)) matches.push_back(entry);
+  for (std::string& entry : entries) {
+    if (SameNameIgnoringCase(entry, exact)) matches.push_back(std::move(entry));
   }
   if (matches.empty()) return std::nullopt;
   return *std::min_element(matches.begin(), matches.end());

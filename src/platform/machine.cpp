@@ -1,9 +1,7 @@
 #include "platform/machine.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/backend.h"
@@ -43,27 +41,6 @@ void ExitProgram(int exit_code) {
   std::fflush(stdout);
   std::fflush(stderr);
   std::exit(code);
-}
-
-std::string_view ReasonFor(int error_number) {
-  switch (error_number) {
-    case kFileNotFound:
-      return "file not found";
-    case kMalformedNumber:
-      return "malformed number";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return "access denied";
-    case ENOSPC:
-      return "disk full";
-    case EISDIR:
-      return "is a directory";
-    case EIO:
-      return "read or write failure";
-    default:
-      return std::strerror(error_number);
-  }
 }
 
 void RuntimeError(int error_number, std::string_view file_name, std::string_view reason) {

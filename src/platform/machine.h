@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/error_numbers.h"
+
 namespace platform {
 
 // Puts every part of the machine into its power-on state: graphics closed, an empty key
@@ -20,13 +22,6 @@ void PowerOn();
 // program ends with N as its exit code.
 [[noreturn]] void RuntimeError(int error_number, std::string_view file_name,
                                std::string_view reason);
-
-// The plain reason for an operating system error number ("file not found", ...).
-std::string_view ReasonFor(int error_number);
-
-// Error numbers of the old runtime that the program relies on.
-inline constexpr int kFileNotFound = 2;
-inline constexpr int kMalformedNumber = 106;
 
 // What ends the program when its window is closed: the same as leaving with x. The shell names
 // the procedure that saves what must be saved; the platform closes graphics before calling it

@@ -5,18 +5,14 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/error_numbers.h"
 #include "platform/file_names.h"
 #include "platform/file_system.h"
 #include "platform/machine.h"
+#include "platform/regular_file.h"
 #include "platform/write_steps.h"
 
 namespace platform {
-namespace {
-
-constexpr int kNoSuchName = EINVAL;
-
-}  // namespace
-
 TextReader::~TextReader() {
   Close();
 }
@@ -28,10 +24,10 @@ int TextReader::Open(std::string_view name) {
   checked_ = false;
   const auto entry = FindEntry(name);
   if (!entry) return kFileNotFound;
-  int error = 0;
-  std::FILE* file = OpenForReading(*entry, error);
-  if (file == nullptr) return error == ENOENT ? kFileNotFound : error;
+  std::FILE* file = nullptr;
+  if (const int error = OpenRegularFile(*entry, file)) return error;
   file_ = file;
+  consumed_ = 0;
   return 0;
 }
 
@@ -55,9 +51,17 @@ int TextReader::Peek() {
   // A reader with no file open is at its end, so that loops over it stop rather than spin.
   if (file_ == nullptr) ended_ = true;
   if (ended_) return kEndOfFile;
+  // Past the limit the file counts as ended: the rest of it is ignored.
+  if (consumed_ >= kReadLimit) {
+    ended_ = true;
+    return kEndOfFile;
+  }
   const int c = std::getc(file_);
   if (c == EOF) {
-    if (std::ferror(file_)) Failed(errno != 0 ? errno : EIO, ReasonFor(EIO));
+    if (std::ferror(file_)) {
+      const int error = LastErrorNumber();
+      Failed(error, ReasonFor(error));
+    }
     ended_ = true;
     return kEndOfFile;
   }
@@ -70,7 +74,9 @@ int TextReader::Peek() {
 }
 
 void TextReader::Advance() {
-  if (!ended_ && file_ != nullptr) std::getc(file_);
+  if (ended_ || file_ == nullptr) return;
+  std::getc(file_);
+  ++consumed_;
 }
 
 bool TextReader::Eof() {
@@ -136,15 +142,15 @@ int TextWriter::Create(std::string_view name) {
   Abandon();
   error_ = 0;
   finished_ = false;
-  if (!IsBareName(name)) return kNoSuchName;
+  if (!IsBareName(name)) return kInvalidName;
   const auto existing = FindEntry(name);
   target_ = existing ? *existing : Cp437ToUtf8(name);
   unsigned permissions = NewFilePermissions();
   const EntryInfo info = existing ? InspectEntry(target_) : EntryInfo();
   if (info.kind != EntryKind::kMissing) {
-    if (info.kind == EntryKind::kDirectory) return EISDIR;
+    if (info.kind == EntryKind::kDirectory) return kIsADirectory;
     // The old system could not replace a read-only file; a rename would, so ask first.
-    if (!info.writable) return EACCES;
+    if (info.write_error != 0) return info.write_error;
     permissions = info.permissions;
   }
   if (const int error = CurrentWriteSteps().Create(permissions, temporary_, file_)) {
@@ -175,7 +181,7 @@ int TextWriter::Finish() {
   if (finished_) return error_;
   if (file_ == nullptr) {
     // Nothing was created: there is nothing to put in place.
-    if (error_ == 0) error_ = EBADF;
+    if (error_ == 0) error_ = kBadFileHandle;
     return error_;
   }
   WriteSteps& steps = CurrentWriteSteps();

@@ -17,6 +17,11 @@ namespace platform {
 
 inline constexpr char kEndOfFile = 26;
 
+// The most of a file that is read: 1 MiB, hundreds of times the largest file the program
+// reads (the help text, a few kilobytes; the exit animation, 11 KB). What lies beyond it is
+// ignored, as if the file ended there, so that no file, however large, holds the program up.
+inline constexpr std::size_t kReadLimit = std::size_t{1} << 20;
+
 class TextReader {
  public:
   TextReader() = default;
@@ -24,7 +29,8 @@ class TextReader {
   TextReader& operator=(const TextReader&) = delete;
   ~TextReader();
 
-  // Opens a file by its bare name; 0, or the error number (2 when there is no such file).
+  // Opens a file by its bare name; 0, or the error number (2 when there is no such file, or
+  // when what has that name is no regular file).
   int Open(std::string_view name);
   // Opens under fatal I/O error handling: a failure to open, a read failure or a malformed
   // number ends the program with the "Runtime error" report naming the file.
@@ -61,6 +67,7 @@ class TextReader {
   std::string name_;
   bool checked_ = false;
   bool ended_ = false;
+  std::size_t consumed_ = 0;
 };
 
 class TextWriter {

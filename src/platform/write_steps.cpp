@@ -1,7 +1,13 @@
 #include "platform/write_steps.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
+#include "platform/dir_reader.h"
+#include "platform/error_numbers.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -10,16 +16,36 @@ namespace {
 WriteSteps real_steps;
 WriteSteps* current = &real_steps;
 
+// The name of every temporary file: the prefix, then the six letters and digits that take the
+// place of the Xs.
+constexpr std::string_view kTemporaryPrefix = ".lapvault-";
+constexpr std::string_view kTemporaryPattern = ".lapvault-XXXXXX";
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPattern.size() || !name.starts_with(kTemporaryPrefix)) return false;
+  return std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Each step clears errno first, so that the number it leaves is its own.
+int ErrorOr(int fallback) {
+  return LastErrorNumber(fallback);
+}
+
 }  // namespace
 
 int WriteSteps::Create(unsigned permissions, std::string& temporary, std::FILE*& file) {
-  return CreateTemporaryFile(permissions, temporary, file);
+  std::string name(kTemporaryPattern);
+  if (const int error = CreateTemporaryFile(name, permissions, file)) return error;
+  temporary = name;
+  return 0;
 }
 
 int WriteSteps::Write(std::FILE* file, std::string_view bytes) {
   errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) return 0;
-  return errno != 0 ? errno : EIO;
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()
+             ? 0
+             : ErrorOr(kReadWriteFailure);
 }
 
 int WriteSteps::Flush(std::FILE* file) {
@@ -28,12 +54,22 @@ int WriteSteps::Flush(std::FILE* file) {
 
 int WriteSteps::Close(std::FILE* file) {
   errno = 0;
-  if (std::fclose(file) == 0) return 0;
-  return errno != 0 ? errno : EIO;
+  return std::fclose(file) == 0 ? 0 : ErrorOr(kReadWriteFailure);
 }
 
 int WriteSteps::Rename(const std::string& from, const std::string& to) {
   return ReplaceEntry(from, to);
+}
+
+int RemoveStrayTemporaryFiles() {
+  std::vector<std::string> names;
+  CurrentDirectoryReader().ReadNames(names);
+  int removed = 0;
+  for (const std::string& name : names) {
+    if (!IsTemporaryName(name) || InspectEntry(name, false).kind != EntryKind::kRegular) continue;
+    if (RemoveEntry(name) == 0) ++removed;
+  }
+  return removed;
 }
 
 void UseWriteSteps(WriteSteps* steps) {

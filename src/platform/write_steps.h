@@ -12,7 +12,7 @@ namespace platform {
 class WriteSteps {
  public:
   virtual ~WriteSteps() = default;
-  // Each returns 0 or the error number of its failure.
+  // Each returns 0 or the program's error number of its failure (see error_numbers.h).
   // Makes a new hidden temporary file in the current directory with the given permission
   // bits; its name goes into temporary.
   virtual int Create(unsigned permissions, std::string& temporary, std::FILE*& file);
@@ -23,6 +23,12 @@ class WriteSteps {
   virtual int Close(std::FILE* file);
   virtual int Rename(const std::string& from, const std::string& to);
 };
+
+// Removes the temporary files that a program killed in the middle of a write left in the
+// current directory: regular files with the name pattern of Create, nothing else (not a
+// directory or a link of such a name). Only the holder of the book's lock may call it, as
+// another program's write in progress would look the same. The number removed.
+int RemoveStrayTemporaryFiles();
 
 // nullptr puts the real steps back.
 void UseWriteSteps(WriteSteps* steps);

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/write_steps.h"
 #include "screens/add_new_driver.h"
 #include "screens/best_times.h"
 #include "screens/modify_driver_times.h"
@@ -59,6 +60,9 @@ void TakeTheBook() {
   if (lock.state == platform::BookLockState::kUnavailable)
     std::fprintf(stderr, "lapvault: the book cannot be locked (%s); going on without the lock\n",
                  lock.reason.c_str());
+  // What a killed program was writing is left as a hidden temporary file. Only the holder of
+  // the lock knows that no other program is writing one now.
+  if (lock.state == platform::BookLockState::kHeld) platform::RemoveStrayTemporaryFiles();
 }
 
 // A selection that is no index (a Select below 1 or past the table, a T_Select outside

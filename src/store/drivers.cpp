@@ -3,12 +3,15 @@
 #include "platform/console.h"
 #include "platform/dir_search.h"
 #include "platform/graphics.h"
+#include "platform/machine.h"
 #include "platform/text_file.h"
 
 namespace drivers {
 namespace {
 
 constexpr int kNumberWidth = 8;
+// What a fatal end names when the folder itself could not be read.
+constexpr const char* kBookFolder = "book folder";
 
 // Each time right-aligned in 8 characters. A number that fills its field (only a hand-made
 // file holds such times) would touch the one before it and be read back run together with
@@ -36,6 +39,10 @@ void ScanDriverFiles() {
     DriverFiles[i] = search.Name();
     ++i;
   }
+  // A folder that cannot be read is not an empty book: taking it for one would show the
+  // start-up notice and let a print replace the reports with those of no drivers.
+  if (const int error = search.Error())
+    platform::RuntimeError(error, kBookFolder, platform::ReasonFor(error));
   MaxAantal = static_cast<std::int16_t>(i - 1);
 }
 

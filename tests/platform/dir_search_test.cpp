@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/failing_directory_reader.h"
 #include "support/machine_fixture.h"
 
 namespace platform_test {
@@ -82,6 +84,18 @@ TEST_F(DirectorySearchTest, NothingMatchingAndTheEndOfTheSearchStayFalse) {
   ASSERT_TRUE(search.FindFirst("notes.TXT", platform::kArchiveAttribute));
   EXPECT_EQ(search.Name(), "notes.txt");
   EXPECT_FALSE(search.FindNext());
+}
+
+TEST_F(DirectorySearchTest, AFolderThatCannotBeReadFindsNothingAndSaysWhy) {
+  DirectorySearch search;
+  {
+    test_support::FailingDirectoryReader failing(EIO);
+    EXPECT_FALSE(search.FindFirst("*.crr", platform::kArchiveAttribute));
+    EXPECT_EQ(search.Error(), EIO);
+    EXPECT_FALSE(search.FindNext());
+  }
+  EXPECT_TRUE(search.FindFirst("*.crr", platform::kArchiveAttribute));
+  EXPECT_EQ(search.Error(), 0);
 }
 
 TEST(DirectoryWildcardTest, StarAndQuestionMarkMatchWithoutRegardToCase) {

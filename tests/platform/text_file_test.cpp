@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "platform/fixed_text.h"
 #include "support/machine_fixture.h"
 #include "support/system.h"
@@ -174,7 +175,7 @@ TEST_F(TextFileReadTest, OpenReportsWhatStandsInTheWay) {
       {"missing.txt", platform::kFileNotFound},
       {"sub/inner.txt", platform::kFileNotFound},  // bare names only: no way out of here
       {"", platform::kFileNotFound},
-      {"folder.txt", EISDIR},
+      {"folder.txt", platform::kFileNotFound},  // only regular files are files to read
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,6 +185,32 @@ TEST_F(TextFileReadTest, OpenReportsWhatStandsInTheWay) {
     EXPECT_TRUE(reader.Eof());
     EXPECT_EQ(reader.ReadInteger(), 0);
     EXPECT_EQ(reader.ReadText(5), "");
+  }
+}
+
+TEST_F(TextFileReadTest, NoMoreThanTheReadLimitIsRead) {
+  struct Case {
+    const char* what;
+    std::size_t size;
+    std::size_t read;
+  };
+  const Case cases[] = {
+      {"at the limit", platform::kReadLimit, platform::kReadLimit},
+      {"one past it", platform::kReadLimit + 1, platform::kReadLimit},
+      // Sparse: a file of 4 GB that takes no room, read as far as the limit and no further.
+      {"far past it", std::size_t{1} << 32, platform::kReadLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("big.txt", "");
+    std::filesystem::resize_file("big.txt", c.size);
+    TextReader reader;
+    ASSERT_EQ(reader.Open("big.txt"), 0);
+    // A single line without a line end: the reader must stop by itself.
+    EXPECT_EQ(reader.ReadText(c.size + 1).size(), c.read);
+    EXPECT_TRUE(reader.Eof());
+    reader.SkipLine();
+    EXPECT_EQ(reader.ReadInteger(), 0);
   }
 }
 
@@ -320,8 +347,10 @@ TEST_F(TextFileWriteTest, CreateRefusesWhatCannotBeReplaced) {
     int error;
   };
   const std::vector<Case> cases = {
-      {"sub/x.txt", EINVAL}, {"/tmp/x.txt", EINVAL}, {"", EINVAL},     {".", EINVAL},
-      {"..", EINVAL},        {"adir", EISDIR},       {"ADIR", EISDIR},
+      {"sub/x.txt", platform::kInvalidName}, {"/tmp/x.txt", platform::kInvalidName},
+      {"", platform::kInvalidName},          {".", platform::kInvalidName},
+      {"..", platform::kInvalidName},        {"adir", platform::kIsADirectory},
+      {"ADIR", platform::kIsADirectory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,7 +369,7 @@ TEST_F(TextFileWriteTest, CreateRefusesAReadOnlyFile) {
   WriteBytes("locked.txt", "keep\r\n");
   SetMode("locked.txt", 0444);  // on Windows the read-only mark
   TextWriter writer;
-  EXPECT_EQ(writer.Create("LOCKED.TXT"), EACCES);
+  EXPECT_EQ(writer.Create("LOCKED.TXT"), platform::kAccessDenied);
   writer.Write("lost");
   EXPECT_NE(writer.Commit(), 0);
   EXPECT_EQ(ReadBytes("locked.txt"), "keep\r\n");

@@ -36,7 +36,7 @@ TEST_F(WriteStepsTest, EveryFailingStepKeepsTheOldFile) {
     const int error = WriteNewContent();
     SCOPED_TRACE("failing step " + std::to_string(n) + ": " + failing.failed_step());
     EXPECT_TRUE(failing.failed());
-    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(error, platform::kDiskFull);
     EXPECT_EQ(ReadBytes("book.txt"), old_content);
     EXPECT_EQ(Entries(), std::vector<std::string>{"book.txt"});
   }

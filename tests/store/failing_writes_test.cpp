@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/error_numbers.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "store/report.h"
@@ -44,7 +45,7 @@ TEST_F(FailingWritesDeathTest, SelectionWriteFailsLoudlyAtEveryStepAndKeepsTheOl
           FailingWriteSteps failing(n);
           circuits::SaveSelection();
         },
-        testing::ExitedWithCode(ENOSPC), "Runtime error 28: select.mem");
+        testing::ExitedWithCode(platform::kDiskFull), "Runtime error 28: select.mem");
     EXPECT_EQ(ReadBytes("select.mem"), old);
     EXPECT_EQ(Entries(), std::vector<std::string>{"select.mem"});
   }
@@ -65,7 +66,7 @@ TEST_F(FailingWritesTest, AReportThatFailsAtAnyStepLeavesBothOldFiles) {
     FailingWriteSteps failing(n);
     const report::Outcome outcome = report::WriteReport({2027, 1, 1, 9, 30, 0});
     SCOPED_TRACE("failing step " + std::to_string(n) + ": " + failing.failed_step());
-    EXPECT_EQ(outcome.error, ENOSPC);
+    EXPECT_EQ(outcome.error, platform::kDiskFull);
     EXPECT_FALSE(outcome.file.empty());
     EXPECT_EQ(ReadBytes("report.pdf"), "old pdf");
     // Only the last step, the rename of the PDF, comes after the CSV has been replaced.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_numbers.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "store/report_csv.h"
@@ -375,7 +376,7 @@ TEST_F(ReportTest, AFailureChangesNothing) {
     WriteBytes(c.directory == std::string("report.pdf") ? "report.csv" : "report.pdf", "old");
     std::filesystem::create_directory(c.directory);
     const report::Outcome outcome = report::WriteReport(kDate);
-    EXPECT_EQ(outcome.error, EISDIR);
+    EXPECT_EQ(outcome.error, platform::kIsADirectory);
     EXPECT_EQ(outcome.file, c.file);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"report.csv", "report.pdf"}));
     EXPECT_TRUE(std::filesystem::is_directory(c.directory));
@@ -393,7 +394,7 @@ TEST_F(ReportTest, AReadOnlyDirectoryGetsNoReport) {
                   fs::perm_options::remove);
   const report::Outcome outcome = report::WriteReport(kDate);
   fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(outcome.error, EACCES);
+  EXPECT_EQ(outcome.error, platform::kAccessDenied);
   EXPECT_EQ(Entries(), std::vector<std::string>{});
 }
 

@@ -2,9 +2,9 @@
 // and rename), with the error a full disk gives.
 #pragma once
 
-#include <cerrno>
 #include <string>
 
+#include "platform/error_numbers.h"
 #include "platform/write_steps.h"
 
 namespace test_support {
@@ -17,18 +17,20 @@ class FailingWriteSteps : public platform::WriteSteps {
   FailingWriteSteps& operator=(const FailingWriteSteps&) = delete;
 
   int Create(unsigned permissions, std::string& temporary, std::FILE*& file) override {
-    return Step("create") ? ENOSPC : WriteSteps::Create(permissions, temporary, file);
+    return Step("create") ? platform::kDiskFull : WriteSteps::Create(permissions, temporary, file);
   }
   int Write(std::FILE* file, std::string_view bytes) override {
-    return Step("write") ? ENOSPC : WriteSteps::Write(file, bytes);
+    return Step("write") ? platform::kDiskFull : WriteSteps::Write(file, bytes);
   }
-  int Flush(std::FILE* file) override { return Step("flush") ? ENOSPC : WriteSteps::Flush(file); }
+  int Flush(std::FILE* file) override {
+    return Step("flush") ? platform::kDiskFull : WriteSteps::Flush(file);
+  }
   int Close(std::FILE* file) override {
     const int closed = WriteSteps::Close(file);  // a failed close still closes
-    return Step("close") ? ENOSPC : closed;
+    return Step("close") ? platform::kDiskFull : closed;
   }
   int Rename(const std::string& from, const std::string& to) override {
-    return Step("rename") ? ENOSPC : WriteSteps::Rename(from, to);
+    return Step("rename") ? platform::kDiskFull : WriteSteps::Rename(from, to);
   }
 
   int steps() const { return count_; }

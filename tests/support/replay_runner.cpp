@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/book_lock.h"
 
@@ -104,6 +105,19 @@ RunningReplay::RunningReplay(const fs::path& book, const std::vector<std::string
       err_(std::move(err)),
       started_(SecondsNow()),
       process_(ReplayCommand(args), book, out_, err_) {}
+
+ReplayOutcome RunningReplay::WaitAtMost(double seconds) {
+  while (process_.started() && !process_.Ended() && SecondsNow() - started_ < seconds)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  bool timed_out = false;
+  if (process_.started() && !process_.Ended()) {
+    timed_out = true;
+    process_.Kill();
+  }
+  ReplayOutcome outcome = Wait();
+  outcome.timed_out = timed_out;
+  return outcome;
+}
 
 ReplayOutcome RunningReplay::Wait() {
   ReplayOutcome outcome;

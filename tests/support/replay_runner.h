@@ -17,6 +17,7 @@ struct ReplayOutcome {
   std::string out;
   std::string err;
   double seconds = 0;  // real time taken
+  bool timed_out = false;
 };
 
 // A run of lapvault-replay that goes on while the test does other things.
@@ -32,6 +33,9 @@ class RunningReplay {
   void Signal(int signal) const { process_.Signal(signal); }
   // Waits for the end of the run.
   ReplayOutcome Wait();
+  // Waits at most seconds of real time; a run still going then is killed, and its outcome
+  // says so.
+  ReplayOutcome WaitAtMost(double seconds);
 
  private:
   std::filesystem::path out_, err_;

@@ -71,6 +71,10 @@ class Process {
   bool HoldsALock() const;
   // Sends the signal; where there are no signals the process ends as the signal would end it.
   void Signal(int signal) const;
+  // Ends it at once, as kill -9 does.
+  void Kill() const;
+  // It has ended (it is not waited for; Wait still gives its code).
+  bool Ended() const;
   // Waits for its end: the exit code, 128 + the signal after a crash; -1 if it never started.
   int Wait();
 

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -101,6 +103,17 @@ bool Process::HoldsALock() const {
 
 void Process::Signal(int signal) const {
   if (id_ > 0) ::kill(id_, signal);
+}
+
+void Process::Kill() const {
+  Signal(SIGKILL);
+}
+
+bool Process::Ended() const {
+  siginfo_t info{};
+  return id_ > 0 &&
+         ::waitid(P_PID, static_cast<id_t>(id_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == id_;
 }
 
 int Process::Wait() {

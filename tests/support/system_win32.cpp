@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
 
 namespace test_support {
 namespace {
+
+// The number of kill -9, for the exit code of a process ended as it would end one.
+constexpr int kKillSignal = 9;
 
 // One argument as the C runtime of the started program splits its command line again.
 std::wstring Quoted(const std::wstring& word) {
@@ -108,6 +112,14 @@ bool Process::HoldsALock() const {
 
 void Process::Signal(int signal) const {
   if (handle_ != nullptr) ::TerminateProcess(handle_, static_cast<UINT>(128 + signal));
+}
+
+void Process::Kill() const {
+  Signal(kKillSignal);
+}
+
+bool Process::Ended() const {
+  return handle_ != nullptr && ::WaitForSingleObject(handle_, 0) == WAIT_OBJECT_0;
 }
 
 int Process::Wait() {
