@@ -44,7 +44,9 @@ class Backend {
   virtual void Beep() = 0;
 
   // Shows the text of a fatal end to the user, beyond standard error, where the backend can.
-  virtual void ShowFatal(std::string_view message) = 0;
+  // The program ends with exit_code once the user has seen it; a request to end the process
+  // meanwhile (a signal, a logout) ends it with that code too.
+  virtual void ShowFatal(std::string_view message, int exit_code) = 0;
 
   // The program ends with exit_code; the backend has the last word on the process's code.
   virtual int Finish(int exit_code) = 0;

@@ -87,6 +87,14 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
+bool IsUtf8(std::string_view text) {
+  char32_t cp = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (!DecodeUtf8(text, i, cp)) return false;
+  }
+  return true;
+}
+
 std::string Utf8ToCp437(std::string_view text, bool* lossless) {
   std::string out;
   bool all = true;

@@ -14,6 +14,9 @@ int UnicodeToCp437(char32_t cp);
 
 std::string Cp437ToUtf8(std::string_view text);
 
+// Whether the text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
 // Characters outside code page 437 and malformed sequences are dropped; *lossless tells whether
 // anything was.
 std::string Utf8ToCp437(std::string_view text, bool* lossless = nullptr);

@@ -35,7 +35,7 @@ constexpr std::uint32_t kPalette[16] = {
 
 [[noreturn]] void NotInitialized() {
   const std::string_view message = "BGI Error: Graphics not initialized (use InitGraph)";
-  CurrentBackend().ShowFatal(message);
+  CurrentBackend().ShowFatal(message, 1);
   std::fputs(message.data(), stderr);
   std::fputc('\n', stderr);
   ExitProgram(1);

@@ -52,7 +52,7 @@ void RuntimeError(int error_number, std::string_view file_name, std::string_view
 
 void FatalEnd(std::string_view message, int exit_code) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-  CurrentBackend().ShowFatal(message);
+  CurrentBackend().ShowFatal(message, exit_code);
   ExitProgram(exit_code);
 }
 

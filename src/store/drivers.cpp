@@ -76,14 +76,7 @@ bool IsValidDriverFileName(std::string_view name) {
   return stem.find_first_not_of(" .") != std::string_view::npos;
 }
 
-bool SaveDriver(std::int16_t index) {
-  const DriverRec& driver = Drivers[index];
-  const FileName& name = DriverFiles[index];
-  platform::TextWriter file;
-  if (!IsValidDriverFileName(name) || file.Create(name) != 0) {
-    SaveFailed("No valid filename!");
-    return false;
-  }
+void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver) {
   file.Write(driver.Firstname);
   file.WriteLineEnd();
   file.Write(driver.Lastname);
@@ -96,6 +89,17 @@ bool SaveDriver(std::int16_t index) {
     WriteTime(file, driver.Race[c], true);
     file.WriteLineEnd();
   }
+}
+
+bool SaveDriver(std::int16_t index) {
+  const DriverRec& driver = Drivers[index];
+  const FileName& name = DriverFiles[index];
+  platform::TextWriter file;
+  if (!IsValidDriverFileName(name) || file.Create(name) != 0) {
+    SaveFailed("No valid filename!");
+    return false;
+  }
+  WriteDriverLines(file, driver);
   // A write the disk refused leaves the old file as it was; the user must know that the edits
   // live only in memory.
   if (file.Commit() != 0) {

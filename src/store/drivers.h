@@ -8,6 +8,7 @@
 
 #include "platform/fixed_text.h"
 #include "platform/indexed_table.h"
+#include "platform/text_file.h"
 #include "store/lap_time.h"
 
 namespace drivers {
@@ -40,6 +41,8 @@ void LoadDriver(std::string_view name, std::int16_t index);
 // valid filename!" with a beep and writes nothing; a write that fails later shows "Save
 // failed!" in the same place and leaves the old file as it was. True when the file was written.
 bool SaveDriver(std::int16_t index);
+// The 19 lines of the driver's file, into a file being written.
+void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver);
 // Names of blanks, no times.
 void ClearDriver(std::int16_t index);
 // The first 4 characters of the first name, the first 4 of the last name, ".crr".

@@ -23,7 +23,7 @@ if echo "$depends" | grep -q -e cairo -e fontconfig -e freetype; then
 fi
 
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-launcher \
+for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-import usr/bin/lapvault-launcher \
   usr/share/lapvault/Circuits.dat usr/share/lapvault/exit_10.plm \
   usr/share/applications/lapvault.desktop \
   usr/share/icons/hicolor/32x32/apps/lapvault.png usr/share/icons/hicolor/64x64/apps/lapvault.png \
@@ -52,3 +52,10 @@ SCRIPT
   { echo "FAILED: select.mem was not written back"; exit 1; }
 [ "$(head -c 8 "$book/report.pdf")" = '%PDF-1.4' ] || { echo "FAILED: no report.pdf"; exit 1; }
 echo "ok: the installed program runs in a book prepared by the installed launcher"
+
+# The installed import finds the same book by default.
+printf 'First name,Last name,Circuit,Qualifying\r\nJo,Smithers,Monza,1:23.456\r\n' >"$work/times.csv"
+HOME="$work/home" "$work/root/usr/bin/lapvault-import" --apply "$work/times.csv"
+grep -q '^       0   83456       0' "$book/JoSmit.crr" ||
+  { echo "FAILED: the installed lapvault-import did not write the time"; exit 1; }
+echo "ok: the installed lapvault-import writes into the launcher's book"

@@ -75,8 +75,8 @@ double SecondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::vector<std::string> ReplayCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> words = {LAPVAULT_REPLAY};
+std::vector<std::string> Command(const char* program, const std::vector<std::string>& args) {
+  std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
   return words;
 }
@@ -86,7 +86,14 @@ std::vector<std::string> ReplayCommand(const std::vector<std::string>& args) {
 ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
   const fs::path out = root_ / "stdout";
   const fs::path err = root_ / "stderr";
-  RunningReplay run(book_, args, out, err);
+  RunningReplay run(LAPVAULT_REPLAY, book_, args, out, err);
+  return run.Wait();
+}
+
+ReplayOutcome Book::Import(const std::vector<std::string>& args) const {
+  const fs::path out = root_ / "stdout";
+  const fs::path err = root_ / "stderr";
+  RunningReplay run(LAPVAULT_IMPORT, book_, args, out, err);
   return run.Wait();
 }
 
@@ -96,15 +103,16 @@ std::unique_ptr<RunningReplay> Book::StartReplay(std::string_view script,
   std::ofstream(path, std::ios::binary) << script;
   const fs::path out = root_ / (name + ".stdout");
   const fs::path err = root_ / (name + ".stderr");
-  return std::make_unique<RunningReplay>(book_, std::vector<std::string>{path.string()}, out, err);
+  return std::make_unique<RunningReplay>(LAPVAULT_REPLAY, book_,
+                                         std::vector<std::string>{path.string()}, out, err);
 }
 
-RunningReplay::RunningReplay(const fs::path& book, const std::vector<std::string>& args,
-                             fs::path out, fs::path err)
+RunningReplay::RunningReplay(const char* program, const fs::path& book,
+                             const std::vector<std::string>& args, fs::path out, fs::path err)
     : out_(std::move(out)),
       err_(std::move(err)),
       started_(SecondsNow()),
-      process_(ReplayCommand(args), book, out_, err_) {}
+      process_(Command(program, args), book, out_, err_) {}
 
 ReplayOutcome RunningReplay::WaitAtMost(double seconds) {
   while (process_.started() && !process_.Ended() && SecondsNow() - started_ < seconds)

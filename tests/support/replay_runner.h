@@ -23,9 +23,11 @@ struct ReplayOutcome {
 // A run of lapvault-replay that goes on while the test does other things.
 class RunningReplay {
  public:
-  // Starts lapvault-replay with args in book; a run still going at the end is killed.
-  RunningReplay(const std::filesystem::path& book, const std::vector<std::string>& args,
-                std::filesystem::path out, std::filesystem::path err);
+  // Starts the program (lapvault-replay, lapvault-import) with args in book; a run still going
+  // at the end is killed.
+  RunningReplay(const char* program, const std::filesystem::path& book,
+                const std::vector<std::string>& args, std::filesystem::path out,
+                std::filesystem::path err);
 
   int pid() const { return process_.id(); }
   // Whether the run holds a lock now (as the system's table of locks says).
@@ -64,6 +66,8 @@ class Book {
   // Writes the script beside the book and runs lapvault-replay on it inside the book.
   ReplayOutcome Replay(std::string_view script) const;
   ReplayOutcome ReplayWithArguments(const std::vector<std::string>& args) const;
+  // Runs lapvault-import with args inside the book.
+  ReplayOutcome Import(const std::vector<std::string>& args) const;
   // Starts the script in the book and returns at once; name keeps its files apart from those
   // of other runs.
   std::unique_ptr<RunningReplay> StartReplay(std::string_view script,

@@ -24,7 +24,7 @@ class HeadlessBackend : public Backend {
   TimeOfDay Now() override;
   std::int64_t Ticks() override { return now_ms_; }
   void Beep() override {}
-  void ShowFatal(std::string_view) override {}
+  void ShowFatal(std::string_view, int) override {}
   int Finish(int exit_code) override { return exit_code; }
 
  protected:

@@ -1,14 +1,20 @@
 #include "platform/backends/window_backend.h"
 
 #include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/sdl_drivers.h"
 #include "platform/console.h"
 #include "platform/cursor_arrow.h"
 #include "platform/graphics.h"
@@ -76,6 +82,40 @@ int WholeScaleFor(int width, int height) {
   return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
 }
 
+// Starts SDL's video or audio with the first of the drivers worth asking on this machine (see
+// sdl_drivers.h), so that drivers with nothing to reach never get to print their complaints.
+bool InitSubSystemQuietly(Uint32 subsystem, const char* driver_hint) {
+  const bool video = subsystem == SDL_INIT_VIDEO;
+  std::vector<std::string> available;
+  const int count = video ? SDL_GetNumVideoDrivers() : SDL_GetNumAudioDrivers();
+  for (int i = 0; i < count; ++i)
+    available.emplace_back(video ? SDL_GetVideoDriver(i) : SDL_GetAudioDriver(i));
+  const DriverPlaces places = LookUpDriverPlaces(driver_hint);
+  const std::vector<std::string> drivers =
+      video ? VideoDriversToTry(available, places) : AudioDriversToTry(available, places);
+  for (const std::string& driver : drivers) {
+    SDL_SetHint(driver_hint, driver.c_str());
+    if (SDL_InitSubSystem(subsystem) == 0) return true;
+  }
+  return false;
+}
+
+// The exit code of the fatal end whose message box is showing, and the process showing it.
+volatile std::sig_atomic_t fatal_exit_code = 1;
+pid_t fatal_box_owner = 0;
+
+extern "C" void EndFatalEnd(int) {
+  _exit(fatal_exit_code);
+}
+
+// SDL shows its message box from a child process on some window systems. That child must not
+// outlive Lapvault, or a box would stay on the screen with nobody behind it.
+extern "C" void BoxEndsWithItsOwner() {
+  if (fatal_box_owner == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != fatal_box_owner) _exit(fatal_exit_code);
+}
+
 }  // namespace
 
 WindowBackend::~WindowBackend() {
@@ -87,16 +127,10 @@ bool WindowBackend::OpenDisplay() {
   // start-up time than a 640 x 480 image of 16 colours is worth.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   no_display_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "lapvault: no display can be opened (%s)\n", SDL_GetError());
-    return false;
-  }
-  // Without a window system SDL falls back to drawing nowhere; a window nobody can see would
-  // wait for input forever. Only someone who asked for such a driver gets it.
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-    std::fprintf(stderr, "lapvault: no display can be opened (no window system is running)\n");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!InitSubSystemQuietly(SDL_INIT_VIDEO, SDL_HINT_VIDEODRIVER)) {
+    std::fprintf(stderr, "lapvault: no display can be opened (%s)\n",
+                 SDL_getenv(SDL_HINT_VIDEODRIVER) != nullptr ? SDL_GetError()
+                                                             : "no window system is running");
     return false;
   }
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
@@ -374,16 +408,14 @@ void WindowBackend::Beep() {
     // the sound system's complaints.
     if (no_audio_) return;
     no_audio_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = 22050;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (audio_ == 0) return;
+    if (!OpenSound()) {
+      // Someone who started Lapvault from a terminal hears nothing and may wonder why: one
+      // line says so there. Started from the desktop menu, nobody reads it.
+      if (isatty(STDERR_FILENO))
+        std::fputs("lapvault: no sound device was found, so the beeps are silent\n", stderr);
+      return;
+    }
     no_audio_ = false;
-    SDL_PauseAudioDevice(audio_, 0);
   }
   // A short square wave near the old speaker's pitch.
   std::vector<std::int16_t> samples(22050 / 8);
@@ -392,10 +424,36 @@ void WindowBackend::Beep() {
                  static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
 }
 
-void WindowBackend::ShowFatal(std::string_view message) {
+bool WindowBackend::OpenSound() {
+  if (!InitSubSystemQuietly(SDL_INIT_AUDIO, SDL_HINT_AUDIODRIVER)) return false;
+  SDL_AudioSpec want{};
+  want.freq = 22050;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (audio_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(audio_, 0);
+  return true;
+}
+
+void WindowBackend::ShowFatal(std::string_view message, int exit_code) {
   // Without a display there is nobody to show a box to. Before the window opens (a book that
   // another Lapvault holds) the box stands on its own.
   if (no_display_) return;
+  // The box waits in a loop of its own that sees no quit event. A request to end the process
+  // meanwhile (a logout, a harness, Ctrl+C in the terminal) ends it as closing the box would:
+  // with the fatal end's own code. The message has already gone to standard error.
+  fatal_exit_code = exit_code;
+  fatal_box_owner = getpid();
+  pthread_atfork(nullptr, nullptr, BoxEndsWithItsOwner);
+  struct sigaction end {};
+  end.sa_handler = EndFatalEnd;
+  sigemptyset(&end.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &end, nullptr);
   const std::string text(message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lapvault", text.c_str(), window_);
 }

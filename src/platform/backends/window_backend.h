@@ -26,7 +26,7 @@ class WindowBackend : public Backend {
   TimeOfDay Now() override;
   std::int64_t Ticks() override;
   void Beep() override;
-  void ShowFatal(std::string_view message) override;
+  void ShowFatal(std::string_view message, int exit_code) override;
   int Finish(int exit_code) override;
 
  private:
@@ -44,6 +44,8 @@ class WindowBackend : public Backend {
   int ScreenY(int window_y) const;
   // Waits up to ms for an event, less when a frame is due sooner.
   void WaitForEvent(int ms);
+  // Opens a sound device through the first sound driver that gives one; false when none does.
+  bool OpenSound();
 
   SDL_Window* window_ = nullptr;
   std::uint32_t audio_ = 0;

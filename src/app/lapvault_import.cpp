@@ -1,0 +1,142 @@
+// lapvault-import [--book DIR] [--apply] [--replace] FILE.csv: merges the lap times of a CSV
+// file into a book. Without --apply it says what it would do and writes nothing.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "app/command_line.h"
+#include "import/book_import.h"
+#include "import/import_file.h"
+#include "platform/backends/headless_backend.h"
+#include "platform/book_lock.h"
+#include "platform/file_names.h"
+#include "platform/machine.h"
+#include "platform/write_steps.h"
+
+namespace {
+
+constexpr int kAllTaken = 0;
+constexpr int kSomeRefused = 1;
+constexpr int kFailed = 2;
+
+const app::Command kCommand{
+    .name = "lapvault-import",
+    .operands = "FILE.csv",
+    .about =
+        "Merges the lap times of a CSV file (the book's own report.csv, a spreadsheet, a\n"
+        "results tool's export) into a book. A time goes in when it is faster than the\n"
+        "book's; a driver the book lacks is added. Without --apply nothing is written.",
+    .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
+                {"--apply", "", "write the changes into the book"},
+                {"--replace", "",
+                 "take the file's times and teams even where the book's are "
+                 "faster or set"}},
+    .min_operands = 1,
+    .max_operands = 1,
+    .more =
+        "Exit codes: 0 when every row was taken, 1 when some were refused, 2 for a mistake\n"
+        "on the command line or a file that cannot be read or written.\n"
+        "The columns and the forms of a time: see lapvault-import(1)."};
+
+// No display: the book is read and written through the same platform as the program's, and a
+// fatal read of the book ends the import as a file error.
+class ImportBackend : public platform::HeadlessBackend {
+ public:
+  void ShowFatal(std::string_view, int) override {
+    std::fputs("lapvault-import: the book could not be read; nothing was written\n", stderr);
+    fatal_ = true;
+  }
+  int Finish(int exit_code) override { return fatal_ ? kFailed : exit_code; }
+
+ private:
+  bool fatal_ = false;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "lapvault-import: %s\n", message.c_str());
+  std::exit(kFailed);
+}
+
+// The book that the launcher opens when it is given none.
+std::filesystem::path DefaultBook() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') home = std::getenv("USERPROFILE");
+  if (home == nullptr || *home == '\0') Fail("no home folder is known; name the book with --book");
+  return std::filesystem::path(home) / "Lapvault";
+}
+
+void EnterBook(const std::filesystem::path& book) {
+  std::error_code error;
+  std::filesystem::current_path(book, error);
+  if (error) Fail("cannot open the book " + book.string() + ": " + error.message());
+  if (!platform::FindEntry("Circuits.dat"))
+    Fail(book.string() + " is not a Lapvault book: it has no Circuits.dat");
+}
+
+// A Lapvault running on the book would write its own table over the import's files, and the
+// import over its edits. A dry run writes nothing, so it may look at a book that is open.
+void TakeTheBook(const std::filesystem::path& book, bool apply) {
+  const platform::BookLockResult lock = platform::LockBook();
+  if (lock.state == platform::BookLockState::kInUse) {
+    if (apply) Fail("the book " + book.string() + " is open in Lapvault; close it and try again");
+    std::puts("note: the book is open in Lapvault; close it before --apply");
+  }
+  // What a killed program or import was writing is left as a hidden temporary file; only the
+  // holder of the lock may take it away, and only a run that writes does.
+  if (lock.state == platform::BookLockState::kHeld && apply) platform::RemoveStrayTemporaryFiles();
+  if (lock.state == platform::BookLockState::kUnavailable)
+    std::printf("note: the book cannot be locked (%s); going on without the lock\n",
+                lock.reason.c_str());
+}
+
+void Written(const importer::WriteOutcome& outcome) {
+  if (outcome.error == 0) {
+    std::printf("Written: %zu driver files.\n", outcome.written.size());
+    return;
+  }
+  std::string message = outcome.file + " could not be written (" +
+                        std::string(platform::ReasonFor(outcome.error)) + "); it is as it was";
+  for (const std::string& name : outcome.not_written) message += ", as is " + name;
+  if (!outcome.written.empty()) {
+    message += ". Written before it:";
+    for (const std::string& name : outcome.written) message += " " + name;
+  }
+  Fail(message);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::Arguments arguments;
+  if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
+  const bool apply = arguments.Has("--apply");
+  importer::Options options;
+  options.replace = arguments.Has("--replace");
+  const std::filesystem::path file = arguments.operands[0];
+  const std::filesystem::path book =
+      arguments.Has("--book") ? std::filesystem::path(arguments.options.find("--book")->second)
+                              : DefaultBook();
+
+  std::string csv;
+  // The file is named from where the user stands, so it is read before entering the book.
+  const std::string unreadable = importer::ReadImportFile(file, csv);
+  if (!unreadable.empty()) Fail(file.string() + ": " + unreadable);
+  EnterBook(book);
+  TakeTheBook(book, apply);
+  static ImportBackend backend;
+  platform::InstallBackend(&backend);
+  platform::PowerOn();
+  importer::LoadBook();
+  const importer::Import import = importer::ImportRows(csv, options);
+  if (!import.fault.empty()) Fail(file.string() + ": " + import.fault + "; nothing was written");
+  std::fputs(importer::ImportReport(import).c_str(), stdout);
+  if (apply) {
+    Written(importer::WriteChangedDrivers(import));
+  } else {
+    std::puts("Dry run: nothing was written. Run again with --apply to write these changes.");
+  }
+  platform::ExitProgram(import.refused.empty() ? kAllTaken : kSomeRefused);
+}

@@ -1,0 +1,73 @@
+// Merging the rows of an import file into the driver table in memory, and writing the drivers
+// that changed. A row's driver is found by first and last name (letter case aside); one the
+// book lacks is made as the add command makes it. A time goes in when it is faster than the
+// book's (of several rows for one driver and circuit the fastest counts), or always with
+// replace; the team when the book's is blank, or always with replace. A row with anything
+// wrong in it is refused whole: nothing of it goes in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/lap_time.h"
+
+namespace importer {
+
+struct Options {
+  bool replace = false;
+};
+
+struct Refusal {
+  int line = 0;
+  std::string why;
+};
+
+// One thing the import does to the book, in the order the rows first asked for it.
+struct Event {
+  enum What { kCreated, kTeam, kTime } what = kCreated;
+  std::int16_t slot = 0;
+  int circuit = 0;  // kTime only
+  int kind = 0;     // kTime only
+  LapTime before = 0;
+  std::string team_before;  // kTeam only
+};
+
+// The time or the team as the book has it now.
+LapTime BookTime(const Event& event);
+// Whether the book differs, after the import, from what it was before, in what the event names.
+bool Changes(const Event& event);
+
+struct Import {
+  std::string fault;  // the file cannot be imported at all; nothing was taken
+  std::vector<std::string> notes;
+  std::vector<Event> events;
+  std::vector<Refusal> refused;
+  int rows = 0;
+  int times_given = 0;  // cells of taken rows that held a time
+};
+
+// Reads the book in the current directory as the program does at start-up: the circuits, then
+// the driver files of the scan. A file that cannot be read is a fatal I/O error.
+void LoadBook();
+
+// The book must be loaded. Changes only the table in memory.
+Import ImportRows(std::string_view csv, const Options& options);
+
+// What the import did, as lines for the user: one per change, then the summary, then every
+// refused row.
+std::string ImportReport(const Import& import);
+
+struct WriteOutcome {
+  int error = 0;  // 0, or the error number of the file that could not be written
+  std::string file;
+  std::vector<std::string> written;
+  std::vector<std::string> not_written;
+};
+
+// Writes the file of every driver the import changed, each as a whole; stops at the first that
+// cannot be written.
+WriteOutcome WriteChangedDrivers(const Import& import);
+
+}  // namespace importer

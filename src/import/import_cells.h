@@ -1,0 +1,61 @@
+// What the cells of an import row mean to the book: names and a team in code page 437 as the
+// driver files hold them, a circuit of "Circuits.dat", a lap time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "store/lap_time.h"
+
+namespace importer {
+
+// The longest lap time taken: seven digits of milliseconds, the most a driver file's column
+// holds apart from its neighbours (2 h 46 min, far beyond any lap).
+inline constexpr LapTime kLongestTime = 9999999;
+
+struct TextCell {
+  std::string text;   // code page 437, cut to the longest the book keeps
+  bool cut = false;   // the cell was longer
+  std::string fault;  // why the cell cannot be taken; empty when it can
+};
+
+struct TimeCell {
+  LapTime time = 0;  // 0: no time, the book's time is left alone
+  std::string fault;
+  int decimals = 3;  // the decimals of the seconds that the cell gives: 3 for milliseconds
+};
+
+// Whether two cells for the same time say the same: a time written with fewer decimals (as a
+// spreadsheet may write it back) says the same as the milliseconds it is a rounding of.
+bool SameTime(const TimeCell& milliseconds, const TimeCell& written);
+
+// A spreadsheet runs a cell that begins with = + - @ or a control character as a formula, so
+// the printed report puts an apostrophe before such a cell; this takes it away again.
+std::string_view WithoutFormulaGuard(std::string_view cell);
+
+// A name or team cell in UTF-8. Refused: text that is not UTF-8, characters outside code
+// page 437, and control characters (a line end or a Ctrl-Z would break the driver file).
+TextCell ReadTextCell(std::string_view cell, std::size_t longest);
+
+// The circuit that a cell names by its number 1..16 or by its name in "Circuits.dat" (letter
+// case and surrounding blanks aside); 0 when it names none.
+int FindCircuit(std::string_view cell);
+
+// Milliseconds ("83456"), or the time as the program writes it: "1:23.456", "1m23.456s".
+TimeCell ReadTimeCell(std::string_view cell);
+
+// The circuit's name as the import's messages show it (UTF-8, without trailing blanks), or
+// "circuit N" where "Circuits.dat" leaves it empty.
+std::string CircuitName(int c);
+
+// A text of blanks, or empty: a name or team that is not there.
+bool IsBlank(std::string_view text);
+
+// The text in double quotes, as the import's messages show a cell.
+std::string Quoted(std::string_view text);
+
+// Code page 437 texts alike but for letter case, the accented letters included.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace importer

@@ -1,0 +1,147 @@
+#include "import/import_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fixed_text.h"
+#include "store/circuits.h"
+
+namespace import_test {
+namespace {
+
+using importer::FindCircuit;
+using importer::ReadTextCell;
+using importer::ReadTimeCell;
+
+TEST(ImportCells, ReadsTimesInEveryFormTheProgramWrites) {
+  struct Case {
+    const char* cell;
+    LapTime time;
+    const char* fault;  // a part of the fault, or nullptr
+  };
+  const Case cases[] = {
+      {"83456", 83456, nullptr},     // milliseconds, as report.csv has them
+      {"123456", 123456, nullptr},   // milliseconds here, not an entry number
+      {"1:23.456", 83456, nullptr},  // as report.csv writes it
+      {"12:05.1", 725100, nullptr},
+      {"0:59.999", 59999, nullptr},
+      {"1m23.456s", 83456, nullptr},  // as the screens show it
+      {" 1m23.456s", 83456, nullptr},
+      {"10m00.000s", 600000, nullptr},
+      {"", 0, nullptr},  // no time: the book's is left alone
+      {"   ", 0, nullptr},
+      {"0", 0, nullptr},
+      {"0:00.000", 0, nullptr},
+      {"9999999", 9999999, nullptr},
+      {"10000000", 0, "is longer than 166:39.999"},
+      {"167:00.000", 0, "is longer than"},
+      {"-83456", 0, "is a negative time"},
+      {"-1:23.456", 0, "is a negative time"},
+      {"83.456", 0, "does not read as a time"},  // seconds? an entry number? not guessed
+      {"1:75.000", 0, "does not read as a time"},
+      {"1:23:45", 0, "does not read as a time"},
+      {"1:23.4567", 0, "does not read as a time"},
+      {"1m23.456", 0, "does not read as a time"},
+      {"m23.456s", 0, "does not read as a time"},
+      {"fast", 0, "does not read as a time"},
+      {"1 23", 0, "does not read as a time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.cell + "\"");
+    const importer::TimeCell read = ReadTimeCell(c.cell);
+    EXPECT_EQ(read.time, c.time);
+    if (c.fault == nullptr) {
+      EXPECT_EQ(read.fault, "");
+    } else {
+      EXPECT_NE(read.fault.find(c.fault), std::string::npos) << read.fault;
+    }
+  }
+}
+
+// report.csv has each time twice; a spreadsheet may write the second back with fewer decimals.
+TEST(ImportCells, TheTwoColumnsOfATimeAgreeWhenOneIsARoundingOfTheOther) {
+  struct Case {
+    const char* ms;
+    const char* written;
+    bool same;
+  };
+  const Case cases[] = {
+      {"83456", "1:23.456", true},  {"83456", "01:23.46", true}, {"83456", "1:23.5", true},
+      {"83456", "1:23", true},      {"83500", "1m23.5s", true},  {"83449", "1:23.4", true},
+      {"83456", "1:23.457", false}, {"83456", "1:23.4", false},  {"83456", "1:24", false},
+      {"83456", "83456", true},     {"83456", "83457", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ms) + " / " + c.written);
+    EXPECT_EQ(importer::SameTime(ReadTimeCell(c.ms), ReadTimeCell(c.written)), c.same);
+  }
+}
+
+TEST(ImportCells, TextsComeInAsTheDriverFilesHoldThem) {
+  struct Case {
+    const char* cell;
+    const char* text;  // code page 437
+    bool cut;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"Jo", "Jo", false, nullptr},
+      {"R\xC3\xA4ikk\xC3\xB6nen", "R\x84ikk\x94nen", false, nullptr},
+      {"Maximilianoooooooo", "Maximilianooooo", true, nullptr},
+      {"'=Jo", "=Jo", false, nullptr},  // the report's guard against formulas
+      {"'-Lee", "-Lee", false, nullptr},
+      {"'Ace", "'Ace", false, nullptr},  // an apostrophe of the name's own
+      {"\xE6\x9D\x8E", "", false, "characters that Lapvault cannot show"},
+      {"J\xF6rg", "", false, "is not UTF-8"},
+      {"Jo\r\nJo", "", false, "control character"},
+      {"Fast\x1ATeam", "", false, "control character"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const importer::TextCell read = ReadTextCell(c.cell, 15);
+    if (c.fault == nullptr) {
+      EXPECT_EQ(read.fault, "");
+      EXPECT_EQ(read.text, c.text);
+      EXPECT_EQ(read.cut, c.cut);
+    } else {
+      EXPECT_NE(read.fault.find(c.fault), std::string::npos) << read.fault;
+    }
+  }
+}
+
+TEST(ImportCells, ACircuitIsNamedByItsNumberOrItsName) {
+  for (int c = 1; c <= circuits::kCircuits; ++c) circuits::Circuits[c] = "";
+  circuits::Circuits[1] = std::string_view("Monza");
+  circuits::Circuits[5] = std::string_view("Monaco  ");  // blanks the file may hold
+  circuits::Circuits[16] = std::string_view("N\x81rburgring");
+  struct Case {
+    const char* cell;
+    int circuit;
+  };
+  const Case cases[] = {
+      {"1", 1},
+      {"01", 1},
+      {"16", 16},
+      {"monza", 1},
+      {" MONACO ", 5},
+      {"Monaco", 5},
+      {"N\xC3\x9C"
+       "RBURGRING",
+       16},
+      {"0", 0},
+      {"17", 0},
+      {"100", 0},
+      {"Monzza", 0},
+      {"", 0},
+      {"Mon", 0},
+      {"-1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.cell + "\"");
+    EXPECT_EQ(FindCircuit(c.cell), c.circuit);
+  }
+}
+
+}  // namespace
+}  // namespace import_test
