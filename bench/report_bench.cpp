@@ -1,6 +1,8 @@
 // lapvault-report-bench [RUNS]: writes the report of the book in the current directory RUNS
-// times (21 unless told) and prints the median time of one write and the size of report.pdf.
-// The book is read as the program reads it at start-up; the files are written as p writes them.
+// times (21 unless told), as p writes it (report.pdf and report.csv, each on the disk before
+// it replaces the old one). Prints one line: the median milliseconds of one write, the bytes of
+// report.pdf, and the bytes the PDF would have with its pages uncompressed (as in a build
+// without zlib). The book is read as the program reads it at start-up.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "store/report.h"
+#include "store/report_pdf.h"
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
@@ -24,14 +27,16 @@ int main(int argc, char** argv) {
   drivers::ScanDriverFiles();
   for (std::int16_t i = 1; i <= drivers::MaxAantal; ++i)
     drivers::LoadDriver(drivers::DriverFiles[i], i);
+  const report::PrintTime when = {2025, 3, 1, 12, 0, 0};
   std::vector<double> ms;
   for (int run = 0; run < runs; ++run) {
     const auto start = std::chrono::steady_clock::now();
-    const report::Outcome outcome = report::WriteReport({2025, 3, 1, 12, 0, 0});
+    const report::Outcome outcome = report::WriteReport(when);
     const auto end = std::chrono::steady_clock::now();
     if (outcome.error != 0) {
-      std::fprintf(stderr, "report-bench: %.*s: error %d\n", static_cast<int>(outcome.file.size()),
-                   outcome.file.data(), outcome.error);
+      std::fprintf(stderr, "report-bench: %.*s: %.*s\n", static_cast<int>(outcome.file.size()),
+                   outcome.file.data(), static_cast<int>(platform::ReasonFor(outcome.error).size()),
+                   platform::ReasonFor(outcome.error).data());
       return 1;
     }
     ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
@@ -39,7 +44,7 @@ int main(int argc, char** argv) {
   std::sort(ms.begin(), ms.end());
   struct stat info {};
   if (::stat("report.pdf", &info) != 0) return 1;
-  std::printf("drivers %d, median %.1f ms of %d writes, report.pdf %lld bytes\n",
-              drivers::MaxAantal, ms[ms.size() / 2], runs, static_cast<long long>(info.st_size));
+  std::printf("%.1f %lld %zu\n", ms[ms.size() / 2], static_cast<long long>(info.st_size),
+              report::PdfReport(when, false).size());
   return 0;
 }

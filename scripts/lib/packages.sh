@@ -1,5 +1,7 @@
+# shellcheck shell=bash
 # need_packages PKG...: makes sure the Debian packages are installed. As root it installs what
-# is missing; otherwise it prints the one apt-get line to run and stops.
+# is missing, saying so in one line and showing apt's log only when the install fails;
+# otherwise it prints the one apt-get line to run and stops.
 need_packages() {
   local missing=()
   local package
@@ -9,12 +11,17 @@ need_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing ${missing[*]}" >&2
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2 &&
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2 || {
+    echo "Installing the Debian packages ${missing[*]}" >&2
+    local log
+    log=$(mktemp)
+    if ! { DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"; } >"$log" 2>&1; then
+      cat "$log" >&2
+      rm -f "$log"
       echo "apt-get could not install ${missing[*]}" >&2
       exit 1
-    }
+    fi
+    rm -f "$log"
   else
     echo "Lapvault needs these Debian packages first:" >&2
     echo "  sudo apt-get install -y ${missing[*]}" >&2

@@ -12,10 +12,10 @@ namespace {
 
 constexpr int kCatalog = 1;
 constexpr int kPageTree = 2;
-constexpr int kFirstFont = 3;
+constexpr int kResources = 3;
+constexpr int kFirstFont = 4;
 constexpr std::array<StandardFont, 2> kFonts = {StandardFont::kHelvetica,
                                                 StandardFont::kHelveticaBold};
-constexpr int kResources = kFirstFont + static_cast<int>(kFonts.size());
 
 // Ten digits with leading zeros, as the cross-reference table has its offsets.
 std::string TenDigits(std::size_t value) {
@@ -25,6 +25,10 @@ std::string TenDigits(std::size_t value) {
 
 std::string Reference(int number) {
   return std::to_string(number) + " 0 R";
+}
+
+std::string FormName(std::size_t index) {
+  return std::string("/Fm") + std::to_string(index);
 }
 
 }  // namespace
@@ -69,7 +73,7 @@ std::string_view FontResource(StandardFont font) {
 PdfDocument::PdfDocument(bool compress) : compress_(compress) {
   // The second line tells programs that look for it that the file holds binary bytes.
   bytes_ = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-  offsets_.assign(kResources + 1, 0);
+  offsets_.assign(kFirstFont + kFonts.size(), 0);
   BeginObject(kCatalog);
   bytes_ += "<< /Type /Catalog /Pages " + Reference(kPageTree) + " >>\n";
   EndObject();
@@ -79,16 +83,6 @@ PdfDocument::PdfDocument(bool compress) : compress_(compress) {
               " /Encoding /WinAnsiEncoding >>\n";
     EndObject();
   }
-  BeginObject(kResources);
-  bytes_ += "<< /Font <<";
-  for (std::size_t i = 0; i < kFonts.size(); ++i) {
-    bytes_ += ' ';
-    bytes_ += FontResource(kFonts[i]);
-    bytes_ += ' ';
-    bytes_ += Reference(kFirstFont + static_cast<int>(i));
-  }
-  bytes_ += " >> >>\n";
-  EndObject();
 }
 
 int PdfDocument::BeginObject(int number) {
@@ -105,12 +99,15 @@ void PdfDocument::EndObject() {
   bytes_ += "endobj\n";
 }
 
-void PdfDocument::Stream(std::string_view content) {
+// The stream's dictionary is open already when its other entries have been written.
+void PdfDocument::Stream(std::string_view content, bool dictionary_open) {
   const std::optional<std::string> deflated =
       compress_ ? platform::Deflated(content) : std::nullopt;
   const std::string_view data = deflated ? std::string_view(*deflated) : content;
-  bytes_ += "<< /Length " + std::to_string(data.size()) +
-            (deflated ? " /Filter /FlateDecode" : "") + " >>\nstream\n";
+  bytes_ += dictionary_open ? "/Length " : "<< /Length ";
+  bytes_ += std::to_string(data.size());
+  if (deflated) bytes_ += " /Filter /FlateDecode";
+  bytes_ += " >>\nstream\n";
   bytes_ += data;
   bytes_ += "\nendstream\n";
 }
@@ -127,7 +124,40 @@ void PdfDocument::AddPage(std::string_view content) {
   pages_.push_back(page);
 }
 
+std::string PdfDocument::AddForm(std::string_view content, double left, double bottom, double right,
+                                 double top) {
+  const int form = BeginObject();
+  const std::string box =
+      PdfNumber(left) + " " + PdfNumber(bottom) + " " + PdfNumber(right) + " " + PdfNumber(top);
+  bytes_ += "<< /Type /XObject /Subtype /Form /BBox [" + box + "] ";
+  Stream(content, true);
+  EndObject();
+  forms_.push_back(form);
+  return FormName(forms_.size());
+}
+
 std::string PdfDocument::Finish(const DocumentInfo& info) {
+  BeginObject(kResources);
+  bytes_ += "<< /Font <<";
+  for (std::size_t i = 0; i < kFonts.size(); ++i) {
+    bytes_ += ' ';
+    bytes_ += FontResource(kFonts[i]);
+    bytes_ += ' ';
+    bytes_ += Reference(kFirstFont + static_cast<int>(i));
+  }
+  bytes_ += " >>";
+  if (!forms_.empty()) {
+    bytes_ += " /XObject <<";
+    for (std::size_t i = 0; i < forms_.size(); ++i) {
+      bytes_ += ' ';
+      bytes_ += FormName(i + 1);
+      bytes_ += ' ';
+      bytes_ += Reference(forms_[i]);
+    }
+    bytes_ += " >>";
+  }
+  bytes_ += " >>\n";
+  EndObject();
   BeginObject(kPageTree);
   bytes_ += "<< /Type /Pages /Kids [";
   for (std::size_t i = 0; i < pages_.size(); ++i) {

@@ -37,6 +37,11 @@ class PdfDocument {
 
   // Appends the operators of one page, in the coordinates of PDF (points, origin bottom left).
   void AddPage(std::string_view content);
+  // A drawing kept once and placed on the pages as often as needed: the operators, in the
+  // coordinates of the box (left, bottom, right, top) around them. Gives its name among the
+  // resources of every page, "/Fm1", for the Do operator.
+  std::string AddForm(std::string_view content, double left, double bottom, double right,
+                      double top);
   int Pages() const { return static_cast<int>(pages_.size()); }
   // The whole file.
   std::string Finish(const DocumentInfo& info);
@@ -44,12 +49,13 @@ class PdfDocument {
  private:
   int BeginObject(int number = 0);
   void EndObject();
-  void Stream(std::string_view content);
+  void Stream(std::string_view content, bool dictionary_open = false);
 
   bool compress_;
   std::string bytes_;
   std::vector<std::size_t> offsets_;  // of object n at n; object 0 is the free list's head
   std::vector<int> pages_;            // the object numbers of the pages
+  std::vector<int> forms_;            // the object numbers of the forms
 };
 
 }  // namespace report

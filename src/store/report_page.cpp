@@ -99,19 +99,28 @@ void Shade(Pen& pen, double x, double y, double width, double height, double gre
   Set(pen, pen.set_fill, ink);
 }
 
+// Drawn once into the document and placed wherever it is needed: the records table has a
+// circle for every driver and circuit, four hundred in a full book.
 void Circle(Pen& pen, double x, double y, double radius, double width, std::optional<Rgb> fill) {
-  const std::string ink = InkHeld(pen);
-  if (fill) Set(pen, pen.set_fill, Colour(*fill) + " rg");
-  Width(pen, width);
-  const double k = radius * kQuarterCircle;
-  const double r = radius;
-  pen.content += At(x + r, y) + " m\n";
-  pen.content += At(x + r, y + k) + " " + At(x + k, y + r) + " " + At(x, y + r) + " c\n";
-  pen.content += At(x - k, y + r) + " " + At(x - r, y + k) + " " + At(x - r, y) + " c\n";
-  pen.content += At(x - r, y - k) + " " + At(x - k, y - r) + " " + At(x, y - r) + " c\n";
-  pen.content += At(x + k, y - r) + " " + At(x + r, y - k) + " " + At(x + r, y) + " c\n";
-  pen.content += fill ? "b\n" : "s\n";
-  Set(pen, pen.set_fill, ink);
+  std::string paint = pen.set_stroke.empty() ? "0 G" : pen.set_stroke;
+  if (fill) paint += std::string(" ") + Colour(*fill) + " rg";
+  paint += std::string(" ") + PdfNumber(width) + " w";
+  const std::string key = PdfNumber(radius) + " " + paint;
+  auto form = pen.forms.find(key);
+  if (form == pen.forms.end()) {
+    const double r = radius;
+    const double k = r * kQuarterCircle;
+    const auto p = [](double px, double py) { return PdfNumber(px) + " " + PdfNumber(py); };
+    std::string path = paint + "\n" + p(r, 0) + " m\n";
+    path += p(r, k) + " " + p(k, r) + " " + p(0, r) + " c\n";
+    path += p(-k, r) + " " + p(-r, k) + " " + p(-r, 0) + " c\n";
+    path += p(-r, -k) + " " + p(-k, -r) + " " + p(0, -r) + " c\n";
+    path += p(k, -r) + " " + p(r, -k) + " " + p(r, 0) + " c\n";
+    path += fill ? "b\n" : "s\n";
+    const double edge = r + width;
+    form = pen.forms.emplace(key, pen.document->AddForm(path, -edge, -edge, edge, edge)).first;
+  }
+  pen.content += "q 1 0 0 1 " + At(x, y) + " cm " + form->second + " Do Q\n";
 }
 
 void BeginPage(Pen& pen) {

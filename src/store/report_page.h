@@ -4,6 +4,7 @@
 // corner of the page, text at its baseline, as the report is laid out.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,8 @@ struct Pen {
   std::string set_fill;
   std::string set_stroke;
   std::string set_width;
+  // The drawings kept once in the document, by what they draw.
+  std::map<std::string, std::string> forms;
 };
 
 // Code page 437 text as the page takes it.

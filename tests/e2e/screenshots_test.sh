@@ -1,7 +1,8 @@
 #!/bin/sh
 # The screenshots of the README are the ones the committed replay scripts make: every
 # docs/screens/NAME.replay, run by scripts/make-screenshots, gives docs/NAME.png byte for byte,
-# and docs/ holds no screenshot that no script makes.
+# docs/ holds no screenshot that no script makes, and the screenshots stay small (compressed:
+# a few kilobytes a screen, 100 KB for all of them at most).
 # Usage: screenshots_test.sh SOURCE_DIR LAPVAULT_REPLAY
 set -u
 src="$1"
@@ -27,4 +28,11 @@ for png in "$src"/docs/*.png; do
     failures=$((failures + 1))
   fi
 done
+total=$(cat "$src"/docs/*.png | wc -c)
+if [ "$total" -le 100000 ]; then
+  echo "ok: the screenshots take $total bytes in all"
+else
+  echo "FAILED: the screenshots take $total bytes in all, more than 100000"
+  failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ]

@@ -1,6 +1,10 @@
 #!/bin/sh
-# Builds the Debian package, unpacks it into a scratch root, prepares a fresh book with the
-# installed launcher and runs the installed lapvault-replay in it.
+# Builds the Debian package and checks it as a distribution would: lintian gives no tag at all
+# (informational and pedantic ones included), the AppStream metadata and the desktop entry are
+# valid, every manual page renders without a warning, and the installed commands answer
+# --help, --version and an unknown option. Then it unpacks the package into a scratch root,
+# prepares a fresh book with the installed launcher and runs the installed lapvault-replay in
+# it.
 # Usage: package_test.sh SOURCE_DIR WORK_DIR
 set -eu
 src="$1"
@@ -27,9 +31,61 @@ for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-import usr/bi
   usr/share/lapvault/Circuits.dat usr/share/lapvault/exit_10.plm \
   usr/share/applications/lapvault.desktop \
   usr/share/icons/hicolor/32x32/apps/lapvault.png usr/share/icons/hicolor/64x64/apps/lapvault.png \
-  usr/share/icons/hicolor/128x128/apps/lapvault.png; do
+  usr/share/icons/hicolor/128x128/apps/lapvault.png \
+  usr/share/doc/lapvault/copyright usr/share/doc/lapvault/changelog.gz \
+  usr/share/metainfo/org.lapvault.lapvault.metainfo.xml \
+  usr/share/man/man1/lapvault.1.gz usr/share/man/man1/lapvault-launcher.1.gz \
+  usr/share/man/man1/lapvault-replay.1.gz; do
   [ -e "$work/root/$f" ] || { echo "FAILED: $f is not installed"; exit 1; }
 done
+
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# --allow-root only keeps lintian from warning about the user that runs it.
+tags=$(lintian --allow-root --info --display-experimental --pedantic "$deb" 2>&1) ||
+  fail "lintian ended with exit code $?"
+[ -z "$tags" ] || fail "lintian tags:
+$tags"
+
+metainfo="$work/root/usr/share/metainfo/org.lapvault.lapvault.metainfo.xml"
+report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) ||
+  fail "appstreamcli validate ended with exit code $?"
+if echo "$report" | grep -q '^[EWIP]: '; then fail "appstreamcli validate: $report"; fi
+grep -q '<launchable type="desktop-id">lapvault.desktop</launchable>' "$metainfo" ||
+  fail "the metainfo does not launch lapvault.desktop"
+[ "$(grep -c '<screenshot' "$metainfo")" -ge 3 ] || fail "the metainfo has too few screenshots"
+report=$(desktop-file-validate "$work/root/usr/share/applications/lapvault.desktop" 2>&1) ||
+  fail "desktop-file-validate ended with exit code $?"
+[ -z "$report" ] || fail "desktop-file-validate: $report"
+
+for page in "$work"/root/usr/share/man/man1/*.1.gz; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+  MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q '^EXIT STATUS' ||
+    fail "$(basename "$page") has no EXIT STATUS"
+done
+for command in "$work"/root/usr/bin/*; do
+  name=$(basename "$command")
+  [ -e "$work/root/usr/share/man/man1/$name.1.gz" ] || fail "$name has no manual page"
+  # No display is needed to answer these, and none may be opened.
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$command" --help 2>"$work/err") ||
+    fail "$name --help ended with exit code $?"
+  [ "$(echo "$out" | head -n 1 | cut -d ' ' -f 1-2)" = "Usage: $name" ] ||
+    fail "$name --help does not begin with its usage line"
+  [ ! -s "$work/err" ] || fail "$name --help wrote to standard error"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$command" --version 2>"$work/err") ||
+    fail "$name --version ended with exit code $?"
+  [ "$out" = "Lapvault 1.0" ] || fail "$name --version says '$out', not 'Lapvault 1.0'"
+  code=0
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$command" --bogus 2>"$work/err") || code=$?
+  [ "$code" -eq 2 ] || fail "$name --bogus ended with exit code $code, not 2"
+  [ -z "$out" ] || fail "$name --bogus wrote to standard output"
+  [ "$(wc -l < "$work/err")" -eq 1 ] && grep -q "^$name: unknown option --bogus" "$work/err" ||
+    fail "$name --bogus does not name the option in one line: $(cat "$work/err")"
+done
+[ "$failures" -eq 0 ] || exit 1
+echo "ok: lintian, AppStream, the desktop entry, the manual pages and the commands' options"
 
 HOME="$work/home" "$work/root/usr/bin/lapvault-launcher" --prepare-only
 book="$work/home/Lapvault"

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <map>
+#include <regex>
 #include <string>
 
 #include "store/drivers.h"
@@ -34,7 +35,8 @@ struct Objects {
   int streams = 0;
 };
 
-// The objects of the file in order, read by the lengths their streams declare.
+// The objects of the file in order, read by the lengths their streams declare. A stream's
+// dictionary is kept without its length and filter, which differ between the two forms.
 Objects ReadObjects(const std::string& pdf) {
   Objects objects;
   std::size_t at = pdf.find("\n1 0 obj\n") + 1;
@@ -43,16 +45,19 @@ Objects ReadObjects(const std::string& pdf) {
     if (head == std::string::npos) break;
     const int number = std::stoi(pdf.substr(at, head - at));
     std::size_t body = head + 7;
-    std::string text;
-    if (pdf.compare(body, 11, "<< /Length ") == 0) {
-      const std::size_t length = std::stoul(pdf.substr(body + 11));
-      const std::size_t data = pdf.find(">>\nstream\n", body) + 10;
-      const bool filtered = pdf.substr(body, data - body).find("/FlateDecode") != std::string::npos;
-      const std::string_view bytes = std::string_view(pdf).substr(data, length);
-      text = "stream " + (filtered ? Inflated(bytes) : std::string(bytes));
+    const std::size_t line_end = pdf.find('\n', body);
+    std::string text = pdf.substr(body, line_end - body);
+    std::smatch length;
+    if (pdf.compare(line_end, 8, "\nstream\n") == 0 &&
+        std::regex_search(text, length, std::regex(" ?/Length (\\d+)"))) {
+      const std::size_t size = std::stoul(length[1]);
+      const bool filtered = text.find(" /Filter /FlateDecode") != std::string::npos;
+      text = std::regex_replace(text, std::regex(" ?/Length \\d+| /Filter /FlateDecode"), "");
+      const std::string_view bytes = std::string_view(pdf).substr(line_end + 8, size);
+      text += " stream " + (filtered ? Inflated(bytes) : std::string(bytes));
       objects.compressed += filtered;
       ++objects.streams;
-      body = data + length;
+      body = line_end + 8 + size;
       EXPECT_EQ(pdf.compare(body, 11, "\nendstream\n"), 0) << "object " << number;
       body += 11;
     } else {
