@@ -33,7 +33,7 @@ bool TimesFit(const drivers::DriverRec& driver) {
 
 // A line end or the end-of-file character in a text would end its line when written.
 bool OneLine(std::string_view text) {
-  return text.find('\r') == std::string_view::npos &&
+  return text.find_first_of("\r\n") == std::string_view::npos &&
          text.find(platform::kEndOfFile) == std::string_view::npos;
 }
 

@@ -119,17 +119,18 @@ inline void WriteInput(const std::string& name, const std::uint8_t* data, std::s
 }
 
 // The lines of a DOS text file, read by other means than the program's reader: a CR ends a
-// line and takes one LF right after it along, a Ctrl-Z ends the file wherever it stands. Each
-// line is cut to its first max_length characters.
+// line and takes one LF right after it along, an LF alone ends a line too, a Ctrl-Z ends the
+// file wherever it stands. Each line is cut to its first max_length characters.
 inline std::vector<std::string> DosLines(std::string_view input, std::size_t max_length) {
   input = input.substr(0, input.find(platform::kEndOfFile));
   std::vector<std::string> lines;
   while (!input.empty()) {
-    const std::size_t end = input.find('\r');
+    const std::size_t end = input.find_first_of("\r\n");
     lines.emplace_back(input.substr(0, std::min(end, max_length)));
     if (end == std::string_view::npos) break;
+    const bool cr = input[end] == '\r';
     input.remove_prefix(end + 1);
-    if (!input.empty() && input.front() == '\n') input.remove_prefix(1);
+    if (cr && !input.empty() && input.front() == '\n') input.remove_prefix(1);
   }
   return lines;
 }

@@ -1,8 +1,8 @@
 // "Help.txt" is plain text the user may replace. The help viewer reads it as 80-character
-// lines: 37 for page 1, and for page 2 those after them until the end of the file. Whatever
-// the file holds, the reading ends, each line is the line of the file as the text-file rules
-// cut it, and the viewer, paged to and fro with the mouse, shows those lines and draws
-// nowhere but in its heading, its button and its page.
+// lines, 37 a page: page 1, page 2 and further pages until the end of the file. Whatever the
+// file holds, the reading ends, each line is the line of the file as the text-file rules cut
+// it, and the viewer, paged to and fro with the mouse, shows those lines and draws nowhere but
+// in its heading, its button and its page, above the status bar.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,8 +20,9 @@
 namespace {
 
 constexpr int kFirstPageLines = 37;
-// Line 39 of page 2 stands on the page buttons, and text from x = 70 on has room for 71 cells.
-constexpr int kSecondPageLinesShown = 38;
+// Every page holds 37 lines; screen line 38 stays empty above the page buttons. Text from
+// x = 70 on has room for 71 cells.
+constexpr int kPageLines = 37;
 constexpr int kColumnsShown = 71;
 constexpr std::size_t kLineLength = 80;
 constexpr int kPageColour = 7;
@@ -76,12 +77,13 @@ void ReadAsTheViewerDoes(const std::vector<std::string>& lines) {
   return true;
 }
 
-void CheckPage(const std::vector<std::string>& lines, std::size_t from, int count) {
-  for (int i = 1; i <= count; ++i) {
+void CheckPage(const std::vector<std::string>& lines, std::size_t from) {
+  for (int i = 1; i <= kPageLines; ++i) {
     const std::size_t n = from + static_cast<std::size_t>(i - 1);
     fuzz::Check(PageLineShows(i, n < lines.size() ? lines[n] : std::string()),
                 "the page does not show its line");
   }
+  fuzz::Check(PageLineShows(kPageLines + 1, std::string()), "a page runs on to its 38th line");
 }
 
 void Click(std::int64_t ms, int x, int y) {
@@ -97,11 +99,16 @@ void ShowAndPage(const std::vector<std::string>& lines) {
   fuzz::FuzzBackend& backend = fuzz::Backend();
   backend.ClearScript();
   const std::int64_t t = backend.ElapsedMs();
-  backend.At(t + 100, [&] { CheckPage(lines, 0, kFirstPageLines); });
+  backend.At(t + 100, [&] { CheckPage(lines, 0); });
   Click(t + 200, 200, 440);
-  backend.At(t + 500, [&] { CheckPage(lines, kFirstPageLines, kSecondPageLinesShown); });
-  Click(t + 600, 100, 440);
-  Click(t + 1000, 400, 300);
+  backend.At(t + 500, [&] { CheckPage(lines, kFirstPageLines); });
+  Click(t + 600, 200, 440);  // Page 2 again: page 3 when there is one, else page 2 again
+  backend.At(t + 900, [&] {
+    const bool third = lines.size() > static_cast<std::size_t>(kFirstPageLines + kPageLines);
+    CheckPage(lines, third ? kFirstPageLines + kPageLines : kFirstPageLines);
+  });
+  Click(t + 1000, 100, 440);
+  Click(t + 1400, 400, 300);
   // Should the viewer not have ended, it is let go and the input counts as a finding.
   bool given_up = false;
   backend.At(t + 60000, [&] {
@@ -116,7 +123,7 @@ void ShowAndPage(const std::vector<std::string>& lines) {
   fuzz::Check(!given_up, "the help viewer did not end with a click beside its buttons");
   platform::MouseButtonsAre(0);
   const long outside = fuzz::ChangedOutside(before, platform::FramebufferPixels(),
-                                            {{10, 60, 50, 100}, {70, 30, 639, 479}});
+                                            {{10, 60, 50, 100}, {70, 30, 639, 450}});
   fuzz::Check(outside < 0, "the help viewer drew outside its place");
 }
 

@@ -62,7 +62,9 @@ void CheckMerge(std::string_view input) {
   const importer::Import import = importer::ImportRows(input, importer::Options{});
   fuzz::Check(drivers::MaxAantal <= drivers::kScanLimit, "a driver beyond the 25th");
   if (!import.fault.empty()) return;
-  fuzz::Check(static_cast<int>(import.refused.size()) <= import.rows, "more refused than read");
+  fuzz::Check(import.rows_refused <= import.rows, "more refused than read");
+  fuzz::Check(import.refused.size() == static_cast<std::size_t>(import.rows_refused),
+              "a refused row that is not listed");
   for (const importer::Event& event : import.events) {
     fuzz::Check(event.slot >= 1 && event.slot <= drivers::MaxAantal, "an event outside the table");
     if (event.what != importer::Event::kTime) continue;

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "platform/backends/window_backend.h"
 #include "platform/machine.h"
+#include "platform/stop_signals.h"
 #include "shell/main_program.h"
 
 namespace {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
   static platform::WindowBackend window;
   platform::InstallBackend(&window);
+  platform::CatchStopSignals();
   platform::PowerOn();
   platform::ExitProgram(RunProgram());
 }

@@ -70,6 +70,10 @@ std::filesystem::path DefaultBook() {
 
 void EnterBook(const std::filesystem::path& book) {
   std::error_code error;
+  if (!std::filesystem::exists(book, error) && !error) {
+    Fail("there is no book " + book.string() +
+         "; start Lapvault once to make it, or name the book with --book");
+  }
   std::filesystem::current_path(book, error);
   if (error) Fail("cannot open the book " + book.string() + ": " + error.message());
   if (!platform::FindEntry("Circuits.dat"))
@@ -138,5 +142,5 @@ int main(int argc, char** argv) {
   } else {
     std::puts("Dry run: nothing was written. Run again with --apply to write these changes.");
   }
-  platform::ExitProgram(import.refused.empty() ? kAllTaken : kSomeRefused);
+  platform::ExitProgram(import.rows_refused == 0 ? kAllTaken : kSomeRefused);
 }

@@ -9,6 +9,7 @@
 #include "app/replay/replay_script.h"
 #include "platform/machine.h"
 #include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
 #include "shell/main_program.h"
 
 namespace {
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   }
   static replay::ReplayBackend backend(std::move(script), stdout, stderr);
   platform::InstallBackend(&backend);
+  platform::CatchStopSignals();
   platform::PowerOn();
   platform::ExitProgram(RunProgram());
 }

@@ -216,7 +216,9 @@ void TakeRow(Merge& merge, const Record& record) {
     if (created) fault = CreateDriver(merge, row, slot);
   }
   if (!fault.empty()) {
-    merge.import.refused.push_back({record.line, fault});
+    ++merge.import.rows_refused;
+    if (merge.import.refused.size() < kMostRefusalsListed)
+      merge.import.refused.push_back({record.line, fault});
     return;
   }
   // A driver made by this row has the row's team already.
@@ -277,6 +279,7 @@ Import ImportRows(std::string_view csv, const Options& options) {
     ++import.rows;
     TakeRow(merge, record);
   }
+  if (import.rows == 0) import.notes.push_back("the file holds no rows after its first line");
   return import;
 }
 

@@ -6,6 +6,7 @@
 // wrong in it is refused whole: nothing of it goes in.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ namespace importer {
 struct Options {
   bool replace = false;
 };
+
+// No real file has nearly so many bad rows (a book holds 1,200 times); a file of millions of
+// them is listed no further, so that its list cannot fill the memory.
+inline constexpr std::size_t kMostRefusalsListed = 100000;
 
 struct Refusal {
   int line = 0;
@@ -43,7 +48,8 @@ struct Import {
   std::string fault;  // the file cannot be imported at all; nothing was taken
   std::vector<std::string> notes;
   std::vector<Event> events;
-  std::vector<Refusal> refused;
+  std::vector<Refusal> refused;  // the first kMostRefusalsListed of them
+  int rows_refused = 0;
   int rows = 0;
   int times_given = 0;  // cells of taken rows that held a time
 };

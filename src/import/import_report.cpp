@@ -67,7 +67,7 @@ std::string Summary(const Import& import) {
                      "; times improved: " + std::to_string(improved);
   if (slower > 0) line += "; times replaced by slower ones: " + std::to_string(slower);
   return line + "; times left alone: " + std::to_string(left_alone) +
-         "; rows refused: " + std::to_string(import.refused.size()) + ".\n";
+         "; rows refused: " + std::to_string(import.rows_refused) + ".\n";
 }
 
 }  // namespace
@@ -81,6 +81,10 @@ std::string ImportReport(const Import& import) {
   text += Summary(import);
   for (const Refusal& refusal : import.refused)
     text += "line " + std::to_string(refusal.line) + " refused: " + refusal.why + "\n";
+  if (import.rows_refused > static_cast<int>(import.refused.size())) {
+    text += "... and " + std::to_string(import.rows_refused - import.refused.size()) +
+            " rows more refused, after line " + std::to_string(import.refused.back().line) + "\n";
+  }
   return text;
 }
 

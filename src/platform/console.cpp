@@ -4,15 +4,24 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/machine.h"
 
 namespace platform {
 namespace {
 
-// Far more than the old 15-key buffer, but bounded so that a stuck key cannot eat memory.
-constexpr std::size_t kKeyBufferSize = 4096;
+// The PC keyboard buffer held 15 keys. Keys that no screen reads wait here, so a command key
+// held down in a screen that reads none would otherwise run its command many times after it.
+constexpr std::size_t kKeyBufferSize = 15;
+
+// One key: a code, or a key of two codes (0, then its scan code), which fills one place.
+struct Key {
+  std::uint8_t code;
+  bool extended;
+};
 
 struct ConsoleState {
-  std::deque<std::uint8_t> keys;
+  std::deque<Key> keys;
+  bool scan_code_next = false;  // the 0 of the first key has been read
   int bells = 0;
   int text_attribute = 7;
   int text_screen_clears = 0;
@@ -20,26 +29,37 @@ struct ConsoleState {
 
 ConsoleState console;
 
-void Buffer(std::uint8_t code) {
-  if (console.keys.size() < kKeyBufferSize) console.keys.push_back(code);
+// A full buffer drops the key, as the PC did.
+void Buffer(Key key) {
+  if (console.keys.size() < kKeyBufferSize) console.keys.push_back(key);
 }
 
 }  // namespace
 
 bool KeyPressed() {
   CurrentBackend().Poll();
+  AnswerStopRequest();
   return !console.keys.empty();
 }
 
 std::uint8_t ReadKey() {
-  while (console.keys.empty()) CurrentBackend().Poll();
-  const std::uint8_t code = console.keys.front();
+  while (console.keys.empty()) {
+    CurrentBackend().Poll();
+    AnswerStopRequest();
+  }
+  const Key key = console.keys.front();
+  if (key.extended && !console.scan_code_next) {
+    console.scan_code_next = true;
+    return 0;
+  }
+  console.scan_code_next = false;
   console.keys.pop_front();
-  return code;
+  return key.code;
 }
 
 void Delay(int ms) {
   if (ms > 0) CurrentBackend().Pause(ms);
+  AnswerStopRequest();
 }
 
 void Bell() {
@@ -66,16 +86,15 @@ void SetTextAttribute(int attribute) {
 }
 
 void KeyTyped(std::uint8_t code) {
-  Buffer(code);
+  Buffer({code, false});
 }
 
 void ExtendedKeyTyped(std::uint8_t scan_code) {
-  Buffer(0);
-  Buffer(scan_code);
+  Buffer({scan_code, true});
 }
 
 void TextTyped(std::string_view utf8) {
-  for (char c : Utf8ToCp437(utf8)) Buffer(static_cast<std::uint8_t>(c));
+  for (char c : Utf8ToCp437(utf8)) Buffer({static_cast<std::uint8_t>(c), false});
 }
 
 int BellCount() {

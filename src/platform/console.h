@@ -3,7 +3,8 @@
 //
 // Key codes are those of the PC keyboard: Enter 13, Backspace 8, Tab 9, Esc 27, other
 // characters their code page 437 byte. Keys that deliver two codes (function and cursor keys)
-// give 0 first and then the scan code.
+// give 0 first and then the scan code. The buffer holds 15 keys, as the PC's did (a key of two
+// codes is one key); a key typed while it is full is dropped.
 #pragma once
 
 #include <cstdint>

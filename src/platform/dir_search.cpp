@@ -43,7 +43,7 @@ bool DirectorySearch::FindFirst(std::string_view pattern, int attribute) {
   for (const std::string& entry : entries) {
     bool lossless = false;
     std::string name = Utf8ToCp437(entry, &lossless);
-    if (!lossless || name.size() > kLongestFileName) continue;
+    if (!lossless) name = entry;
     if (!WildcardMatch(pattern, name) || !Wanted(entry, attribute)) continue;
     names_.push_back(std::move(name));
   }

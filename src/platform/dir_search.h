@@ -4,9 +4,10 @@
 // Ordinary files are always found. Directories only with the directory attribute (16) and
 // hidden files (names starting with a dot) only with the hidden attribute (2); the archive
 // attribute (32) adds nothing, as every ordinary file carries it. Wildcards * and ? match
-// without regard to letter case. Names come in a stable order, byte for byte, in code page 437;
-// a name longer than 12 characters, or one with characters outside code page 437, could not be
-// kept or opened by the program and is passed over.
+// without regard to letter case. Names come in a stable order, byte for byte, in code page 437,
+// whatever their length. A name that code page 437 cannot spell (characters outside it, or
+// bytes that are no UTF-8) comes as the bytes the disk has; FindEntry takes such a name back
+// to its file, so it opens and saves like any other.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,6 @@ namespace platform {
 inline constexpr int kHiddenAttribute = 2;
 inline constexpr int kDirectoryAttribute = 16;
 inline constexpr int kArchiveAttribute = 32;
-inline constexpr std::size_t kLongestFileName = 12;
 
 class DirectorySearch {
  public:

@@ -37,8 +37,10 @@ std::optional<std::string> FindEntry(std::string_view name) {
   for (std::string& entry : entries) {
     if (SameNameIgnoringCase(entry, exact)) matches.push_back(std::move(entry));
   }
-  if (matches.empty()) return std::nullopt;
-  return *std::min_element(matches.begin(), matches.end());
+  if (!matches.empty()) return *std::min_element(matches.begin(), matches.end());
+  const std::string as_on_disk(name);
+  if (EntryExists(as_on_disk)) return as_on_disk;
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -17,7 +17,9 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 // The UTF-8 name of the directory entry that a code page 437 name stands for: the entry of
 // exactly that name if there is one, otherwise the first (by name) that matches without regard
-// to letter case. Nothing when no entry matches or the name is not a bare name.
+// to letter case; failing both, an entry whose own bytes are the name (how the directory
+// search hands over a name that code page 437 cannot spell). Nothing when no entry matches or
+// the name is not a bare name.
 std::optional<std::string> FindEntry(std::string_view name);
 
 }  // namespace platform

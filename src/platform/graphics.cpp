@@ -189,6 +189,12 @@ void line(int x1, int y1, int x2, int y2) {
   Changed();
 }
 
+std::string_view TextThatFits(std::string_view text, int x, int right) {
+  const int room = right - x + 1;
+  const std::size_t fit = room < 8 ? 0 : static_cast<std::size_t>(room / 8);
+  return text.substr(0, fit);
+}
+
 void outtextxy(int x, int y, std::string_view text) {
   RequireOpen();
   long long cx = x;

@@ -42,6 +42,9 @@ void bar(int left, int top, int right, int bottom);
 void line(int x1, int y1, int x2, int y2);
 // Draws code page 437 text in the 8 x 8 font; only the set pixels of each glyph are written.
 void outtextxy(int x, int y, std::string_view text);
+// The first characters of text that, drawn from column x, fit whole up to column right: a text
+// kept to its field or column is cut there rather than run into its neighbour.
+std::string_view TextThatFits(std::string_view text, int x, int right);
 void putpixel(int x, int y, int color);
 // The colour last drawn at (x, y); 0 off the screen.
 int getpixel(int x, int y);

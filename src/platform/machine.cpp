@@ -9,6 +9,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
+#include "platform/stop_signals.h"
 
 namespace platform {
 namespace {
@@ -64,6 +65,10 @@ void CloseRequested() {
   closegraph();
   if (close_procedure != nullptr) close_procedure();
   ExitProgram(0);
+}
+
+void AnswerStopRequest() {
+  if (StopRequested()) CloseRequested();
 }
 
 }  // namespace platform

@@ -29,5 +29,8 @@ void PowerOn();
 using CloseProcedure = void (*)();
 void SetCloseProcedure(CloseProcedure procedure);
 [[noreturn]] void CloseRequested();
+// When the system has asked the program to end (stop_signals.h), it ends here as on closing the
+// window. Called wherever the machine gathers input.
+void AnswerStopRequest();
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/machine.h"
 
 namespace platform {
 namespace {
@@ -37,6 +38,7 @@ void HideMouseCursor() {
 
 void ReadMouseStatus(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y) {
   CurrentBackend().Poll();
+  AnswerStopRequest();
   const bool recent = CurrentBackend().Ticks() - mouse.pressed_at_ms <= kPressKeptMs;
   buttons = mouse.buttons | (recent ? mouse.pressed : 0);
   mouse.pressed = 0;

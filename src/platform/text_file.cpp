@@ -94,7 +94,7 @@ std::string TextReader::ReadText(std::size_t max) {
   std::string text;
   while (text.size() < max) {
     const int c = Peek();
-    if (ended_ || c == '\r') break;
+    if (ended_ || c == '\r' || c == '\n') break;
     text.push_back(static_cast<char>(c));
     Advance();
   }
@@ -106,6 +106,7 @@ void TextReader::SkipLine() {
     const int c = Peek();
     if (ended_) return;
     Advance();
+    if (c == '\n') return;
     if (c == '\r') break;
   }
   if (Peek() == '\n') Advance();

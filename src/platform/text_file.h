@@ -1,9 +1,10 @@
 // Text files with the rules of the old runtime. Reading: a line ends at CR (an LF right after
-// it goes with it; an LF alone is an ordinary character), a Ctrl-Z (26) ends the file wherever
-// it stands, and reading past the end gives an empty text, the number 0 or the character 26,
-// without error. Writing: lines end with CR LF, and the file is replaced as a whole: it is
-// written to a temporary file in the same directory and renamed over the old one only when
-// everything went well, so a failed or interrupted write leaves the old file as it was.
+// it goes with it) or at an LF alone, so that a file edited on Linux reads as its author meant
+// it; a Ctrl-Z (26) ends the file wherever it stands, and reading past the end gives an empty
+// text, the number 0 or the character 26, without error. Writing: lines end with CR LF, and the
+// file is replaced as a whole: it is written to a temporary file in the same directory and renamed
+// over the old one only when everything went well, so a failed or interrupted write leaves the old
+// file as it was.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,8 @@ class TextReader {
   // The characters up to the end of the line (not consumed), at most max of them; the rest of
   // an overlong line stays unread.
   std::string ReadText(std::size_t max);
-  // Passes every character up to and including the next CR, and one LF right after it.
+  // Passes every character up to and including the next CR (and one LF right after it) or the
+  // next LF.
   void SkipLine();
   // ReadText, then SkipLine: one line into a text of its maximum length.
   template <std::size_t N>

@@ -101,13 +101,16 @@ void EventLoop(Dialog& dialog) {
   } while (!dialog.done);
 }
 
-// The dialog stays open with the Add button up again, for another name or Cancel.
+// The dialog stays open with the Add button up again, for another name or Cancel. A button
+// still held down after the refusal is let go first, as after any press, or it would try
+// Add again on every pass.
 void KeepOpen(Dialog& dialog) {
   mouse::MouseHide();
   frames::Frame3D(70, 140, 170, 160, false);
   mouse::MouseShow();
   dialog.done = false;
   dialog.add = false;
+  mouse::WaitForRelease();
 }
 
 // Another driver's file under the derived name, in any letter case, keeps the dialog open:
@@ -127,7 +130,7 @@ bool AddRefused(Dialog& dialog) {
 // from when its edits are discarded, and it would be gone after the next rebuild of the
 // table. SaveDriver has told the user why.
 bool Saved(Dialog& dialog) {
-  if (drivers::SaveDriver(dialog.n)) return true;
+  if (drivers::SaveNewDriver(dialog.n) == drivers::SaveResult::kSaved) return true;
   KeepOpen(dialog);
   return false;
 }

@@ -26,7 +26,8 @@ constexpr int kLeave = 0;
 constexpr int kBestTimesPage = 1;
 constexpr int kOverallPage = 2;
 
-// The lines are numbered as they are shown: drivers without a time use up no number.
+// The lines are numbered as they are shown: drivers without a time use up no number. A line
+// is cut before the time column.
 void DrawRankedLines(const rankings::Podium& podium, TimeKind kind, std::int16_t label_y) {
   for (int line = 1; line <= podium.count; ++line) {
     const DriverRec& driver = Drivers[podium.place[line]];
@@ -37,7 +38,7 @@ void DrawRankedLines(const rankings::Podium& podium, TimeKind kind, std::int16_t
     text += driver.Firstname;
     text += ' ';
     text += driver.Lastname;
-    platform::outtextxy(75, y, text);
+    platform::outtextxy(75, y, platform::TextThatFits(text, 75, 299));
     lap_times::DrawLapTime(300, y, (driver.*kind)[circuits::T_Select]);
   }
 }
@@ -57,6 +58,7 @@ void DrawBestTimesPage() {
   mouse::MouseHide();
   platform::setfillstyle(platform::SOLID_FILL, 7);
   platform::bar(65, 45, 640, 425);
+  platform::bar(285, 431, 639, 449);  // what the Overall page wrote beside the buttons
   frames::Frame3D(70, 430, 170, 450, true);
   frames::Frame3D(180, 430, 280, 450, false);
   platform::setcolor(0);
@@ -102,15 +104,26 @@ void RankTimes(TimeKind kind, std::int16_t label_y) {
   DrawRankedLines(rankings::BestThree(Drivers, MaxAantal, kind, circuits::T_Select), kind, label_y);
 }
 
+// Overall clicked on the Overall page goes on to the next drivers, and from the last ones back
+// to the first; from the Best Times page it starts with the first.
+std::int16_t FirstOverallRow(int shown_page, std::int16_t shown_first) {
+  if (shown_page != kOverallPage) return 1;
+  const int next = shown_first + kRecordRowsPerPage;
+  return static_cast<std::int16_t>(next > MaxAantal ? 1 : next);
+}
+
 void BestTimes() {
   int page = kBestTimesPage;
+  std::int16_t first = 1;
   DrawOpening();
   while (page != kLeave) {
     if (page == kBestTimesPage) DrawBestTimesPage();
-    if (page == kOverallPage) QualifyingRecords();
+    if (page == kOverallPage) QualifyingRecords(first);
     mouse::WaitForRelease();
     WaitForEvent();
-    page = ChosenPage();
+    const int chosen = ChosenPage();
+    if (chosen == kOverallPage) first = FirstOverallRow(page, first);
+    page = chosen;
   }
   Close();
 }

@@ -21,6 +21,10 @@ using mouse::MouseX;
 using mouse::MouseY;
 
 constexpr int kRows = 16;
+// Where the save's notices stand (drawn by SaveDriver): 12 characters over row 5.
+constexpr int kNoticeLeft = 300;
+constexpr int kNoticeTop = 150;
+constexpr int kNoticeRow = 5;
 
 int RowTop(int r) {
   return 20 * r + 50;
@@ -31,8 +35,10 @@ void EditTimeCell(std::int16_t cx, CircuitTimes& times) {
   const int r = static_cast<int>(platform::RoundHalfAway((MouseY - 65) / 20.0 + 0.5));
   const auto y = static_cast<std::int16_t>(RowTop(r));
   mouse::MouseHide();
+  // As wide as the time cell, so that no tail of the widest time it shows ("100m39.999s",
+  // to cx + 88) stays visible while the cell is typed again.
   platform::setfillstyle(platform::SOLID_FILL, 7);
-  platform::bar(cx - 4, 20 * r + 46, cx + 79, 20 * r + 59);
+  platform::bar(cx - 4, 20 * r + 46, cx + 90, 20 * r + 59);
   const double v = entry_fields::EditTime(cx, y, calibration::SysConst);
   lap_times::EntryToLapTime(static_cast<std::int32_t>(platform::RoundHalfAway(v)), times[r]);
   lap_times::DrawLapTime(cx, y, times[r]);
@@ -45,11 +51,22 @@ void EditTeam(std::int16_t d) {
   mouse::MouseShow();
 }
 
-void SaveAndLeave(std::int16_t d, bool& done) {
+// A file that changed on the disk since it was read is not overwritten unasked: the screen
+// stays open with the edits and the notice, and the user may discard (and read the new file)
+// or save again (and replace it).
+void SaveAndLeave(std::int16_t d, bool& done, bool& notice_shown) {
   mouse::MouseHide();
   frames::Frame3D(590, 415, 630, 455, true);
   done = true;
-  drivers::SaveDriver(d);
+  if (drivers::SaveDriver(d) == drivers::SaveResult::kChanged) {
+    done = false;
+    notice_shown = true;
+    frames::Frame3D(590, 415, 630, 455, false);
+    mouse::MouseShow();
+    // The click that was refused must not go on to save as the second one.
+    mouse::WaitForRelease();
+    return;
+  }
   calibration::ScaledDelay(250);
   mouse::MouseShow();
 }
@@ -101,8 +118,20 @@ void Opening(std::int16_t d) {
   mouse::MouseShow();
 }
 
+// The notice of a changed file stands over row 5 until the next click; then the row is whole
+// again.
+void EraseNotice(std::int16_t d, bool& notice_shown) {
+  if (!notice_shown) return;
+  notice_shown = false;
+  mouse::MouseHide();
+  platform::setfillstyle(platform::SOLID_FILL, 7);
+  platform::bar(kNoticeLeft, kNoticeTop, kNoticeLeft + 8 * 12 - 1, kNoticeTop + 7);
+  DrawRow(d, kNoticeRow);
+  mouse::MouseShow();
+}
+
 // The six regions of one left click, bounds strict; they do not overlap.
-void HandleClick(std::int16_t d, bool& done) {
+void HandleClick(std::int16_t d, bool& done, bool& notice_shown) {
   const unsigned x = MouseX;
   const unsigned y = MouseY;
   const bool in_table = y > 65 && y < 382;
@@ -113,7 +142,7 @@ void HandleClick(std::int16_t d, bool& done) {
   } else if (x > 475 && x < 580 && in_table) {
     EditTimeCell(480, Drivers[d].Race);
   } else if (x > 590 && x < 630 && y > 415 && y < 455) {
-    SaveAndLeave(d, done);
+    SaveAndLeave(d, done, notice_shown);
   } else if (x > 530 && x < 570 && y > 415 && y < 455) {
     DiscardAndLeave(d, done);
   } else if (x > 230 && x < 455 && y > 415 && y < 432) {
@@ -133,13 +162,15 @@ void Closing() {
 
 void ModifyDriverTimes(std::int16_t d) {
   bool done = false;
+  bool notice_shown = false;
   Opening(d);
   do {
     mouse::MouseStatus(mouse::MouseButton, MouseX, MouseY);
     platform::Delay(25);
     // Right and double-button clicks do nothing; the loop never waits for a release.
     if (mouse::MouseButton == 1) {
-      HandleClick(d, done);
+      EraseNotice(d, notice_shown);
+      HandleClick(d, done, notice_shown);
       lap_times::DrawAverages(d);
     }
   } while (!done);

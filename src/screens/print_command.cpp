@@ -23,8 +23,17 @@ void ShowWritten() {
 void ShowFailure(const report::Outcome& outcome) {
   const std::string reason =
       std::string(outcome.file) + ": " + std::string(platform::ReasonFor(outcome.error));
-  Notice({"The report could not be written:", std::string_view(reason).substr(0, 32),
-          "the old one is unchanged.", "", "Click or press a key."});
+  const std::string_view shown = std::string_view(reason).substr(0, 32);
+  if (outcome.replaced.empty()) {
+    Notice({"The report could not be written:", shown, "the old one is unchanged.", "",
+            "Click or press a key."});
+    return;
+  }
+  // The other file is new already: the notice must not call the report unchanged.
+  const std::string is_new = std::string(outcome.replaced) + " is new; the old";
+  const std::string unchanged = std::string(outcome.file) + " is unchanged.";
+  Notice(
+      {"The report could not be written:", shown, is_new, unchanged, "", "Click or press a key."});
 }
 
 }  // namespace

@@ -29,13 +29,17 @@ std::int16_t MarkerY(int row) {
   return static_cast<std::int16_t>(15 * row + 31);
 }
 
-// A rebuild can leave fewer drivers than there were (a file removed, a driver added in this run
-// whose file was never created). The selection then names no driver of the table any more: it
+// The scan sorts the files by name, so a driver added in this run moves in among the others;
+// the selection follows its driver's file to the slot it has now. When that file is gone, and
+// the table has become shorter than the selection, the selection names no driver any more: it
 // would mark a row below the list, show a driver that is gone in the status bar, and hand a
 // stale slot to the edit screen. It starts again at 1, as at start-up.
 void RebuildTable() {
+  const drivers::FileName selected =
+      Select >= 1 && Select <= MaxAantal ? drivers::DriverFiles[Select] : drivers::FileName();
   drivers::ScanDriverFiles();
   for (std::int16_t d = 1; d <= MaxAantal; ++d) drivers::LoadDriver(drivers::DriverFiles[d], d);
+  if (const std::int16_t slot = drivers::SlotOfFile(selected)) Select = slot;
   if (Select > MaxAantal || Select < 1) Select = 1;
 }
 
@@ -82,8 +86,10 @@ void Close() {
   frames::Frame3D(10, 360, 50, 400, false);
 }
 
-// Not shortened: a long name runs on past the red field into the track field. An empty table
-// has no driver to name.
+}  // namespace
+
+// The field is painted whole and the text cut at its end, so that no part of a longer name
+// runs into the track field or stays behind after a shorter one.
 void DrawDriverField() {
   std::string text = "Selected driver: ";
   if (MaxAantal > 0) {
@@ -93,10 +99,8 @@ void DrawDriverField() {
   platform::setfillstyle(platform::SOLID_FILL, 4);
   platform::bar(1, 462, 340, 480);
   platform::setcolor(15);
-  platform::outtextxy(10, 467, text);
+  platform::outtextxy(10, 467, platform::TextThatFits(text, 10, 340));
 }
-
-}  // namespace
 
 void SelectDriver() {
   RebuildTable();

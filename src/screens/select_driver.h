@@ -8,4 +8,8 @@ namespace screens {
 
 void SelectDriver();
 
+// The driver field of the status bar, (1, 462)-(340, 480): "Selected driver: " and the names
+// of driver Select (none in an empty table), white on red.
+void DrawDriverField();
+
 }  // namespace screens

@@ -65,6 +65,12 @@ void TakeTheBook() {
   if (lock.state == platform::BookLockState::kHeld) platform::RemoveStrayTemporaryFiles();
 }
 
+// The driver whose file "select.mem" names is selected wherever the scan has put it; without
+// that name, or when its file is gone, the number stands.
+void FollowSelectedFile() {
+  if (const std::int16_t slot = drivers::SlotOfFile(circuits::SelectedFile)) Select = slot;
+}
+
 // A selection that is no index (a Select below 1 or past the table, a T_Select outside
 // 1..16, as an empty or hand-edited "select.mem" gives) starts again at 1.
 void CorrectSelection() {
@@ -73,13 +79,8 @@ void CorrectSelection() {
 }
 
 void DrawStatusTexts() {
-  std::string driver = "Selected driver: ";
-  if (MaxAantal > 0) {
-    const drivers::DriverRec& selected = drivers::Drivers[Select];
-    driver += std::string(selected.Firstname) + " " + std::string(selected.Lastname);
-  }
+  screens::DrawDriverField();
   platform::setcolor(15);
-  platform::outtextxy(10, 467, driver);
   platform::outtextxy(350, 467,
                       "Selected track: " + std::string(circuits::Circuits[T_Select].first(20)));
 }
@@ -146,6 +147,7 @@ void StartUp() {
   platform::SetCloseProcedure(&FinishExit);
   if (MaxAantal == 0) DriverFilesNotice();
   for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(drivers::DriverFiles[i], i);
+  FollowSelectedFile();
   CorrectSelection();
   DrawStatusTexts();
   platform::setfillstyle(platform::SOLID_FILL, 7);

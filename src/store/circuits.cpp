@@ -6,6 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/text_file.h"
+#include "store/drivers.h"
 
 namespace circuits {
 namespace {
@@ -48,6 +49,7 @@ void LoadSelection() {
   file.SkipLine();
   T_Select = Narrowed(file.ReadInteger());
   file.SkipLine();
+  file.ReadLine(SelectedFile);
   file.Close();
 }
 
@@ -58,6 +60,12 @@ void SaveSelection() {
   file.WriteLineEnd();
   file.WriteInteger(T_Select);
   file.WriteLineEnd();
+  // The slot number alone would name another driver once the scan has sorted a new file in
+  // before this one; the file name follows the driver. Readers of the two numbers alone skip it.
+  if (Select >= 1 && Select <= drivers::MaxAantal) {
+    file.Write(drivers::DriverFiles[Select]);
+    file.WriteLineEnd();
+  }
   if (const int error = file.Commit()) WriteFailed(error);
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/console.h"
 #include "platform/dir_search.h"
+#include "platform/file_names.h"
+#include "platform/file_stamp.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/text_file.h"
@@ -22,8 +24,30 @@ void WriteTime(platform::TextWriter& file, LapTime time, bool follows_another) {
   file.WriteInteger(time, kNumberWidth);
 }
 
-void SaveFailed(std::string_view message) {
-  platform::setcolor(1);
+// The file each slot last read or wrote, as it was then: a save compares the disk with it.
+struct KnownFile {
+  FileName name;
+  platform::FileStamp stamp;
+  bool known = false;
+};
+platform::IndexedTable<KnownFile, kSlots> known_files;
+
+void Remember(std::int16_t index, std::string_view name, const platform::FileStamp& stamp) {
+  known_files[index] = {FileName(name), stamp, true};
+}
+
+// Whether the file a save would replace is another than the one the slot holds: another
+// program wrote it, replaced it or took it away since. A slot that never had a file (a new
+// driver) has nothing to compare; Add New Driver refuses an existing file itself.
+bool ChangedOnDisk(std::int16_t index, const FileName& name, platform::FileStamp& now) {
+  const KnownFile& known = known_files[index];
+  if (!known.known || known.name != name) return false;
+  now = platform::StampOf(name);
+  return now != known.stamp;
+}
+
+void SaveFailed(std::string_view message, int colour = 1) {
+  platform::setcolor(colour);
   platform::outtextxy(300, 150, message);
   platform::Bell();
   platform::Delay(1000);
@@ -48,6 +72,8 @@ void ScanDriverFiles() {
 
 void LoadDriver(std::string_view name, std::int16_t index) {
   DriverRec& driver = Drivers[index];
+  // Taken before the reading: a change while the file is read then shows at the next save.
+  Remember(index, name, platform::StampOf(name));
   platform::TextReader file;
   file.OpenChecked(name);
   file.ReadLine(driver.Firstname);
@@ -91,25 +117,53 @@ void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver) {
   }
 }
 
-bool SaveDriver(std::int16_t index) {
+SaveResult SaveDriver(std::int16_t index) {
   const DriverRec& driver = Drivers[index];
   const FileName& name = DriverFiles[index];
+  platform::FileStamp now;
+  if (ChangedOnDisk(index, name, now)) {
+    // The user now knows of this version; a second save may replace it.
+    Remember(index, name, now);
+    SaveFailed("File edited!", 4);
+    return SaveResult::kChanged;
+  }
   platform::TextWriter file;
-  if (!IsValidDriverFileName(name) || file.Create(name) != 0) {
+  if (file.Create(name) != 0) {
     SaveFailed("No valid filename!");
-    return false;
+    return SaveResult::kRefused;
   }
   WriteDriverLines(file, driver);
   // A write the disk refused leaves the old file as it was; the user must know that the edits
   // live only in memory.
   if (file.Commit() != 0) {
     SaveFailed("Save failed!");
-    return false;
+    return SaveResult::kRefused;
   }
-  return true;
+  Remember(index, name, platform::StampOf(name));
+  return SaveResult::kSaved;
+}
+
+std::int16_t SlotOfFile(std::string_view name) {
+  if (name.empty()) return 0;
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) {
+    if (DriverFiles[i] == name) return i;
+  }
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) {
+    if (platform::SameNameIgnoringCase(DriverFiles[i], name)) return i;
+  }
+  return 0;
+}
+
+SaveResult SaveNewDriver(std::int16_t index) {
+  if (!IsValidDriverFileName(DriverFiles[index])) {
+    SaveFailed("No valid filename!");
+    return SaveResult::kRefused;
+  }
+  return SaveDriver(index);
 }
 
 void ClearDriver(std::int16_t index) {
+  known_files[index] = {};
   DriverRec& driver = Drivers[index];
   driver.Firstname = std::string_view("               ");
   driver.Lastname = std::string_view("               ");

@@ -26,29 +26,47 @@ struct DriverRec {
 
 inline constexpr int kSlots = 100;
 inline constexpr int kScanLimit = 25;
-using FileName = platform::FixedText<12>;
+// A derived name has at most 12 characters; a file named by hand may have as many as the file
+// system allows.
+using FileName = platform::FixedText<255>;
 
 // Slots 1..MaxAantal hold the drivers in use; DriverFiles[i] is the file slot i belongs to.
 inline platform::IndexedTable<DriverRec, kSlots> Drivers;
 inline platform::IndexedTable<FileName, kSlots> DriverFiles;
 inline std::int16_t MaxAantal = 0;
 
+// What a save did.
+enum class SaveResult {
+  kSaved,
+  kRefused,  // the name or the disk refused the file; the old file is as it was
+  kChanged,  // the file changed on the disk since it was read or written; nothing was written
+};
+
 // Fills DriverFiles with the first 25 "*.crr" files of the directory and sets MaxAantal.
 void ScanDriverFiles();
 // Reads the named file into slot index, under fatal I/O error handling.
 void LoadDriver(std::string_view name, std::int16_t index);
-// Writes slot index to its file, DriverFiles[index]. A name that cannot be created shows "No
-// valid filename!" with a beep and writes nothing; a write that fails later shows "Save
-// failed!" in the same place and leaves the old file as it was. True when the file was written.
-bool SaveDriver(std::int16_t index);
+// Writes slot index to its file, DriverFiles[index], under the name it has (one named by hand
+// included). A file that cannot be created shows "No valid filename!" with a beep and writes
+// nothing; a write that fails later shows "Save failed!" in the same place and leaves the old
+// file as it was. A file that is no longer the one this slot last read or wrote (a sync tool
+// or an editor changed it) is not overwritten: "File edited!" in red, with a beep, at the
+// same place; the next save of the slot writes, unless the file changes again meanwhile.
+SaveResult SaveDriver(std::int16_t index);
+// The save of a driver added in this run, whose file name was derived from the names: a name
+// that IsValidDriverFileName refuses is reported as a file that cannot be created.
+SaveResult SaveNewDriver(std::int16_t index);
 // The 19 lines of the driver's file, into a file being written.
 void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver);
 // Names of blanks, no times.
 void ClearDriver(std::int16_t index);
 // The first 4 characters of the first name, the first 4 of the last name, ".crr".
 FileName DriverFileName(std::int16_t index);
-// Whether a driver file name may be created: a plain name in the current directory that the
-// file system takes as it stands.
+// Whether a derived driver file name may be created: a plain name in the current directory
+// that the file system takes as it stands. Add New Driver asks this of the names it derives.
 bool IsValidDriverFileName(std::string_view name);
+// The slot 1..MaxAantal whose file is name (the same name, or else one that differs only in
+// letter case), or 0.
+std::int16_t SlotOfFile(std::string_view name);
 
 }  // namespace drivers

@@ -58,7 +58,9 @@ void DrawLapTime(std::int16_t x, std::int16_t y, LapTime time) {
   platform::setcolor(0);
   platform::setfillstyle(platform::SOLID_FILL, 7);
   platform::bar(x, y, x + 90, y + 8);
-  platform::outtextxy(x + 1, y + 1, LapTimeText(time));
+  // Only a hand-made file holds times of 1000 minutes and more, too long for the cell; they
+  // are cut at its edge rather than drawn over the box beside it.
+  platform::outtextxy(x + 1, y + 1, platform::TextThatFits(LapTimeText(time), x + 1, x + 90));
   mouse::MouseShow();
 }
 

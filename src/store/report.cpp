@@ -35,14 +35,14 @@ Outcome WriteReport(const PrintTime& when) {
     pdf.Write(PdfReport(when, true));
     error = pdf.Finish();
   }
-  if (error != 0) return {error, kPdfName};
+  if (error != 0) return {error, kPdfName, {}};
   // The PDF is complete and on the disk before the CSV replaces the old one, and it is put in
   // place last, so that a failure of either file leaves both old ones. Only that last rename
-  // could fail after the CSV has changed.
+  // can fail after the CSV has changed, and the outcome then says that the CSV is new.
   error = WriteCsv();
-  if (error != 0) return {error, kCsvName};
+  if (error != 0) return {error, kCsvName, {}};
   error = pdf.Commit();
-  if (error != 0) return {error, kPdfName};
+  if (error != 0) return {error, kPdfName, kCsvName};
   return {};
 }
 

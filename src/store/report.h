@@ -1,6 +1,7 @@
 // The printed report of the whole book: "report.pdf" to read and print, and "report.csv" for
-// spreadsheets, both in the current directory. Both files are replaced as a whole: a report
-// that cannot be written leaves the old ones as they were, and no half-written file behind.
+// spreadsheets, both in the current directory. Each file is replaced as a whole, and a report
+// that cannot be written leaves no half-written file behind; a failure leaves both old files
+// as they were, but for the last step, which the outcome names.
 #pragma once
 
 #include <string>
@@ -28,6 +29,9 @@ std::string DateText(const PrintTime& when);
 struct Outcome {
   int error = 0;          // 0, or the error number of the first failure
   std::string_view file;  // the file that could not be written
+  // The file that was already new when the failure came, or nothing: then both old files are
+  // as they were.
+  std::string_view replaced;
 };
 
 // Writes both files from the driver table and the circuit list.

@@ -43,9 +43,11 @@ void Caret(int cx, int y, const Field& field, int color) {
   platform::line(cx + 1, y + field.caret_top, cx + 1, y + field.caret_bottom);
 }
 
+// A control code typed into a name would go into its file, where a Ctrl-Z (26) ends the file
+// and takes every time after it; none is a character here.
 bool Taken(std::uint8_t key, const Field& field) {
   if (field.times_only) return key >= 46 && key <= kColon;
-  return key != kEnter && key != kBackspace;
+  return key >= 32;
 }
 
 // Digits and a point alone keep to 7 characters; a time with a colon in it may have 10.
@@ -74,6 +76,8 @@ std::string Edit(int x, int y, double speed_factor, const Field& field) {
     // One key a blink cycle; keys typed faster wait in the keyboard buffer.
     if (!platform::KeyPressed()) continue;
     std::uint8_t key = platform::ReadKey();
+    // A key of two codes (cursor and function keys) is no character: its scan code goes with it.
+    if (key == 0 && platform::KeyPressed()) platform::ReadKey();
     if (key == kBackspace) {
       if (!text.empty()) {
         text.pop_back();

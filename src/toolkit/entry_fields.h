@@ -17,8 +17,9 @@ inline constexpr std::size_t kColonTimeLength = 10;
 
 using Text = platform::FixedText<kTextLength>;
 
-// A name or a team: every key but Enter and Backspace is a character, Esc and the two codes
-// of an extended key included. Ends on Enter or, with a bell, on the 25th character.
+// A name or a team: every key from code 32 up is a character; control codes (Esc, Tab,
+// Ctrl-Z ...) and the keys of two codes (cursor and function keys) are ignored. Backspace takes
+// back the last character. Ends on Enter or, with a bell, on the 25th character.
 // (x, y) is the top-left corner of the first character cell; half a blink lasts
 // round(speed_factor x 50) ms.
 Text EditText(std::int16_t x, std::int16_t y, double speed_factor);

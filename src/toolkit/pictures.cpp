@@ -23,13 +23,17 @@ void ReadPicture(platform::TextReader& file, int x, int y, int size) {
   }
 }
 
+// A picture that cannot be opened is reported, and the caller goes on as if it was drawn.
+bool Opened(platform::TextReader& file, std::string_view name) {
+  if (file.Open(name) == 0) return true;
+  platform::outtextxy(1, 1, "File Not Found !!!!");
+  platform::Bell();
+  return false;
+}
+
 void DrawPictureFile(int x, int y, std::string_view name, int size) {
   platform::TextReader file;
-  if (file.Open(name) != 0) {
-    platform::outtextxy(1, 1, "File Not Found !!!!");
-    platform::Bell();
-    return;
-  }
+  if (!Opened(file, name)) return;
   ReadPicture(file, x, y, size);
   file.Close();
 }
@@ -47,8 +51,10 @@ void DrawMarker(std::int16_t x, std::int16_t y, std::string_view name) {
 void ExitAnimation() {
   mouse::MouseHide();
   frames::Frame3D(10, 410, 50, 450, true);
+  // Only the animation depends on this file: without it the program still ends as x does,
+  // and the selection of this run is saved.
   platform::TextReader file;
-  file.OpenChecked("Exit_10.plm");
+  if (!Opened(file, "Exit_10.plm")) return;
   for (int frame = 1; frame <= 10; ++frame) {
     ReadPicture(file, 14, 414, 32);
     calibration::ScaledDelay(150);

@@ -13,8 +13,8 @@ namespace pictures {
 void DrawPicture(std::int16_t x, std::int16_t y, std::string_view name);
 void DrawMarker(std::int16_t x, std::int16_t y, std::string_view name);
 
-// The exit button pressed and the ten frames of "Exit_10.plm" played in it, 150 ms each.
-// The file is read under fatal I/O error handling: without it the program ends there.
+// The exit button pressed and the ten frames of "Exit_10.plm" played in it, 150 ms each. A
+// file that cannot be opened is reported as any missing picture, and there is no animation.
 void ExitAnimation();
 
 }  // namespace pictures

@@ -81,6 +81,28 @@ TEST(AddNewDriverReplayTest, TakenNameIsRefusedAndTheOtherFileKept) {
   EXPECT_EQ(book.Read("JoSmyt.crr"), DriverFileBytes("Jo", "Smyth", kBlankTeam));
 }
 
+// A button held down on Add after a refusal is let go of first, as after any press: one refusal,
+// one bell, however long it is held.
+TEST(AddNewDriverReplayTest, AButtonHeldAfterARefusalRefusesOnce) {
+  Book book;
+  book.Write("JOSMIT.CRR", DriverFileBytes("Jo", "Smithson", "Their team"));
+  const auto run = book.Replay(std::string("wait 1500\n") + kJoSmithers +
+                               "move 120 150\n"
+                               "down left\n"
+                               "wait 3000\n"
+                               "expect-text 300 111 \"File exists!\"\n"
+                               "expect-bells 1\n"
+                               "up\n"
+                               "wait 300\n"
+                               "expect-bells 1\n"
+                               "expect-text 70 30 \"Add new driver\"\n"
+                               "type c\n"
+                               "wait 1000\n"
+                               "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_FALSE(book.Has("JoSmit.crr"));
+}
+
 // A driver whose file cannot be written is not added: the dialog stays open for a better name,
 // so the table never holds a driver without a file to read back from.
 TEST(AddNewDriverReplayTest, ANameThatCannotBeSavedKeepsTheDialogOpen) {

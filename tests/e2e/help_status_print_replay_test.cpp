@@ -29,6 +29,21 @@ using ShowHelpReplayTest = ReplayTest;
 using ShowStatusReplayTest = ReplayTest;
 using PrintReplayTest = ReplayTest;
 
+// Keys that the help does not read wait, but only 15 of them, as in the PC's buffer: the x
+// typed after 15 others is dropped, so the program is still there after the help closes.
+TEST_F(ShowHelpReplayTest, OnlyFifteenKeysWaitForTheCommandLoop) {
+  const auto run = book_.Replay(std::string(kStarted) +
+                                "type h\n"
+                                "wait 300\n"
+                                "type zzzzzzzzzzzzzzzx\n"
+                                "wait 2000\n"
+                                "click 400 300\n"
+                                "wait 500\n"
+                                "expect-text 10 6 \"Lapvault\"\n"
+                                "type x\n");
+  EXPECT_EQ(run.code, 0) << Trace(run);
+}
+
 // The installed help on its two pages; a key typed meanwhile waits and runs afterwards.
 TEST_F(ShowHelpReplayTest, TheInstalledHelpFromTheButtonAndTheKey) {
   const auto run = book_.Replay(std::string(kStarted) +

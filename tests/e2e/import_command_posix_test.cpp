@@ -178,7 +178,8 @@ TEST_F(ImportRunTest, WhatCannotBeReadEndsWithExitCodeTwo) {
             "first line of the file must name its columns); nothing was written"},
       {{"--book", at + "no-book", csv_.string()},
        at + "no-book is not a Lapvault book: it has no Circuits.dat"},
-      {{"--book", at + "gone", csv_.string()}, "cannot open the book " + at + "gone: "},
+      {{"--book", at + "gone", csv_.string()}, "there is no book " + at + "gone; start Lapvault"},
+      {{"--book", csv_.string(), csv_.string()}, "cannot open the book " + csv_.string() + ": "},
       {{"--apply", "--book", dir}, "missing"},
   };
   const auto names = book_.Names();

@@ -65,7 +65,7 @@ TEST_F(SelectTrackReplayTest, AClickedCircuitIsSelectedAndRemembered) {
                                 "expect-cursor visible\n"
                                 "type x\n");
   EXPECT_EQ(run.code, 0) << Trace(run);
-  EXPECT_EQ(book_.Read("select.mem"), "1\r\n3\r\n");
+  EXPECT_EQ(book_.Read("select.mem"), "1\r\n3\r\nAnnaKowa.crr\r\n");
 }
 
 class SelectDriverReplayTest : public ScreensReplayTest {};
@@ -99,7 +99,7 @@ TEST_F(SelectDriverReplayTest, AClickedDriverIsSelectedAndRemembered) {
                                 "expect-cursor visible\n"
                                 "type x\n");
   EXPECT_EQ(run.code, 0) << Trace(run);
-  EXPECT_EQ(book_.Read("select.mem"), "3\r\n1\r\n");
+  EXPECT_EQ(book_.Read("select.mem"), "3\r\n1\r\nMaxVerh.crr\r\n");
 }
 
 class BestTimesReplayTest : public ScreensReplayTest {};
@@ -152,7 +152,7 @@ TEST_F(BestTimesReplayTest, BothPagesAndAKeyThatTheCommandLoopTakes) {
                                 "expect-text 75 90 \"1 Jo Smithers\"\n"
                                 "type x\n");
   EXPECT_EQ(run.code, 0) << Trace(run);
-  EXPECT_EQ(book_.Read("select.mem"), "1\r\n1\r\n");
+  EXPECT_EQ(book_.Read("select.mem"), "1\r\n1\r\nAnnaKowa.crr\r\n");
 }
 
 }  // namespace

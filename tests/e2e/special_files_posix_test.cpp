@@ -94,8 +94,8 @@ const File kFiles[] = {
      0, ""},
     // A picture: the button stays empty, with the beep of a missing picture.
     {"help.pl", "wait 1500\nexpect-bells 1\nexpect-pixel 30 80 7\ntype x\n", 0, ""},
-    {"exit_10.plm", "wait 1500\nexpect-bells 1\ntype e\nwait 2000\n", 2,
-     "Runtime error 2: Exit_10.plm: file not found\n"},
+    // The animation too: e only skips it.
+    {"exit_10.plm", "wait 1500\nexpect-bells 1\ntype e\nwait 2000\n", 0, ""},
 };
 
 TEST(SpecialFilesTest, EveryKindInPlaceOfEveryFileCountsAsMissing) {

@@ -75,7 +75,7 @@ TEST_F(StartUpTest, ASelectionOutsideItsTableBecomesOne) {
                                   "expect-text 350 467 \"Selected track: Monza\"\n"
                                   "type x\n");
     EXPECT_EQ(run.code, 0) << Trace(run);
-    EXPECT_EQ(book_.Read("select.mem"), "1\r\n1\r\n");
+    EXPECT_EQ(book_.Read("select.mem"), "1\r\n1\r\nJoSmit.crr\r\n");
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(StartUpTest, EAnimatesAndXDoesNotAndBothSaveTheSelection) {
         book_.Replay(std::string(kStarted) + "type " + c.keys + "\nwait 10\npixel 10 410\n");
     EXPECT_EQ(run.code, 0) << Trace(run);
     EXPECT_EQ(run.out, "pixel 10 410 = " + std::to_string(c.exit_button_edge) + "\n");
-    EXPECT_EQ(book_.Read("select.mem"), "1\r\n2\r\n");
+    EXPECT_EQ(book_.Read("select.mem"), "1\r\n2\r\nJoSmit.crr\r\n");
   }
 }
 
@@ -166,13 +166,21 @@ TEST_F(StartUpTest, AMalformedNumberInADriverFileEndsTheProgram) {
   EXPECT_EQ(book_.Read("select.mem"), "1\r\n1\r\n");
 }
 
-TEST_F(StartUpTest, AMissingExitAnimationEndsBeforeTheSelectionIsSaved) {
+// The animation file decides nothing but the animation: e still saves the selection made in
+// this run and ends with 0.
+TEST_F(StartUpTest, AMissingExitAnimationStillSavesTheSelection) {
   WithDriver();
   book_.Write("select.mem", " 1\r\n 1\r\n");
   book_.Remove("exit_10.plm");
-  const auto run = book_.Replay(std::string(kStarted) + "type e\n");
-  EXPECT_EQ(run.code, 2) << Trace(run);
-  EXPECT_EQ(book_.Read("select.mem"), " 1\r\n 1\r\n");
+  const auto run = book_.Replay(std::string(kStarted) +
+                                "expect-bells 1\n"  // the toolbar's picture is missing too
+                                "type t\n"
+                                "wait 300\n"
+                                "click 200 70\n"
+                                "wait 300\n"
+                                "type e\n");
+  EXPECT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(book_.Read("select.mem"), "1\r\n2\r\nJoSmit.crr\r\n");
 }
 
 }  // namespace

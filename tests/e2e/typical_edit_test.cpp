@@ -102,6 +102,81 @@ TEST_F(TypicalEditTest, DiscardRestoresTheFilesValues) {
   EXPECT_EQ(book_.Read("JoSmit.crr"), file);
 }
 
+// A Ctrl+Z typed into the team would end the file at the next read and lose every time after
+// it; the field takes no control codes. The times are still there after Select Driver has read
+// the file again.
+TEST_F(TypicalEditTest, ControlKeysTypedIntoTheTeamLoseNoTimes) {
+  book_.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A", {{61000, 62000, 63000}}));
+  const auto run = book_.Replay(
+      "wait 1500\n"
+      "type m\n"
+      "wait 400\n"
+      "click 300 420\n"
+      "type Fast\\x1aTeam\\t\\e\\r\n"
+      "wait 2000\n"
+      "expect-text 240 420 \"FastTeam \"\n"
+      "click 610 435\n"
+      "wait 800\n"
+      "type d\n"
+      "wait 400\n"
+      "type q\n"
+      "wait 400\n"
+      "type m\n"
+      "wait 400\n"
+      "expect-text 241 71 \" 1m01.000s\"\n"
+      "expect-text 481 71 \" 1m03.000s\"\n"
+      "click 610 435\n"
+      "wait 800\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(book_.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "FastTeam", {{61000, 62000, 63000}}));
+}
+
+// A driver file saved by a Linux editor, with LF line ends, keeps its names and times; the
+// next save writes CR LF again.
+TEST_F(TypicalEditTest, ADriverFileWithLfLineEndsLoadsWhole) {
+  std::string lf_file = DriverFileBytes("Jo", "Smithers", "Team A", {{61000, 62000, 63000}});
+  for (std::size_t at = lf_file.find("\r\n"); at != std::string::npos; at = lf_file.find("\r\n"))
+    lf_file.erase(at, 1);
+  book_.Write("JoSmit.crr", lf_file);
+  const auto run = book_.Replay(
+      "wait 1500\n"
+      "expect-text 10 467 \"Selected driver: Jo Smithers \"\n"
+      "type m\n"
+      "wait 400\n"
+      "expect-text 241 71 \" 1m01.000s\"\n"
+      "expect-text 361 71 \" 1m02.000s\"\n"
+      "expect-text 240 420 \"Team A \"\n"
+      "click 610 435\n"
+      "wait 800\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(book_.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "Team A", {{61000, 62000, 63000}}));
+}
+
+// While a cell is typed again, nothing of the widest time it can show is left beside the
+// entry: the "s" of "100m39.999s" ends at x + 88.
+TEST_F(TypicalEditTest, RetypingTheWidestTimeLeavesNoTail) {
+  book_.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A", {{6039999, 0, 0}}));
+  const auto run = book_.Replay(
+      "wait 1500\n"
+      "type m\n"
+      "wait 400\n"
+      "expect-text 241 71 \"100m39.999s\"\n"
+      "click 300 70\n"
+      "wait 50\n"
+      "expect-text 249 71 \"          \"\n"
+      "type 1:23.456\\r\n"
+      "wait 1500\n"
+      "expect-text 241 71 \" 1m23.456s \"\n"
+      "click 550 435\n"
+      "wait 800\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+}
+
 // A time typed as it is written elsewhere, with a colon, is the same time as its digits.
 TEST_F(TypicalEditTest, TimesTypedWithAColon) {
   const auto run = book_.Replay(

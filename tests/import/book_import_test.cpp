@@ -343,12 +343,29 @@ TEST_F(BookImportTest, AWriteTheDiskRefusesLeavesThatFileAndTheRestAsTheyWere) {
   }
 }
 
+// A file of bad rows by the million is counted whole but listed only so far.
+TEST_F(BookImportTest, RefusedRowsAreListedUpToALimit) {
+  std::string csv = "First name,Last name,Circuit,Race\r\n";
+  for (std::size_t i = 0; i < importer::kMostRefusalsListed + 2; ++i) csv += "a,b\r\n";
+  const Import import = Run(csv);
+  EXPECT_EQ(import.rows_refused, static_cast<int>(importer::kMostRefusalsListed + 2));
+  EXPECT_EQ(import.refused.size(), importer::kMostRefusalsListed);
+  const std::string report = ImportReport(import);
+  EXPECT_TRUE(
+      report.ends_with("line 100001 refused: the row has 2 fields, the header 4\n"
+                       "... and 2 rows more refused, after line 100001\n"))
+      << report.substr(report.size() - 200);
+  EXPECT_NE(report.find("; rows refused: 100002.\n"), std::string::npos);
+}
+
 TEST_F(BookImportTest, AHeaderAloneIsNoFault) {
   WriteJo();
   const Import import = Run(kHeader);
   EXPECT_EQ(import.fault, "");
   EXPECT_EQ(import.rows, 0);
   EXPECT_TRUE(import.events.empty());
+  EXPECT_EQ(import.notes,
+            std::vector<std::string>({"the file holds no rows after its first line"}));
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ wait 300
 type x
 SCRIPT
 (cd "$book" && "$work/root/usr/bin/lapvault-replay" "$work/smoke.replay")
-[ "$(od -An -c "$book/select.mem" | tr -d ' \n')" = '1\r\n3\r\n' ] ||
+[ "$(od -An -c "$book/select.mem" | tr -d ' \n')" = '1\r\n3\r\nJoSmit.crr\r\n' ] ||
   { echo "FAILED: select.mem was not written back"; exit 1; }
 [ "$(head -c 8 "$book/report.pdf")" = '%PDF-1.4' ] || { echo "FAILED: no report.pdf"; exit 1; }
 echo "ok: the installed program runs in a book prepared by the installed launcher"

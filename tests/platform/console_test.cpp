@@ -103,11 +103,22 @@ TEST_F(ConsoleTest, DelayPassesVirtualTimeOnlyForPositiveLengths) {
   EXPECT_EQ(backend_.ElapsedMs(), 250);
 }
 
-TEST_F(ConsoleTest, AStuckKeyFillsTheBufferButNoFurther) {
-  for (int i = 0; i < 5000; ++i) platform::KeyTyped(i < 4096 ? 'k' : 'x');
-  const std::vector<std::uint8_t> keys = Drain();
-  EXPECT_EQ(keys.size(), 4096u);
-  EXPECT_EQ(std::count(keys.begin(), keys.end(), 'x'), 0);
+// 15 keys wait, as in the PC's buffer; a key of two codes fills one place. Further keys are
+// dropped until one is read, so a held key cannot pile up commands for later.
+TEST_F(ConsoleTest, TheBufferHoldsFifteenKeys) {
+  for (int i = 0; i < 100; ++i) platform::KeyTyped(i < 14 ? 'k' : 'x');
+  EXPECT_EQ(Drain(), Bytes("kkkkkkkkkkkkkkx"));
+
+  for (int i = 0; i < 14; ++i) platform::KeyTyped('k');
+  platform::ExtendedKeyTyped(platform::kScanDown);
+  platform::ExtendedKeyTyped(platform::kScanUp);  // dropped whole, not half
+  platform::KeyTyped('x');
+  EXPECT_EQ(Drain(), Bytes(std::string(14, 'k') + std::string("\0P", 2)));
+
+  for (int i = 0; i < 15; ++i) platform::KeyTyped('k');
+  EXPECT_EQ(platform::ReadKey(), 'k');  // one read makes room for one more
+  platform::TextTyped("yz");
+  EXPECT_EQ(Drain(), Bytes("kkkkkkkkkkkkkky"));
 }
 
 }  // namespace

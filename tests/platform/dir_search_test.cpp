@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
 #include "support/failing_directory_reader.h"
 #include "support/machine_fixture.h"
 
@@ -28,27 +29,33 @@ class DirectorySearchTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    for (const char* name :
-         {"b.crr", "A.CRR", "c.Crr", "notes.txt", "x.crrx", ".x.crr", "thirteen1.crr",
-          "twelve12.crr",
-          // 12 characters in code page 437, though 19 bytes on the disk; and one more.
-          "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e91.crr",
-          "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e912.crr",
-          "\u20ac.crr"})  // the euro sign has no code page 437 byte
+    for (const char* name : {"b.crr", "A.CRR", "c.Crr", "notes.txt", "x.crrx", ".x.crr",
+                             "thirteen1.crr", "twelve12.crr",
+                             // 12 characters in code page 437, though 19 bytes on the disk; and one
+                             // more. Names of any length are found.
+                             "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e91.crr",
+                             "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e912.crr",
+                             "\u20ac.crr"})  // the euro sign has no code page 437 byte
       WriteBytes(name, "x");
     std::filesystem::create_directory("dir.crr");
     std::filesystem::create_directory("DIR2.CRR");
   }
 };
 
-// The twelve-character name as the program sees it, in code page 437.
+// The accented names as the program sees them, in code page 437.
 const std::string kAccented =
     "\x82\x82\x82\x82\x82\x82\x82"
     "1.crr";
+const std::string kAccented13 =
+    "\x82\x82\x82\x82\x82\x82\x82"
+    "12.crr";
+// A name that code page 437 cannot spell comes as the bytes on the disk.
+const std::string kEuro = "\xE2\x82\xAC.crr";
 
 TEST_F(DirectorySearchTest, ArchiveAttributeFindsOrdinaryFilesInByteOrder) {
   EXPECT_EQ(Found("*.crr", platform::kArchiveAttribute),
-            (std::vector<std::string>{"A.CRR", "b.crr", "c.Crr", "twelve12.crr", kAccented}));
+            (std::vector<std::string>{"A.CRR", "b.crr", "c.Crr", "thirteen1.crr", "twelve12.crr",
+                                      kAccented, kAccented13, kEuro}));
 }
 
 TEST_F(DirectorySearchTest, AttributesAddDirectoriesAndHiddenFiles) {
@@ -57,13 +64,17 @@ TEST_F(DirectorySearchTest, AttributesAddDirectoriesAndHiddenFiles) {
     std::vector<std::string> names;
   };
   const std::vector<Case> cases = {
-      {0, {"A.CRR", "b.crr", "c.Crr", "twelve12.crr", kAccented}},
+      {0,
+       {"A.CRR", "b.crr", "c.Crr", "thirteen1.crr", "twelve12.crr", kAccented, kAccented13, kEuro}},
       {platform::kDirectoryAttribute,
-       {"A.CRR", "DIR2.CRR", "b.crr", "c.Crr", "dir.crr", "twelve12.crr", kAccented}},
+       {"A.CRR", "DIR2.CRR", "b.crr", "c.Crr", "dir.crr", "thirteen1.crr", "twelve12.crr",
+        kAccented, kAccented13, kEuro}},
       {platform::kHiddenAttribute,
-       {".x.crr", "A.CRR", "b.crr", "c.Crr", "twelve12.crr", kAccented}},
+       {".x.crr", "A.CRR", "b.crr", "c.Crr", "thirteen1.crr", "twelve12.crr", kAccented,
+        kAccented13, kEuro}},
       {platform::kHiddenAttribute | platform::kDirectoryAttribute | platform::kArchiveAttribute,
-       {".x.crr", "A.CRR", "DIR2.CRR", "b.crr", "c.Crr", "dir.crr", "twelve12.crr", kAccented}},
+       {".x.crr", "A.CRR", "DIR2.CRR", "b.crr", "c.Crr", "dir.crr", "thirteen1.crr", "twelve12.crr",
+        kAccented, kAccented13, kEuro}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "attribute " << c.attribute);
@@ -84,6 +95,23 @@ TEST_F(DirectorySearchTest, NothingMatchingAndTheEndOfTheSearchStayFalse) {
   ASSERT_TRUE(search.FindFirst("notes.TXT", platform::kArchiveAttribute));
   EXPECT_EQ(search.Name(), "notes.txt");
   EXPECT_FALSE(search.FindNext());
+}
+
+// Whatever the search hands over opens its own file, and a writer replaces that file rather
+// than making another: a long name, one in code page 437, one that the code page cannot spell.
+TEST_F(DirectorySearchTest, EveryNameFoundOpensAndSavesItsOwnFile) {
+  for (const std::string& name : Found("*.crr", platform::kArchiveAttribute)) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    platform::TextWriter writer;
+    ASSERT_EQ(writer.Create(name), 0);
+    writer.Write("saved as " + name);
+    ASSERT_EQ(writer.Commit(), 0);
+    platform::TextReader reader;
+    ASSERT_EQ(reader.Open(name), 0);
+    EXPECT_EQ(reader.ReadText(100), "saved as " + name);
+  }
+  EXPECT_EQ(Found("*.crr", platform::kArchiveAttribute).size(), 8u);
+  EXPECT_EQ(ReadBytes("\u20ac.crr"), "saved as " + kEuro);
 }
 
 TEST_F(DirectorySearchTest, AFolderThatCannotBeReadFindsNothingAndSaysWhy) {

@@ -365,6 +365,27 @@ TEST_F(GraphicsTest, TextIsClippedAtTheEdges) {
   }
 }
 
+// A character that does not fit whole is left out.
+TEST(TextThatFitsTest, KeepsTheCharactersThatEndByTheRightColumn) {
+  const struct {
+    int x, right;
+    const char* fits;
+  } cases[] = {
+      {10, 340, "Selected driver: Christopher Abcdefghijkl"},  // 41 cells end at 337
+      {10, 337, "Selected driver: Christopher Abcdefghijkl"},
+      {10, 336, "Selected driver: Christopher Abcdefghijk"},
+      {70, 639, "Selected driver: Christopher Abcdefghijklmno"},  // shorter than the room
+      {70, 76, ""},
+      {70, 77, "S"},
+      {70, 60, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::TextThatFits("Selected driver: Christopher Abcdefghijklmno", c.x, c.right),
+              c.fits)
+        << c.x << ".." << c.right;
+  }
+}
+
 TEST_F(GraphicsTest, OpeningGraphicsClearsTheScreenAndChangesAreCounted) {
   const auto before = platform::FramebufferGeneration();
   platform::bar(0, 0, 5, 5);

@@ -34,7 +34,7 @@ std::vector<std::string> Lines(TextReader& reader) {
   return lines;
 }
 
-TEST_F(TextFileReadTest, LinesEndAtCrWithAnOptionalLf) {
+TEST_F(TextFileReadTest, LinesEndAtCrLfAtCrAloneAndAtLfAlone) {
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -43,10 +43,13 @@ TEST_F(TextFileReadTest, LinesEndAtCrWithAnOptionalLf) {
       {"one\r\ntwo\r\n", {"one", "two"}},
       {"one\r\ntwo", {"one", "two"}},
       {"one\rtwo\r", {"one", "two"}},
-      {"one\ntwo\r\n", {"one\ntwo"}},  // an LF alone is part of the line
+      {"one\ntwo\n", {"one", "two"}},  // as a Linux editor writes it
+      {"one\ntwo\r\nthree\rfour", {"one", "two", "three", "four"}},
       {"a\r\n\r\nb", {"a", "", "b"}},
       {"a\r\r\nb", {"a", "", "b"}},
-      {"a\r\n\nb\r\n", {"a", "\nb"}},
+      {"a\r\n\nb\r\n", {"a", "", "b"}},  // the LF after a CR LF is a line of its own
+      {"a\n\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},                  // LF then CR: two line ends
       {"a\r\nb\x1a"s + "c\r\nd\r\n", {"a", "b"}},  // Ctrl-Z ends the file mid-line
       {"\x1a"s + "abc", {}},
       {"", {}},

@@ -81,7 +81,7 @@ TEST_F(AddNewDriverTest, DisplayShowsTheDerivedNameOfWhatIsStored) {
   Click(100, 500, 300);  // a pass that hits nothing renews the display too
   backend_.At(600, [&] { blank_slot = TextAt(180, 111, 12); });
   Click(700, 200, 50);
-  Type(800, "Abcdefghijklmnopqrst");  // 20, of which 15 are kept
+  TypeAsAUser(800, "Abcdefghijklmnopqrst");  // 20, of which 15 are kept
   backend_.At(3100, [] { platform::KeyTyped('\r'); });
   backend_.At(3500, [&] { after = TextAt(180, 51, 21) + "|" + TextAt(180, 111, 12); });
   Key(4000, 'c');

@@ -249,19 +249,34 @@ TEST_F(BestTimesTest, TheLongestTextsKeepToTheWorkArea) {
     EXPECT_EQ(TextAt(301, 91, 10), lap_times::LapTimeText(60001));
     EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), kScreenAreas), "");
   });
+  // The Overall page holds 24 rows above the page buttons; Overall again shows the 25th.
+  const std::vector<Area> overall_areas = {{10, 160, 50, 200},
+                                           {66, 26, 629, 40},
+                                           {65, 45, 640, 425},
+                                           {70, 430, 280, 450},
+                                           {285, 431, 639, 449}};
   Click(100, 230, 440);
-  backend_.At(400, [this] {
+  backend_.At(400, [&] {
     EXPECT_EQ(platform::getpixel(22 * 1 + 260, 15 * 24 + 60), 2) << "(1 + 24) % 25 is 0";
     EXPECT_EQ(platform::getpixel(22 * 16 + 260, 15 * 9 + 60), 2) << "(16 + 9) % 25 is 0";
-    EXPECT_EQ(platform::getpixel(22 * 16 + 260 + 4, 15 * 25 + 60), 0) << "row 25's circle";
-    EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), {{10, 160, 50, 200},
-                                                           {66, 26, 629, 40},
-                                                           {65, 45, 640, 15 * 25 + 65},
-                                                           {70, 430, 280, 450}}),
-              "");
+    EXPECT_EQ(platform::getpixel(22 * 16 + 260 + 4, 15 * 25 + 60), 7) << "no row 25 here";
+    EXPECT_EQ(TextAt(70, 15 * 24 + 58, 23), "F24WWWWWWWWWWWW L24WWWW");  // cut before 260
+    EXPECT_EQ(TextAt(290, 437, 33), "Drivers 1-24 of 25; Overall: next");
+    EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), overall_areas), "");
   });
-  Click(500, 120, 440);
-  Key(800, 'q');
+  Click(500, 230, 440);
+  backend_.At(800, [&] {
+    EXPECT_EQ(TextAt(70, 15 * 1 + 58, 23), "F25WWWWWWWWWWWW L25WWWW");
+    EXPECT_EQ(TextAt(260, 15 * 1 + 58, 2), "0 ");
+    EXPECT_EQ(platform::getpixel(22 * 1 + 260 + 4, 15 * 2 + 60), 7) << "one row only";
+    EXPECT_EQ(TextAt(290, 437, 34), "Drivers 25-25 of 25; Overall: next");
+    EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), overall_areas), "");
+  });
+  // Back on the Best Times page, nothing of the Overall page is left beside the buttons.
+  Click(900, 120, 440);
+  backend_.At(1200,
+              [this] { EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), kScreenAreas), ""); });
+  Key(1300, 'q');
   screens::BestTimes();
   ExpectLeft();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "screens/screen_harness.h"
@@ -229,13 +231,86 @@ TEST_F(ModifyDriverTimesTest, DiscardReadsTheSlotBackFromItsFile) {
 
 TEST_F(ModifyDriverTimesTest, TeamEntryKeepsTwentyFiveCharacters) {
   Click(100, 231, 416);
-  backend_.At(300, [] { platform::TextTyped("Scuderia R\xC3\xB6sti Lausanne GmbHX"); });
+  TypeAsAUser(300, "Scuderia R\xC3\xB6sti Lausanne GmbHX");
   Save(6000);
   screens::ModifyDriverTimes(1);
   EXPECT_EQ(Drivers[1].Team.view(), "Scuderia R\x94sti Lausanne G");
   EXPECT_EQ(platform::BellCount(), 1);
   EXPECT_EQ(ReadBytes("JoSmit.crr"),
             test_support::DriverFileBytes("Jo", "Smithers", "Scuderia R\x94sti Lausanne G"));
+}
+
+// A file that another program changed under the screen is not overwritten by the first save:
+// the notice says so in red with a beep, the edits stay and the screen stays open; the next
+// click makes row 5 whole again, and a second save writes.
+TEST_F(ModifyDriverTimesTest, AFileChangedUnderTheScreenIsOverwrittenOnlyBySecondSave) {
+  const std::string theirs = test_support::DriverFileBytes("Jo", "Smithers", "Team Z");
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    std::string on_disk;  // what the refused save left there
+  } cases[] = {
+      {"rewritten in place, same size", [&] { WriteBytes("JoSmit.crr", theirs); }, theirs},
+      {"replaced by another file",
+       [&] {
+         WriteBytes("new.tmp", theirs + "extra\r\n");
+         std::filesystem::rename("new.tmp", "JoSmit.crr");
+       },
+       theirs + "extra\r\n"},
+      {"taken away", [] { std::filesystem::remove("JoSmit.crr"); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team A");
+    drivers::LoadDriver("JoSmit.crr", 1);
+    const std::int64_t t = backend_.ElapsedMs();
+    const int bells = platform::BellCount();
+    Click(t + 100, 300, 70);  // Practice, row 1
+    backend_.At(t + 300, [] { platform::TextTyped("9\r"); });
+    platform::Framebuffer before{}, after{};
+    ShotAt(t + 900, before);
+    backend_.At(t + 950, c.make);
+    std::string on_disk_after_refusal;
+    std::string notice;
+    int colour = -1;
+    bool open = false;
+    Save(t + 1000);
+    backend_.At(t + 1600, [&] {
+      notice = TextAt(300, 150, 12);
+      colour = platform::getpixel(302, 150);  // the top of the F
+      on_disk_after_refusal = ReadBytes("JoSmit.crr");
+    });
+    Click(t + 2500, 100, 300);  // nothing there: only the notice goes
+    ShotAt(t + 2800, after);
+    backend_.At(t + 2900, [&] { open = TextAt(70, 30, 19) == "Modify Driver Times"; });
+    Save(t + 3000);
+    screens::ModifyDriverTimes(1);
+
+    EXPECT_EQ(notice, "File edited!");
+    EXPECT_EQ(colour, 4);
+    EXPECT_EQ(platform::BellCount(), bells + 1);
+    EXPECT_EQ(on_disk_after_refusal, c.on_disk);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(before == after) << "row 5 is not whole again";
+    EXPECT_EQ(TimesSet(), "P1=9");
+    EXPECT_EQ(ReadBytes("JoSmit.crr"),
+              test_support::DriverFileBytes("Jo", "Smithers", "Team A", {{9, 0, 0}}));
+    EXPECT_EQ(WorkAreaChanged(), "");
+  }
+}
+
+TEST_F(ModifyDriverTimesTest, AfterTheNoticeDiscardReadsTheChangedFile) {
+  Click(100, 300, 70);
+  backend_.At(300, [] { platform::TextTyped("9\r"); });
+  backend_.At(950, [this] { WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team Z", {{1}}); });
+  Save(1000);
+  Click(2500, 550, 435);  // discard
+  screens::ModifyDriverTimes(1);
+  EXPECT_EQ(Drivers[1].Team.view(), "Team Z");
+  EXPECT_EQ(TimesSet(), "P1=1");
+  EXPECT_EQ(ReadBytes("JoSmit.crr"),
+            test_support::DriverFileBytes("Jo", "Smithers", "Team Z", {{1}}));
+  EXPECT_EQ(WorkAreaChanged(), "");
 }
 
 }  // namespace

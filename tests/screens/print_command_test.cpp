@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "screens/screen_harness.h"
+#include "store/report.h"
+#include "support/failing_write_steps.h"
 
 namespace screens_test {
 namespace {
@@ -88,6 +90,39 @@ TEST_F(PrintCommandTest, AReportThatCannotBeWrittenIsReportedWithTheBell) {
   EXPECT_EQ(Entries(), before);
   EXPECT_EQ(ReadBytes("report.csv"), "old");
   EXPECT_EQ(WorkAreaChanged(), "");
+}
+
+// Whatever step of the writing fails, the notice says what the book now holds.
+TEST_F(PrintCommandTest, TheFailureNoticeIsTrueAtEveryFailingStep) {
+  int steps = 0;
+  {
+    test_support::FailingWriteSteps counting(0);
+    EXPECT_EQ(report::WriteReport({}).error, 0);
+    steps = counting.steps();
+  }
+  ASSERT_GE(steps, 10);
+  for (int n = 1; n <= steps; ++n) {
+    WriteBytes("report.pdf", "old pdf");
+    WriteBytes("report.csv", "old csv");
+    test_support::FailingWriteSteps failing(n);
+    SCOPED_TRACE("failing step " + std::to_string(n) + ": " + failing.failed_step());
+    std::string shown;
+    const std::int64_t now = backend_.ElapsedMs();
+    backend_.At(now + 200, [&shown] {
+      for (int y = 150; y <= 195; y += 15) shown += TextAt(230, y, 32) + "|";
+    });
+    Key(now + 300, ' ');
+    screens::PrintCommand();
+    EXPECT_EQ(shown.substr(0, 33), "The report could not be written:|");
+    EXPECT_EQ(ReadBytes("report.pdf"), "old pdf");
+    if (ReadBytes("report.csv") == "old csv") {
+      EXPECT_EQ(shown.substr(66),
+                "the old one is unchanged.       |                                |");
+    } else {
+      EXPECT_EQ(shown.substr(66),
+                "report.csv is new; the old      |report.pdf is unchanged.        |");
+    }
+  }
 }
 
 }  // namespace

@@ -104,10 +104,9 @@ TEST_F(QualifyingRecordsTest, CountsRunFromNoneToAllSixteen) {
   EXPECT_EQ(TextAt(260, 15 * 1 + 58, 2), "0 ");
 }
 
-// A name of 31 characters runs under the count and the first two columns, its ink over the
-// centres of their cells; the circles and marks are drawn over it, so its records are still
-// marked and counted.
-TEST_F(QualifyingRecordsTest, ALongNameRunsUnderTheCellsAndItsRecordsCount) {
+// A name of 31 characters is cut before the count column: its first 23 characters, and the
+// count and the circles stand clear of it.
+TEST_F(QualifyingRecordsTest, ALongNameIsCutBeforeTheCount) {
   std::vector<LapTime> first(16, 70000);
   std::vector<LapTime> second(16, 60000);
   first[0] = 50000;
@@ -117,6 +116,9 @@ TEST_F(QualifyingRecordsTest, ALongNameRunsUnderTheCellsAndItsRecordsCount) {
   Drivers[1].Lastname = std::string(15, '=');
   screens::QualifyingRecords();
   EXPECT_EQ(TextAt(70, 15 * 1 + 58, 23), std::string(15, 'W') + " " + std::string(7, '='));
+  EXPECT_EQ(TextAt(260, 15 * 1 + 58, 2), "2 ");
+  for (int y = 15 * 1 + 58; y < 15 * 1 + 66; ++y)
+    EXPECT_EQ(platform::getpixel(254, y), 7) << "the gap before the count, y " << y;
   EXPECT_EQ(platform::getpixel(CellX(1), CellY(1)), 2);
   EXPECT_EQ(platform::getpixel(CellX(2), CellY(1)), 2);
   EXPECT_EQ(platform::getpixel(CellX(3), CellY(1)), 7);
@@ -124,20 +126,43 @@ TEST_F(QualifyingRecordsTest, ALongNameRunsUnderTheCellsAndItsRecordsCount) {
   EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), kPage), "");
 }
 
-// Rows follow their formula for every driver: the 25th lies below the content area, over the
-// page buttons, and is drawn and counted there like any other.
-TEST_F(QualifyingRecordsTest, TwentyFiveRowsArePlacedWithoutClipping) {
-  std::vector<std::vector<LapTime>> rows(25, std::vector<LapTime>(16, 70000));
-  rows[24][15] = 60000;
+// The page holds 24 rows, all above the page buttons; the rows after them are a page of their
+// own, and the records are found among every driver of the table, whichever page shows them.
+TEST_F(QualifyingRecordsTest, RowsAfterTheTwentyFourthGoOnAnotherPage) {
+  std::vector<std::vector<LapTime>> rows(30, std::vector<LapTime>(16, 70000));
+  rows[24][15] = 60000;  // driver 25 holds circuit 16
+  rows[29][0] = 60000;   // driver 30 circuit 1
   DriversWithQualifying(rows);
+  const std::vector<Area> page = {{65, 45, 640, 425}, {70, 430, 280, 450}, {285, 431, 639, 449}};
+
+  screens::QualifyingRecords(1);
+  for (int c = 1; c <= 16; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(platform::getpixel(CellX(c), CellY(1)), c == 1 || c == 16 ? 7 : 2);
+  }
+  EXPECT_EQ(TextAt(260, 15 * 1 + 58, 2), "14");
+  EXPECT_EQ(TextAt(70, 15 * 24 + 58, 7), "A24 B24");
+  EXPECT_EQ(TextAt(290, 437, 33), "Drivers 1-24 of 30; Overall: next");
+  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), page), "");
+
+  screens::QualifyingRecords(25);
+  EXPECT_EQ(TextAt(70, 15 * 1 + 58, 7), "A25 B25");
+  EXPECT_EQ(TextAt(70, 15 * 6 + 58, 7), "A30 B30");
+  EXPECT_EQ(platform::getpixel(CellX(16), CellY(1)), 2);
+  EXPECT_EQ(platform::getpixel(CellX(1), CellY(6)), 2);
+  EXPECT_EQ(TextAt(260, 15 * 1 + 58, 2), "1 ");
+  EXPECT_EQ(TextAt(260, 15 * 6 + 58, 2), "1 ");
+  EXPECT_EQ(platform::getpixel(CellX(1) + 4, CellY(7)), 7) << "no seventh row";
+  EXPECT_EQ(TextAt(290, 437, 34), "Drivers 25-30 of 30; Overall: next");
+  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), page), "");
+}
+
+// 24 drivers fit on one page, which then says nothing beside the buttons.
+TEST_F(QualifyingRecordsTest, TwentyFourRowsFitOnePage) {
+  DriversWithQualifying(std::vector<std::vector<LapTime>>(24, std::vector<LapTime>(16, 70000)));
   screens::QualifyingRecords();
-  std::vector<int> holders(16, 1);
-  holders[15] = 25;
-  ExpectMarks(holders);
-  EXPECT_EQ(TextAt(260, 15 * 1 + 58, 2), "15");
-  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(),
-                         {{65, 45, 640, 15 * 25 + 65}, {70, 430, 280, 450}}),
-            "");
+  ExpectMarks(std::vector<int>(16, 1));
+  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), kPage), "");
 }
 
 }  // namespace

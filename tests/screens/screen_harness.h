@@ -14,6 +14,7 @@
 
 #include "app/replay/screen_text.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/mouse_driver.h"
 #include "shell/desktop.h"
@@ -52,6 +53,7 @@ class ScreenTest : public platform_test::TempDirTest {
       ADD_FAILURE() << "the screen was still waiting";
       platform::MouseButtonsAre(0);
       platform::KeyTyped(27);
+      platform::KeyTyped(13);  // an entry field ends on Enter only
     });
   }
 
@@ -76,6 +78,14 @@ class ScreenTest : public platform_test::TempDirTest {
       platform::MouseButtonsAre(buttons);
     });
     backend_.At(ms + hold_ms, [] { platform::MouseButtonsAre(0); });
+  }
+  // Text typed from ms on at one key every 100 ms, about as fast as an entry field takes keys,
+  // so that the 15 keys of the keyboard buffer are never exceeded.
+  void TypeAsAUser(std::int64_t ms, std::string_view utf8) {
+    for (char c : platform::Utf8ToCp437(utf8)) {
+      backend_.At(ms, [c] { platform::KeyTyped(static_cast<std::uint8_t>(c)); });
+      ms += 100;
+    }
   }
   void Key(std::int64_t ms, std::uint8_t code) {
     backend_.At(ms, [=] { platform::KeyTyped(code); });

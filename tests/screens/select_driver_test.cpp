@@ -209,6 +209,23 @@ TEST_F(SelectDriverTest, ASelectionBeyondTheRebuiltTableBecomesOne) {
 
 // 25 drivers of the longest names and teams: each row keeps to its columns, the list to the
 // work area; only the status text runs on past its field, as it is drawn unshortened.
+// The field is painted whole before its new text: a short name after the longest leaves no
+// tail of the long one, in the field or beside it.
+TEST_F(SelectDriverTest, AShortNameAfterALongOneLeavesNothingOfIt) {
+  WriteDriverFile("A.crr", std::string(15, 'W'), std::string(15, 'M'), "T");
+  WriteDriverFile("B.crr", "Jo", "Sm", "T");
+  Select = 1;
+  RunOnClick(300, 50);
+  EXPECT_EQ(TextAt(10, 467, 41), "Selected driver: WWWWWWWWWWWWWWW MMMMMMMM");
+  RunOnClick(300, 65);
+  ExpectLeftWith(2, "Jo Sm");
+  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), {{1, 462, 340, 479}}), "");
+  for (int y = 462; y <= 479; ++y) {
+    for (int x = 10 + 8 * 22; x <= 340; ++x)
+      ASSERT_NE(platform::getpixel(x, y), 15) << x << ", " << y;
+  }
+}
+
 TEST_F(SelectDriverTest, TwentyFiveLongestNamesStayInTheList) {
   for (int d = 1; d <= 25; ++d) {
     const std::string n = (d < 10 ? "0" : "") + std::to_string(d);
@@ -228,9 +245,9 @@ TEST_F(SelectDriverTest, TwentyFiveLongestNamesStayInTheList) {
   RunOnClick(300, 15 * 25 + 45);
   EXPECT_EQ(MaxAantal, 25);
   EXPECT_EQ(Select, 25);
-  EXPECT_EQ(TextAt(10, 467, 48), "Selected driver: F25WWWWWWWWWWWW L25WWWWWWWWWWWW");
-  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), {{1, 462, 340, 479}, {341, 467, 393, 474}}),
-            "");
+  // Cut at the end of the red field: the track field beside it stays untouched.
+  EXPECT_EQ(TextAt(10, 467, 48), "Selected driver: F25WWWWWWWWWWWW L25WWWWW       ");
+  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), {{1, 462, 340, 479}}), "");
   EXPECT_TRUE(platform::MouseCursorVisible());
 }
 

@@ -90,7 +90,7 @@ TEST_F(ShowHelpTest, LinesAreReadWithTheTextFileRules) {
       {"empty lines", "A\r\n\r\n\r\nD\r\n", {"A", "", "", "D"}, {}},
       {"a long line", long_line + "\r\nnext\r\n", {std::string(71, 'a'), "next"}, {}},
       {"CR alone", "A\rB\rC", {"A", "B", "C"}, {}},
-      {"LF alone", "A\nB\r\nC", {"A\nB", "C"}, {}},
+      {"LF alone", "A\nB\r\nC\n\nE", {"A", "B", "C", "", "E"}, {}},
       {"Ctrl-Z",
        "A\r\nB\x1a"
        "C\r\nD\r\n" +
@@ -139,8 +139,7 @@ TEST_F(ShowHelpTest, AMissingFileSaysSoAndLeavesNoFailureBehind) {
   EXPECT_EQ(reader.Open("Circuits.dat"), 0);
 }
 
-// Files no editor made: nothing may crash, and page 2 of a long file stops at the bottom of
-// the screen, running over the page buttons from its 39th line.
+// Files no editor made: nothing may crash or hang.
 TEST_F(ShowHelpTest, BadFilesShowWithoutHarm) {
   std::string binary;
   for (int i = 0; i < 20000; ++i) binary += static_cast<char>((i * 7919 + i / 3) % 256);
@@ -153,18 +152,58 @@ TEST_F(ShowHelpTest, BadFilesShowWithoutHarm) {
     ShowBothPages();
     EXPECT_GE(backend_.ElapsedMs(), start + 600);
   }
-  WriteBytes("Help.txt", Numbered(1, 5000));
-  const std::int64_t start = backend_.ElapsedMs();
-  std::string line_38, line_43;
-  Click(start + 200, 200, 440);
-  backend_.At(start + 500, [&] {
-    line_38 = replay::ReadTextAt(70, 420, 9);
-    line_43 = replay::ReadTextAt(70, 470, 9);
+}
+
+// A long file goes on over further pages of 37 lines, each clear of the page buttons: Page 2
+// again shows the next page, and from the last one page 2 again. A line is cut at the right
+// edge of the screen. Nothing is left behind on the desktop when the help closes.
+TEST_F(ShowHelpTest, ALongFileGoesOnOverFurtherPages) {
+  WriteBytes("Help.txt", std::string(100, 'x') + "\r\n" + Numbered(2, 150));
+  const std::vector<Area> help_areas = {
+      {10, 60, 50, 100}, {66, 26, 629, 40}, {70, 45, 639, 425}, {70, 430, 639, 450}};
+  struct Seen {
+    std::string first, last, below, where;
+    std::string outside;
+  };
+  std::vector<Seen> seen;
+  auto look = [&] {
+    seen.push_back({ScreenLine(1), ScreenLine(37), ScreenLine(38), replay::ReadTextAt(250, 437, 27),
+                    DrawnOutside(platform::FramebufferPixels(), help_areas)});
+  };
+  backend_.At(100, look);
+  for (int k = 0; k < 5; ++k) {
+    Click(200 + 400 * k, 200, 440);
+    backend_.At(500 + 400 * k, look);
+  }
+  bool edge_clear = true;
+  backend_.At(150, [&] {
+    for (int y = 50; y < 58; ++y)
+      edge_clear = edge_clear && platform::getpixel(638, y) == 7 && platform::getpixel(639, y) == 7;
   });
-  Click(start + 600, 400, 300);
+  Click(2500, 400, 300);
   screens::ShowHelp();
-  EXPECT_EQ(line_38, "Line 75  ");
-  EXPECT_EQ(line_43, "Line 80  ");
+  ASSERT_EQ(seen.size(), 6u);
+  const std::string blank = Padded("");
+  const struct {
+    std::string first, last, where;
+  } pages[] = {
+      {std::string(71, 'x'), Padded("Line 37"), "Page 1 of 5; Page 2: next  "},
+      {Padded("Line 38"), Padded("Line 74"), "Page 2 of 5; Page 2: next  "},
+      {Padded("Line 75"), Padded("Line 111"), "Page 3 of 5; Page 2: next  "},
+      {Padded("Line 112"), Padded("Line 148"), "Page 4 of 5; Page 2: next  "},
+      {Padded("Line 149"), blank, "Page 5 of 5; Page 2: next  "},
+      {Padded("Line 38"), Padded("Line 74"), "Page 2 of 5; Page 2: next  "},
+  };
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE("view " + std::to_string(i));
+    EXPECT_EQ(seen[i].first.substr(0, 71), pages[i].first.substr(0, 71));
+    EXPECT_EQ(seen[i].last, pages[i].last);
+    EXPECT_EQ(seen[i].below, blank);
+    EXPECT_EQ(seen[i].where, pages[i].where);
+    EXPECT_EQ(seen[i].outside, "");
+  }
+  EXPECT_TRUE(edge_clear);
+  EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), {}), "") << "the desktop after the help";
 }
 
 TEST_F(ShowHelpTest, PageButtonsAndTheToolbarButtonShowWhereItIs) {

@@ -11,6 +11,7 @@
 
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "store/drivers.h"
 #include "support/machine_fixture.h"
 #include "support/screen_checks.h"
 
@@ -63,8 +64,6 @@ TEST_F(CircuitsTest, CircuitNamesAreReadLineByLineByTheTextRules) {
   std::vector<std::string> long_line(16, "");
   long_line[0] = std::string(60, 'X');
   long_line[1] = "Second";
-  std::vector<std::string> lf_only(16, "");
-  lf_only[0] = NumberedLines(16, "\n").substr(0, 60);
   std::vector<std::string> ctrl_z(16, "");
   ctrl_z[0] = "One";
   ctrl_z[1] = "Tw";
@@ -73,7 +72,7 @@ TEST_F(CircuitsTest, CircuitNamesAreReadLineByLineByTheTextRules) {
       {"sixteen lines", NumberedLines(16, "\r\n"), NumberedNames(16)},
       {"more lines than circuits", NumberedLines(20, "\r\n"), NumberedNames(16)},
       {"a 61-character line", std::string(60, 'X') + "Y\r\nSecond\r\n", long_line},
-      {"LF-only lines", NumberedLines(16, "\n"), lf_only},
+      {"LF-only lines", NumberedLines(16, "\n"), NumberedNames(16)},
       {"CR-only lines", NumberedLines(16, "\r"), NumberedNames(16)},
       {"ten lines", NumberedLines(10, "\r\n"), NumberedNames(10)},
       {"no line end at the end", NumberedLines(3, "\r\n") + "Circuit 4", NumberedNames(4)},
@@ -126,7 +125,7 @@ TEST_F(CircuitsTest, TheSelectionIsReadAsTwoNumbers) {
       {"3 12\r\n", 3, 0},  // the rest of the first line is skipped, then the file has ended
       {"\r\n\r\n  5\r\n\t7 8\r\n", 5, 7},
       {"3\r12\r", 3, 12},
-      {"3\n12\n", 3, 0},  // an LF alone ends no line
+      {"3\n12\n", 3, 12},  // an LF alone ends a line too
       {"3\x1a\r\n12\r\n", 3, 0},
       {"-2\r\n+4\r\n", -2, 4},
       {"32767\r\n-32768\r\n", 32767, -32768},
@@ -168,6 +167,7 @@ TEST_F(CircuitsTest, TheSelectionIsWrittenAsBareNumbersAndReadsBack) {
       {32767, -32768, "32767\r\n-32768\r\n"},
   };
   WriteBytes("SELECT.MEM", "old contents\r\n");
+  drivers::MaxAantal = 0;  // no driver: no file to name
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     Select = c.select;
@@ -182,6 +182,41 @@ TEST_F(CircuitsTest, TheSelectionIsWrittenAsBareNumbersAndReadsBack) {
     EXPECT_EQ(Select, c.select);
     EXPECT_EQ(T_Select, c.t_select);
   }
+}
+
+// The selected driver's file follows the two numbers, so that the selection can follow the
+// driver to whatever slot the next scan gives it; a file of two lines still reads.
+TEST_F(CircuitsTest, TheSelectedDriversFileIsTheThirdLine) {
+  drivers::MaxAantal = 3;
+  drivers::DriverFiles[2] = std::string_view("Jo:Smit hand-named.crr");
+  Select = 2;
+  T_Select = 7;
+  circuits::SaveSelection();
+  EXPECT_EQ(ReadBytes("select.mem"), "2\r\n7\r\nJo:Smit hand-named.crr\r\n");
+  circuits::SelectedFile = std::string_view("stale");
+  circuits::LoadSelection();
+  EXPECT_EQ(Select, 2);
+  EXPECT_EQ(T_Select, 7);
+  EXPECT_EQ(circuits::SelectedFile, "Jo:Smit hand-named.crr");
+
+  const struct {
+    std::string bytes;
+    std::string file;
+  } cases[] = {
+      {"2\r\n7\r\n", ""},
+      {"2\r\n7", ""},
+      {"2\n7\nJoSmit.crr\n", "JoSmit.crr"},
+      {"2 9\r\n7\r\n JoSmit.crr \r\n", " JoSmit.crr "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    WriteBytes("select.mem", c.bytes);
+    circuits::LoadSelection();
+    EXPECT_EQ(Select, 2);
+    EXPECT_EQ(T_Select, 7);
+    EXPECT_EQ(circuits::SelectedFile, c.file);
+  }
+  drivers::MaxAantal = 0;
 }
 
 TEST_F(CircuitsDeathTest, AFailedSelectionWriteEndsTheProgramAndKeepsTheOldFile) {

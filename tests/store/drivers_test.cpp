@@ -152,8 +152,9 @@ TEST_F(DriversTest, LoadReadsShortOverlongAndOddFilesByTheTextRules) {
        "C",
        {-12, 13, 14, 15, 16, 17, 0, 0, 0}},
       {"A\rB\rC\r1 2 3\r4 5 6\r", "A", "B", "C", {1, 2, 3, 4, 5, 6, 0, 0, 0}},
-      // An LF alone is part of the text; so the whole file is one first name.
-      {"A\nB\nC\n1 2 3\n", "A\nB\nC\n1 2 3\n", "", "", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      // A file saved by a Linux editor: an LF alone ends a line as CR LF does.
+      {"A\nB\nC\n1 2 3\n4 5 6\n", "A", "B", "C", {1, 2, 3, 4, 5, 6, 0, 0, 0}},
+      {"A\nB\r\nC\r1 2 3\n4 5 6\r\n", "A", "B", "C", {1, 2, 3, 4, 5, 6, 0, 0, 0}},
       {"A\r\nB\x1aX\r\nC\r\n1 2 3\r\n", "A", "B", "", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"A\r\nB\r\nC\r\n1 2 3\r\n4 5\x1a 6\r\n", "A", "B", "C", {1, 2, 3, 4, 5, 0, 0, 0, 0}},
       {"\xff\xfe\x80\r\n\x01\x02\r\nC\r\n",
@@ -291,7 +292,9 @@ class DriversSaveFailureTest : public DriversTest {
   }
 };
 
-TEST_F(DriversSaveFailureTest, ARefusedNameShowsTheNoticeAndWritesNothingAnywhere) {
+// The refusal of a derived name that may not be created; a file found by the scan is saved
+// under the name it has.
+TEST_F(DriversSaveFailureTest, ARefusedNewNameShowsTheNoticeAndWritesNothingAnywhere) {
   std::filesystem::create_directory("Jo");
   WriteBytes("other.crr", "kept");
   const std::vector<std::string> before = Entries();
@@ -302,7 +305,7 @@ TEST_F(DriversSaveFailureTest, ARefusedNameShowsTheNoticeAndWritesNothingAnywher
     platform::bar(0, 0, 639, 479);
     DriverFiles[1] = refused[i];
     const std::int64_t start = backend_.ElapsedMs();
-    drivers::SaveDriver(1);
+    EXPECT_EQ(drivers::SaveNewDriver(1), drivers::SaveResult::kRefused);
     EXPECT_TRUE(GlyphAt(300, 150, 'N', 1, 7));
     EXPECT_TRUE(GlyphAt(300 + 17 * 8, 150, '!', 1, 7));
     EXPECT_EQ(platform::BellCount(), static_cast<int>(i) + 1);
@@ -311,6 +314,38 @@ TEST_F(DriversSaveFailureTest, ARefusedNameShowsTheNoticeAndWritesNothingAnywher
     EXPECT_TRUE(std::filesystem::is_empty("Jo"));
   }
   EXPECT_EQ(ReadBytes("other.crr"), "kept");
+}
+
+// Files named by hand are driver files like any other: a name longer than a derived one, one
+// with a character that Add would refuse, one outside code page 437.
+TEST_F(DriversTest, HandNamedFilesLoadAndSaveUnderTheirOwnNames) {
+  const std::vector<std::string> names = {"JonathanSmith.crr", "Jo:Smit.crr", "\u0141ukaNowa.crr"};
+  for (const std::string& name : names)
+    WriteBytes(name, "Jo\r\n" + name.substr(0, 4) + "\r\nTeam\r\n" + ZeroLines(16));
+  drivers::ScanDriverFiles();
+  ASSERT_EQ(MaxAantal, 3);
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(DriverFiles[i], i);
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) {
+    SCOPED_TRACE(i);
+    Drivers[i].Race[16] = 1000 + i;
+    EXPECT_EQ(drivers::SaveDriver(i), drivers::SaveResult::kSaved);
+    EXPECT_EQ(drivers::SlotOfFile(DriverFiles[i]), i);
+  }
+  EXPECT_EQ(Entries(),
+            (std::vector<std::string>{"Jo:Smit.crr", "JonathanSmith.crr", "\u0141ukaNowa.crr"}));
+  EXPECT_EQ(DriverFiles[1], "Jo:Smit.crr");
+  EXPECT_EQ(DriverFiles[2], "JonathanSmith.crr");
+  EXPECT_EQ(Drivers[3].Lastname, "\xC5\x81uk");  // the bytes of the name's first four
+  // Each file holds its own driver's new time.
+  const std::vector<std::pair<std::string, std::string>> saved = {
+      {"Jo:Smit.crr", "1001"}, {"JonathanSmith.crr", "1002"}, {"\u0141ukaNowa.crr", "1003"}};
+  for (const auto& [name, time] : saved) {
+    const std::string bytes = ReadBytes(name);
+    EXPECT_EQ(bytes.substr(bytes.size() - 26), "       0       0    " + time + "\r\n") << name;
+  }
+  EXPECT_EQ(drivers::SlotOfFile("jonathansmith.CRR"), 2);
+  EXPECT_EQ(drivers::SlotOfFile("nobody.crr"), 0);
+  EXPECT_EQ(drivers::SlotOfFile(""), 0);
 }
 
 TEST_F(DriversTest, SaveWritesTheFileTheDriverCameFrom) {
@@ -358,25 +393,28 @@ TEST_F(DriversSaveFailureTest, AFailedWriteLeavesTheOldFileAsItWas) {
 // stay in memory.
 TEST_F(DriversSaveFailureTest, EveryFailingStepOfASaveIsReportedAndLosesNothing) {
   const std::string old = "Jo\r\nSmithers\r\nOld team\r\n" + ZeroLines(16);
-  Drivers[1].Firstname = std::string_view("Jo");
-  Drivers[1].Lastname = std::string_view("Smithers");
-  Drivers[1].Team = std::string_view("New team");
-  Drivers[1].Qualifying[3] = 83456;
   DriverFiles[1] = std::string_view("JoSmit.crr");
+  // The old file, read and then edited in memory.
+  const auto edited = [&] {
+    WriteBytes("JoSmit.crr", old);
+    drivers::LoadDriver("JoSmit.crr", 1);
+    Drivers[1].Team = std::string_view("New team");
+    Drivers[1].Qualifying[3] = 83456;
+  };
   int steps = 0;
   {
     test_support::FailingWriteSteps counting(0);
-    WriteBytes("JoSmit.crr", old);
-    drivers::SaveDriver(1);
+    edited();
+    EXPECT_EQ(drivers::SaveDriver(1), drivers::SaveResult::kSaved);
     steps = counting.steps();
   }
   ASSERT_GE(steps, 5);
   for (int n = 1; n <= steps; ++n) {
-    WriteBytes("JoSmit.crr", old);
+    edited();
     platform::bar(0, 0, 639, 479);
     const int bells = platform::BellCount();
     test_support::FailingWriteSteps failing(n);
-    drivers::SaveDriver(1);
+    EXPECT_EQ(drivers::SaveDriver(1), drivers::SaveResult::kRefused);
     SCOPED_TRACE("failing step " + std::to_string(n) + ": " + failing.failed_step());
     ASSERT_TRUE(failing.failed());
     const char* notice = n == 1 ? "No valid filename!" : "Save failed!";

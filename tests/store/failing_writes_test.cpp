@@ -69,9 +69,13 @@ TEST_F(FailingWritesTest, AReportThatFailsAtAnyStepLeavesBothOldFiles) {
     EXPECT_EQ(outcome.error, platform::kDiskFull);
     EXPECT_FALSE(outcome.file.empty());
     EXPECT_EQ(ReadBytes("report.pdf"), "old pdf");
-    // Only the last step, the rename of the PDF, comes after the CSV has been replaced.
-    if (n < steps) {
+    // Only the last step, the rename of the PDF, comes after the CSV has been replaced, and
+    // the outcome says so.
+    EXPECT_EQ(outcome.replaced, n == steps ? report::kCsvName : std::string_view());
+    if (outcome.replaced.empty()) {
       EXPECT_EQ(ReadBytes("report.csv"), "old csv");
+    } else {
+      EXPECT_EQ(ReadBytes("report.csv").substr(0, 11), "First name,");
     }
     EXPECT_EQ(Entries(), (std::vector<std::string>{"report.csv", "report.pdf"}));
   }

@@ -128,6 +128,23 @@ TEST_F(LapTimesDrawTest, CellIsGreyWithBlackTextAndNothingOutside) {
   EXPECT_EQ(platform::getcolor(), 0);
 }
 
+// 100 minutes give 11 characters, which fill the cell; the longer texts of the times only a
+// hand-made file holds are cut at its edge.
+TEST_F(LapTimesDrawTest, TheLongestTimesStayInTheCell) {
+  const struct {
+    LapTime time;
+    const char* shown;
+  } cases[] = {{6039999, "100m39.999s"}, {60000000, "1000m00.000"}, {kMax, "35791m23.64"}};
+  for (const auto& c : cases) {
+    platform::setfillstyle(platform::SOLID_FILL, 2);
+    platform::bar(200, 100, 400, 130);
+    lap_times::DrawLapTime(240, 110, c.time);
+    EXPECT_EQ(replay::ReadTextAt(241, 111, 11), c.shown) << c.time;
+    EXPECT_EQ(CountOther(240, 110, 330, 118, 7, 0), 0) << c.time;
+    EXPECT_EQ(CountOther(331, 100, 400, 130, 2, 2), 0) << c.time;
+  }
+}
+
 TEST_F(LapTimesDrawTest, NoTimeLeavesAnEmptyCell) {
   lap_times::DrawLapTime(240, 110, 83456);
   lap_times::DrawLapTime(240, 110, -5);
@@ -168,9 +185,12 @@ TEST_F(LapTimesDrawTest, AverageOfHugeTimesDoesNotOverflow) {
     d.Practice[c] = kMax;
     d.Race[c] = c % 2 ? kMax : kMax - 1;  // a half, rounded up
   }
+  EXPECT_EQ(lap_times::Average(d.Practice), kMax);
+  EXPECT_EQ(lap_times::Average(d.Race), kMax);
+  // Shown cut at the cell's edge.
   lap_times::DrawAverages(1);
-  EXPECT_TRUE(replay::TextShown(241, 396, "35791m23.647s")) << replay::ReadTextAt(241, 396, 13);
-  EXPECT_TRUE(replay::TextShown(481, 396, "35791m23.647s")) << replay::ReadTextAt(481, 396, 13);
+  EXPECT_TRUE(replay::TextShown(241, 396, "35791m23.64")) << replay::ReadTextAt(241, 396, 11);
+  EXPECT_TRUE(replay::TextShown(481, 396, "35791m23.64")) << replay::ReadTextAt(481, 396, 11);
 }
 
 }  // namespace

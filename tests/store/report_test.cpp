@@ -266,6 +266,16 @@ TEST_F(ReportTest, QpdfFindsNothingToWarnAbout) {
     EXPECT_TRUE(std::regex_search(info, std::regex(line))) << line << " in " << info;
 }
 
+// The date on the pages is in English whatever the machine's language.
+TEST(ReportDateTest, TheDateIsTheDayTheMonthAndTheYear) {
+  const std::vector<std::pair<report::PrintTime, std::string>> cases = {
+      {{2025, 3, 1, 14, 5, 9}, "1 March 2025"},
+      {{2026, 12, 22, 0, 0, 0}, "22 December 2026"},
+      {{1999, 1, 31, 23, 59, 59}, "31 January 1999"},
+      {{2030, 9, 10, 12, 0, 0}, "10 September 2030"}};
+  for (const auto& [when, text] : cases) EXPECT_EQ(report::DateText(when), text);
+}
+
 TEST_F(ReportTest, TheCsvHoldsEveryTimeOfTheBookInUtf8) {
   FixtureBook();
   Write();

@@ -30,8 +30,6 @@ class RunningReplay {
                 std::filesystem::path err);
 
   int pid() const { return process_.id(); }
-  // Whether the run holds a lock now (as the system's table of locks says).
-  bool HoldsALock() const { return process_.HoldsALock(); }
   void Signal(int signal) const { process_.Signal(signal); }
   // Waits for the end of the run.
   ReplayOutcome Wait();

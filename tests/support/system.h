@@ -67,8 +67,6 @@ class Process {
 
   bool started() const { return id_ > 0; }
   int id() const { return id_; }
-  // Whether it holds a file lock now, as the system's table of locks says (POSIX only).
-  bool HoldsALock() const;
   // Sends the signal; where there are no signals the process ends as the signal would end it.
   void Signal(int signal) const;
   // Ends it at once, as kill -9 does.

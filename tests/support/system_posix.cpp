@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -90,15 +89,6 @@ Process::~Process() {
   if (id_ <= 0) return;
   ::kill(id_, SIGKILL);
   ::waitpid(id_, nullptr, 0);
-}
-
-bool Process::HoldsALock() const {
-  std::ifstream locks("/proc/locks");
-  const std::string holder = " " + std::to_string(id_) + " ";
-  for (std::string line; std::getline(locks, line);) {
-    if (line.find(holder) != std::string::npos) return true;
-  }
-  return false;
 }
 
 void Process::Signal(int signal) const {

@@ -106,10 +106,6 @@ Process::~Process() {
   ::CloseHandle(handle_);
 }
 
-bool Process::HoldsALock() const {
-  return false;
-}
-
 void Process::Signal(int signal) const {
   if (handle_ != nullptr) ::TerminateProcess(handle_, static_cast<UINT>(128 + signal));
 }

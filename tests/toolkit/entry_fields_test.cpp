@@ -78,21 +78,38 @@ class EntryFieldsTest : public MachineTest {
     for (char c : codes) platform::KeyTyped(static_cast<std::uint8_t>(c));
   }
 
+  // Keys typed one every 50 ms from now on, as a user types: never more than the buffer holds.
+  void KeysTyped(std::string_view codes) {
+    std::int64_t t = backend_.ElapsedMs();
+    for (char c : codes) {
+      t += 50;
+      backend_.At(t, [c] { platform::KeyTyped(static_cast<std::uint8_t>(c)); });
+    }
+  }
+
   static std::string Shown(int n) { return replay::ReadTextAt(kX, kY, n); }
 };
 
-TEST_F(EntryFieldsTest, TextEndsOnEnterAndKeepsEveryOtherKey) {
-  Keys("Ab\x1b\t");
-  platform::ExtendedKeyTyped(platform::kScanUp);  // 0 and 72: two characters
-  Keys("\r");
+// A control code typed into a name would end its file at the next read (Ctrl-Z) or break
+// its line; none is taken, and a cursor key's scan code is no character either.
+TEST_F(EntryFieldsTest, TextEndsOnEnterAndTakesNoControlCodes) {
+  Keys(
+      "A\x1a"
+      "b\x1b\t\x01\x7f");
+  platform::ExtendedKeyTyped(platform::kScanUp);  // 0 and 72, which is H
+  platform::ExtendedKeyTyped(platform::kScanDelete);
+  Keys("c\x82\r");
   const entry_fields::Text text = EditText(kX, kY, 1.0);
-  EXPECT_EQ(text.view(), std::string_view("Ab\x1b\t\0H", 6));
-  EXPECT_EQ(Shown(7), "Ab\\x1B\\x09 H ");
+  EXPECT_EQ(text.view(),
+            "Ab\x7f"
+            "c\x82");
+  EXPECT_EQ(Shown(6), "Ab\\x7Fc\\x82 ");
   EXPECT_EQ(platform::BellCount(), 0);
+  EXPECT_FALSE(platform::KeyPressed());
 }
 
 TEST_F(EntryFieldsTest, TextEndsByItselfOnThe25thCharacter) {
-  Keys("abcdefghijklmnopqrstuvwxyZ");  // 26: the last one stays in the buffer
+  KeysTyped("abcdefghijklmnopqrstuvwxyZ");  // 26: the last one stays in the buffer
   const entry_fields::Text text = EditText(kX, kY, 1.0);
   EXPECT_EQ(text.view(), "abcdefghijklmnopqrstuvwxy");
   EXPECT_EQ(platform::BellCount(), 1);
@@ -103,7 +120,7 @@ TEST_F(EntryFieldsTest, TextEndsByItselfOnThe25thCharacter) {
 }
 
 TEST_F(EntryFieldsTest, TextOf24AndEnterRingsNoBell) {
-  Keys("abcdefghijklmnopqrstuvwx\r");
+  KeysTyped("abcdefghijklmnopqrstuvwx\r");
   EXPECT_EQ(EditText(kX, kY, 1.0).size(), 24u);
   EXPECT_EQ(platform::BellCount(), 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/replay/screen_text.h"
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -36,11 +37,12 @@ int Diagonal(int i, int j) {
 }
 
 // S lines of S letters, each line followed by extra and CR LF.
-std::string PictureText(int size, const Pattern& colour, const std::string& extra = "") {
+std::string PictureText(int size, const Pattern& colour, const std::string& extra = "",
+                        const std::string& line_end = "\r\n") {
   std::string text;
   for (int i = 1; i <= size; ++i) {
     for (int j = 1; j <= size; ++j) text.push_back(static_cast<char>('a' + colour(i, j)));
-    text += extra + "\r\n";
+    text += extra + line_end;
   }
   return text;
 }
@@ -90,9 +92,22 @@ TEST_F(PicturesTest, ExtraCharactersOnALineAreIgnored) {
   for (const Loader& loader : kLoaders) {
     SCOPED_TRACE(loader.name);
     platform::bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
-    WriteBytes(loader.file, PictureText(loader.size, Diagonal, "bbbbpppp\nxyz"));
+    WriteBytes(loader.file, PictureText(loader.size, Diagonal, "bbbbpppp\txyz"));
     loader.draw(200, 300, loader.file);
     EXPECT_TRUE(ScreenHolds(200, 300, loader.size, Diagonal));
+  }
+}
+
+// A picture saved by a Linux editor, with LF line ends, or with CR alone, shows as it should.
+TEST_F(PicturesTest, EveryLineEndEndsARow) {
+  for (const Loader& loader : kLoaders) {
+    for (const char* line_end : {"\n", "\r"}) {
+      SCOPED_TRACE(std::string(loader.name) + (line_end[0] == '\n' ? " LF" : " CR"));
+      platform::bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+      WriteBytes(loader.file, PictureText(loader.size, Diagonal, "pp", line_end));
+      loader.draw(200, 300, loader.file);
+      EXPECT_TRUE(ScreenHolds(200, 300, loader.size, Diagonal));
+    }
   }
 }
 
@@ -207,11 +222,15 @@ TEST_F(PicturesExitAnimationTest, TenFramesPlayIn150MsEachInThePressedButton) {
   EXPECT_EQ(platform::getpixel(47, 447), 7);
 }
 
-using PicturesExitAnimationDeathTest = PicturesExitAnimationTest;
-
-TEST_F(PicturesExitAnimationDeathTest, AMissingAnimationEndsTheProgram) {
-  EXPECT_EXIT(pictures::ExitAnimation(), testing::ExitedWithCode(2),
-              "Runtime error 2: Exit_10\\.plm: file not found");
+// Without its file only the animation is lost: the report of a missing picture, and the
+// program goes on to its end.
+TEST_F(PicturesExitAnimationTest, AMissingAnimationIsReportedAndSkipped) {
+  platform::setcolor(0);
+  pictures::ExitAnimation();
+  EXPECT_EQ(replay::ReadTextAt(1, 1, 19), "File Not Found !!!!");
+  EXPECT_EQ(platform::BellCount(), 1);
+  EXPECT_EQ(backend_.ElapsedMs(), 0);
+  EXPECT_EQ(platform::getpixel(10, 410), 8);  // the button pressed all the same
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backends/sdl_drivers.h"
+#include "platform/bell_sound.h"
 #include "platform/console.h"
 #include "platform/cursor_arrow.h"
 #include "platform/graphics.h"
@@ -417,9 +418,7 @@ void WindowBackend::Beep() {
     }
     no_audio_ = false;
   }
-  // A short square wave near the old speaker's pitch.
-  std::vector<std::int16_t> samples(22050 / 8);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 14) % 2 ? 6000 : -6000;
+  const std::vector<std::int16_t> samples = BellSamples(22050);
   SDL_QueueAudio(audio_, samples.data(),
                  static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
 }
