@@ -27,6 +27,20 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+bool IsWindowsReservedName(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.back() == '.' || name.back() == ' ') return true;
+  // Windows reads the device name before the first dot, without the blanks that end it.
+  std::string_view device = name.substr(0, name.find('.'));
+  device = device.substr(0, device.find_last_not_of(' ') + 1);
+  for (std::string_view reserved : {"CON", "PRN", "AUX", "NUL"}) {
+    if (SameNameIgnoringCase(device, reserved)) return true;
+  }
+  if (device.size() != 4 || device[3] < '1' || device[3] > '9') return false;
+  return SameNameIgnoringCase(device.substr(0, 3), "COM") ||
+         SameNameIgnoringCase(device.substr(0, 3), "LPT");
+}
+
 std::optional<std::string> FindEntry(std::string_view name) {
   if (!IsBareName(name)) return std::nullopt;
   std::string exact = Cp437ToUtf8(name);

@@ -100,7 +100,8 @@ TEST(AddNewDriverReplayTest, AButtonHeldAfterARefusalRefusesOnce) {
                                "wait 1000\n"
                                "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
-  EXPECT_FALSE(book.Has("JoSmit.crr"));
+  const std::vector<std::string> names = book.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "JoSmit.crr"), 0);
 }
 
 // A driver whose file cannot be written is not added: the dialog stays open for a better name,

@@ -48,6 +48,10 @@ class NoFileMayGrow {
   unsigned long long saved_ = 0;
 };
 
+// A driver file name made by hand that Add would never derive: with a colon where the system
+// takes one; Windows refuses a colon in every name, so there it is a plus, which it takes.
+std::string HandMadeDriverFileName();
+
 // The tools of the build machine (pdftotext, qpdf ...) can be started from the tests.
 bool BuildMachineToolsRun();
 

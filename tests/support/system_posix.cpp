@@ -32,6 +32,10 @@ unsigned SwapFileMask(unsigned mask) {
   return ::umask(static_cast<mode_t>(mask));
 }
 
+std::string HandMadeDriverFileName() {
+  return "Jo:Smit.crr";
+}
+
 bool PermissionsDoNotApply() {
   return ::geteuid() == 0;
 }

@@ -57,6 +57,10 @@ unsigned SwapFileMask(unsigned) {
   return 0;
 }
 
+std::string HandMadeDriverFileName() {
+  return "Jo+Smit.crr";
+}
+
 bool PermissionsDoNotApply() {
   return false;
 }
