@@ -36,13 +36,15 @@ for signal in HUP TERM INT; do
   pid=$!
   window=$(timeout 30 xdotool search --sync --pid "$pid" --name '^Lapvault$' | head -n 1)
   [ -n "$window" ] || { echo "FAILED ($signal): no window"; kill -9 "$pid"; failed=1; continue; }
-  sleep 2.5  # the calibration, then the desktop
+  # The calibration, then the desktop; generous, since a loaded test machine draws late and a
+  # key pressed before the command loop is lost.
+  sleep 5
   scale=$(( $(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p') / 640 ))
   xdotool key --window "$window" t
-  sleep 1
+  sleep 2
   # Silverstone, the third circuit of the list.
   xdotool mousemove --window "$window" $((300 * scale)) $((85 * scale)) click 1
-  sleep 1
+  sleep 2
   kill -s "$signal" "$pid"
   code=0
   wait "$pid" || code=$?

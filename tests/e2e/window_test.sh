@@ -1,6 +1,7 @@
 #!/bin/sh
 # The window build on a private Xvfb display, on a machine without a sound card:
-# - a start, the start-up notice with its two beeps and an x print nothing at all;
+# - a start, the start-up notice with its two beeps and an x print nothing at all, and in a
+#   terminal only the one line that says the beeps are silent;
 # - the message box of a fatal end ("Runtime error 2: Circuits.dat: file not found") ends the
 #   program with that end's exit code on SIGTERM, on SIGINT and when the box is closed, and no
 #   box stays on the screen.
@@ -36,12 +37,20 @@ export DISPLAY
 # The system's sound and message libraries keep a little memory to the end; that is theirs.
 printf 'leak:libdbus-1.so\nleak:libX11.so\n' > "$work/leaks"
 
-# start BOOK: Lapvault in BOOK as a user starts it from a terminal, without a runtime directory
-# and without naming a driver; its standard error goes to BOOK.err.
+# start BOOK [terminal]: Lapvault in BOOK, without a runtime directory and without naming a
+# driver; its standard error goes to BOOK.err, or with "terminal" it runs on a terminal of its
+# own (script(1)) whose text goes to BOOK.err.
 start() {
-  (cd "$1" && exec env -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER \
+  if [ "${2:-}" = terminal ]; then
+    set -- "$1" script -qec "\"$program\"" "$1.err"
+  else
+    set -- "$1" sh -c 'exec "$0" 2>"$1"' "$program" "$1.err"
+  fi
+  book_dir="$1"
+  shift
+  (cd "$book_dir" && exec env -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER \
     MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS="suppressions=$work/leaks:print_suppressions=0" \
-    "$program" 2>"$1.err") &
+    "$@" </dev/null >/dev/null) &
   running=$!
 }
 
@@ -71,19 +80,29 @@ wait_for_windows() {  # wait_for_windows N: until N windows named Lapvault show 
 }
 
 # A quiet start: the notice beeps, which asks for a sound device that is not there.
-mkdir "$work/quiet"
-cp "$data"/* "$work/quiet"
-start "$work/quiet"
-check "the window opens" wait_for_windows 1
-sleep 2.5  # the speed measurement, then the start-up notice and its beeps
-window=$(xdotool search --name '^Lapvault$' | head -n 1)
-xdotool windowfocus --sync "$window" key Return
-sleep 0.5
-xdotool key x
-finish
-check "x ends the program with exit code 0 (gave $code)" [ "$code" = 0 ]
-check "nothing is printed on a machine without sound" [ ! -s "$work/quiet.err" ]
-cat "$work/quiet.err"
+for way in pipe terminal; do
+  book="$work/quiet-$way"
+  mkdir "$book"
+  cp "$data"/* "$book"
+  start "$book" "$way"
+  check "$way: the window opens" wait_for_windows 1
+  sleep 2.5  # the speed measurement, then the start-up notice and its beeps
+  window=$(xdotool search --name '^Lapvault$' | head -n 1)
+  xdotool windowfocus --sync "$window" key Return
+  sleep 0.5
+  xdotool key x
+  finish
+  check "$way: x ends the program with exit code 0 (gave $code)" [ "$code" = 0 ]
+  # What script(1) adds around the terminal's text, and its line ends, are not Lapvault's.
+  printed=$(grep -v -e '^Script started' -e '^Script done' "$book.err" | tr -d '\r' | grep -v '^$')
+  if [ "$way" = pipe ]; then
+    check "$way: nothing is printed on a machine without sound" [ -z "$printed" ]
+  else
+    check "$way: one line says the beeps are silent" \
+      [ "$printed" = "lapvault: no sound device was found, so the beeps are silent" ]
+  fi
+  [ -z "$printed" ] || echo "$printed"
+done
 
 # The fatal box, ended three ways.
 for way in TERM INT close; do
@@ -103,6 +122,7 @@ for way in TERM INT close; do
   fi
   finish
   check "$way: the box ends the program with the fatal exit code 2 (gave $code)" [ "$code" = 2 ]
+  [ "$code" = 2 ] || { echo "standard error:"; cat "$book.err"; }
   for _ in $(seq 50); do [ "$(windows)" -eq 0 ] && break; sleep 0.1; done
   check "$way: no box stays on the screen" [ "$(windows)" -eq 0 ]
 done

@@ -465,7 +465,11 @@ int WindowBackend::Finish(int exit_code) {
     SDL_CloseAudioDevice(audio_);
     audio_ = 0;
   }
-  SDL_Quit();
+  // The display is left for the process's end to close. SDL wakes its event wait through a
+  // second X connection; a wake-up sent just before the window went away may reach the server
+  // after it, and closing that connection would read the late error and end the program on the
+  // spot with exit code 1 ("BadWindow", after an x typed as the window closed).
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return exit_code;
 }
 
