@@ -39,8 +39,7 @@ TimeCell TooLong(std::string_view cell) {
 
 // "1m23.456s", as the program shows a time, is "1:23.456" as the time field takes it. A text
 // without a colon would be an entry number there, where 123456 stands for 1:23.456 and a point
-// rounds the number away; here a bare number is milliseconds (read before this), and any other
-// text without a colon does not read.
+// rounds the number away; here a bare number is milliseconds, and anything else no time.
 std::string ColonForm(std::string_view text) {
   const std::size_t m = text.find('m');
   if (m != std::string_view::npos && text.back() == 's' && m > 0) {
