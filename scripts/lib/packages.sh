@@ -28,3 +28,8 @@ need_packages() {
     exit 1
   fi
 }
+
+# The packages that build the Windows programs and run them under Wine.
+windows_packages() {
+  echo mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis zip
+}

@@ -80,8 +80,11 @@ void EnterBook(const std::filesystem::path& book) {
 }
 
 // A Lapvault running on the book would write its own table over the import's files, and the
-// import over its edits. A dry run writes nothing, so it may look at a book that is open.
+// import over its edits. A dry run writes nothing, so it may look at a book that is open; and
+// as every start of Lapvault makes the lock file, a book without one is open nowhere, and a
+// dry run does not make it.
 void TakeTheBook(const std::filesystem::path& book, bool apply) {
+  if (!apply && !platform::FindEntry(platform::kBookLockFile)) return;
   const platform::BookLockResult lock = platform::LockBook();
   if (lock.state == platform::BookLockState::kInUse) {
     if (apply) Fail("the book " + book.string() + " is open in Lapvault; close it and try again");
@@ -97,7 +100,8 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
 
 void Written(const importer::WriteOutcome& outcome) {
   if (outcome.error == 0) {
-    std::printf("Written: %zu driver files.\n", outcome.written.size());
+    std::printf("Written: %zu driver file%s.\n", outcome.written.size(),
+                outcome.written.size() == 1 ? "" : "s");
     return;
   }
   std::string message = outcome.file + " could not be written (" +

@@ -7,6 +7,7 @@
 #include "app/replay/replay_backend.h"
 #include "app/replay/replay_script.h"
 #include "platform/machine.h"
+#include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
 #include "shell/main_program.h"
 
@@ -43,6 +44,7 @@ bool ReadScript(const char* path, std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::UseBinaryStandardStreams();
   app::Arguments arguments;
   if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
   const char* path = arguments.operands[0].c_str();

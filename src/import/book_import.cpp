@@ -191,9 +191,11 @@ void TakeTime(Merge& merge, std::int16_t slot, int circuit, int kind, LapTime ti
   LapTime& book = TimesOf(Drivers[slot], kind)[circuit];
   int& event = merge.time_event[static_cast<std::size_t>(slot)][static_cast<std::size_t>(circuit)]
                                [static_cast<std::size_t>(kind)];
-  // Once the file has set a time, only a faster row of the file beats it, --replace or not.
+  // Once a row of the file has given a time, only a faster row of the file beats it, --replace
+  // or not; a row that gives the book's own time counts as given too, or a slower row after it
+  // would replace it.
   const bool faster = book <= 0 || time < book;
-  if (!(faster || (merge.options.replace && event == 0 && time != book))) return;
+  if (!faster && !(merge.options.replace && event == 0)) return;
   if (event == 0) {
     Event change = NewEvent(Event::kTime, slot);
     change.circuit = circuit;

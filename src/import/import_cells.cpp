@@ -39,8 +39,7 @@ TimeCell TooLong(std::string_view cell) {
 
 // "1m23.456s", as the program shows a time, is "1:23.456" as the time field takes it. A text
 // without a colon would be an entry number there, where 123456 stands for 1:23.456 and a point
-// rounds the number away; here a bare number is milliseconds (read before this), and any other
-// text without a colon does not read.
+// rounds the number away; here a bare number is milliseconds, and anything else no time.
 std::string ColonForm(std::string_view text) {
   const std::size_t m = text.find('m');
   if (m != std::string_view::npos && text.back() == 's' && m > 0) {
@@ -150,10 +149,28 @@ bool IsBlank(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-  std::string quoted;
-  quoted.reserve(text.size() + 2);
-  quoted += '"';
-  quoted += text;
+  const bool utf8 = platform::IsUtf8(text);
+  std::size_t end = std::min(text.size(), kLongestQuoted);
+  while (utf8 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  std::string quoted = "\"";
+  for (const char c : text.substr(0, end)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      quoted += "\\n";
+    } else if (c == '\r') {
+      quoted += "\\r";
+    } else if (c == '\t') {
+      quoted += "\\t";
+    } else if (byte < 32 || byte == 127 || (!utf8 && byte >= 128)) {
+      constexpr std::string_view kHex = "0123456789ABCDEF";
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  if (end < text.size()) quoted += "...";
   quoted += '"';
   return quoted;
 }

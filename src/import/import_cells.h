@@ -52,7 +52,13 @@ std::string CircuitName(int c);
 // A text of blanks, or empty: a name or team that is not there.
 bool IsBlank(std::string_view text);
 
-// The text in double quotes, as the import's messages show a cell.
+// The longest part of a cell that a message shows.
+inline constexpr std::size_t kLongestQuoted = 60;
+
+// The text in double quotes, as the import's messages show a cell. The messages go to a
+// terminal, and a cell comes from anywhere: a control character (an escape sequence, a line
+// end) or a byte of text that is no UTF-8 is shown as \n, \r, \t or \xHH, and a long cell is
+// cut after kLongestQuoted bytes and "...", so that every message is one line of plain text.
 std::string Quoted(std::string_view text);
 
 // Code page 437 texts alike but for letter case, the accented letters included.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "import/import_cells.h"
+
 namespace importer {
 namespace {
 
@@ -91,9 +93,9 @@ Header ReadHeader(const Record& record) {
       continue;
     }
     if (header.columns.at[column] >= 0) {
-      header.fault = "its first line names the column \"" + std::string(kColumnNames[column]) +
-                     "\" twice (\"" + record.fields[header.columns.at[column]] + "\" and \"" +
-                     field + "\")";
+      header.fault = "its first line names the column " + Quoted(kColumnNames[column]) +
+                     " twice (" + Quoted(record.fields[header.columns.at[column]]) + " and " +
+                     Quoted(field) + ")";
       return header;
     }
     header.columns.at[column] = static_cast<int>(i);

@@ -1,23 +1,20 @@
 #include "platform/dir_search.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "platform/cp437.h"
 #include "platform/dir_reader.h"
 #include "platform/file_names.h"
+#include "platform/file_system.h"
 
 namespace platform {
 namespace {
 
-bool Wanted(const char* utf8_name, int attribute) {
-  const bool hidden = utf8_name[0] == '.';
-  if (hidden && !(attribute & kHiddenAttribute)) return false;
-  struct stat info;
-  if (::stat(utf8_name, &info) != 0) return false;
-  if (S_ISDIR(info.st_mode)) return (attribute & kDirectoryAttribute) != 0;
-  return S_ISREG(info.st_mode);
+bool Wanted(const std::string& utf8_name, int attribute) {
+  const EntryInfo info = InspectEntry(utf8_name);
+  if (info.hidden && !(attribute & kHiddenAttribute)) return false;
+  if (info.kind == EntryKind::kDirectory) return (attribute & kDirectoryAttribute) != 0;
+  return info.kind == EntryKind::kRegular;
 }
 
 }  // namespace
@@ -47,7 +44,7 @@ bool DirectorySearch::FindFirst(std::string_view pattern, int attribute) {
     bool lossless = false;
     std::string name = Utf8ToCp437(entry, &lossless);
     if (!lossless) name = entry;
-    if (!WildcardMatch(pattern, name) || !Wanted(entry.c_str(), attribute)) continue;
+    if (!WildcardMatch(pattern, name) || !Wanted(entry, attribute)) continue;
     names_.push_back(std::move(name));
   }
   std::sort(names_.begin(), names_.end());

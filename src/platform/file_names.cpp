@@ -1,23 +1,17 @@
 #include "platform/file_names.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "platform/dir_reader.h"
+#include "platform/file_system.h"
 
 namespace platform {
 namespace {
 
 char FoldCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool Exists(const std::string& utf8_name) {
-  struct stat info;
-  return ::lstat(utf8_name.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -33,10 +27,24 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+bool IsWindowsReservedName(std::string_view name) {
+  if (name.empty()) return false;
+  if (name.back() == '.' || name.back() == ' ') return true;
+  // Windows reads the device name before the first dot, without the blanks that end it.
+  std::string_view device = name.substr(0, name.find('.'));
+  device = device.substr(0, device.find_last_not_of(' ') + 1);
+  for (std::string_view reserved : {"CON", "PRN", "AUX", "NUL"}) {
+    if (SameNameIgnoringCase(device, reserved)) return true;
+  }
+  if (device.size() != 4 || device[3] < '1' || device[3] > '9') return false;
+  return SameNameIgnoringCase(device.substr(0, 3), "COM") ||
+         SameNameIgnoringCase(device.substr(0, 3), "LPT");
+}
+
 std::optional<std::string> FindEntry(std::string_view name) {
   if (!IsBareName(name)) return std::nullopt;
   std::string exact = Cp437ToUtf8(name);
-  if (Exists(exact)) return exact;
+  if (EntryExists(exact)) return exact;
   std::vector<std::string> entries;
   if (CurrentDirectoryReader().ReadNames(entries) != 0) return std::nullopt;
   std::vector<std::string> matches;
@@ -45,7 +53,7 @@ std::optional<std::string> FindEntry(std::string_view name) {
   }
   if (!matches.empty()) return *std::min_element(matches.begin(), matches.end());
   const std::string as_on_disk(name);
-  if (Exists(as_on_disk)) return as_on_disk;
+  if (EntryExists(as_on_disk)) return as_on_disk;
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/machine.h"
+#include "platform/rounding.h"
 
 namespace platform {
 namespace {
@@ -93,7 +94,7 @@ std::vector<int> EllipseSpans(int x_radius, int y_radius) {
   for (int dy = 0; dy <= y_radius; ++dy) {
     const double f = y_radius == 0 ? 0.0 : static_cast<double>(dy) / y_radius;
     spans[static_cast<std::size_t>(dy)] =
-        static_cast<int>(std::lround(x_radius * std::sqrt(std::max(0.0, 1.0 - f * f))));
+        static_cast<int>(RoundHalfAway(x_radius * std::sqrt(std::max(0.0, 1.0 - f * f))));
   }
   return spans;
 }

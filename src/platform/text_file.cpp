@@ -1,9 +1,5 @@
 #include "platform/text_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,21 +7,12 @@
 #include "platform/cp437.h"
 #include "platform/error_numbers.h"
 #include "platform/file_names.h"
+#include "platform/file_system.h"
 #include "platform/machine.h"
 #include "platform/regular_file.h"
 #include "platform/write_steps.h"
 
 namespace platform {
-namespace {
-
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
-
 TextReader::~TextReader() {
   Close();
 }
@@ -159,16 +146,15 @@ int TextWriter::Create(std::string_view name) {
   if (!IsBareName(name)) return kInvalidName;
   const auto existing = FindEntry(name);
   target_ = existing ? *existing : Cp437ToUtf8(name);
-  struct stat info;
-  mode_t mode = NewFileMode();
-  if (existing && ::stat(target_.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return kIsADirectory;
+  unsigned permissions = NewFilePermissions();
+  const EntryInfo info = existing ? InspectEntry(target_) : EntryInfo();
+  if (info.kind != EntryKind::kMissing) {
+    if (info.kind == EntryKind::kDirectory) return kIsADirectory;
     // The old system could not replace a read-only file; a rename would, so ask first.
-    errno = 0;
-    if (::access(target_.c_str(), W_OK) != 0) return LastErrorNumber();
-    mode = info.st_mode & 07777;
+    if (info.write_error != 0) return info.write_error;
+    permissions = info.permissions;
   }
-  if (const int error = CurrentWriteSteps().Create(mode, temporary_, file_)) {
+  if (const int error = CurrentWriteSteps().Create(permissions, temporary_, file_)) {
     file_ = nullptr;
     temporary_.clear();
     return error;
@@ -218,7 +204,7 @@ int TextWriter::Commit() {
 void TextWriter::Abandon() {
   if (file_ != nullptr) CurrentWriteSteps().Close(file_);
   file_ = nullptr;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) RemoveEntry(temporary_);
   temporary_.clear();
 }
 

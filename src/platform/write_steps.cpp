@@ -1,17 +1,14 @@
 #include "platform/write_steps.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "platform/dir_reader.h"
 #include "platform/error_numbers.h"
+#include "platform/file_system.h"
 
 namespace platform {
 namespace {
@@ -19,8 +16,8 @@ namespace {
 WriteSteps real_steps;
 WriteSteps* current = &real_steps;
 
-// The name of every temporary file: the prefix, then the six letters and digits that mkstemp
-// puts in place of the Xs.
+// The name of every temporary file: the prefix, then the six letters and digits that take the
+// place of the Xs.
 constexpr std::string_view kTemporaryPrefix = ".lapvault-";
 constexpr std::string_view kTemporaryPattern = ".lapvault-XXXXXX";
 
@@ -37,18 +34,10 @@ int ErrorOr(int fallback) {
 
 }  // namespace
 
-int WriteSteps::Create(mode_t mode, std::string& temporary, std::FILE*& file) {
-  std::string pattern(kTemporaryPattern);
-  errno = 0;
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return ErrorOr(kReadWriteFailure);
-  if (::fchmod(fd, mode) != 0 || (file = ::fdopen(fd, "wb")) == nullptr) {
-    const int error = ErrorOr(kReadWriteFailure);
-    ::close(fd);
-    ::unlink(pattern.c_str());
-    return error;
-  }
-  temporary = pattern;
+int WriteSteps::Create(unsigned permissions, std::string& temporary, std::FILE*& file) {
+  std::string name(kTemporaryPattern);
+  if (const int error = CreateTemporaryFile(name, permissions, file)) return error;
+  temporary = name;
   return 0;
 }
 
@@ -60,9 +49,7 @@ int WriteSteps::Write(std::FILE* file, std::string_view bytes) {
 }
 
 int WriteSteps::Flush(std::FILE* file) {
-  errno = 0;
-  if (std::fflush(file) != 0) return ErrorOr(kReadWriteFailure);
-  return ::fsync(::fileno(file)) == 0 ? 0 : ErrorOr(kReadWriteFailure);
+  return FlushToDisk(file);
 }
 
 int WriteSteps::Close(std::FILE* file) {
@@ -71,8 +58,7 @@ int WriteSteps::Close(std::FILE* file) {
 }
 
 int WriteSteps::Rename(const std::string& from, const std::string& to) {
-  errno = 0;
-  return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : ErrorOr(kReadWriteFailure);
+  return ReplaceEntry(from, to);
 }
 
 int RemoveStrayTemporaryFiles() {
@@ -80,10 +66,8 @@ int RemoveStrayTemporaryFiles() {
   CurrentDirectoryReader().ReadNames(names);
   int removed = 0;
   for (const std::string& name : names) {
-    struct stat info;
-    if (!IsTemporaryName(name) || ::lstat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-      continue;
-    if (::unlink(name.c_str()) == 0) ++removed;
+    if (!IsTemporaryName(name) || InspectEntry(name, false).kind != EntryKind::kRegular) continue;
+    if (RemoveEntry(name) == 0) ++removed;
   }
   return removed;
 }

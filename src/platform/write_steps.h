@@ -3,8 +3,6 @@
 // loses the old file or passes for a success.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,9 +13,9 @@ class WriteSteps {
  public:
   virtual ~WriteSteps() = default;
   // Each returns 0 or the program's error number of its failure (see error_numbers.h).
-  // Makes a new hidden temporary file in the current directory with the given mode; its name
-  // goes into temporary.
-  virtual int Create(mode_t mode, std::string& temporary, std::FILE*& file);
+  // Makes a new hidden temporary file in the current directory with the given permission
+  // bits; its name goes into temporary.
+  virtual int Create(unsigned permissions, std::string& temporary, std::FILE*& file);
   virtual int Write(std::FILE* file, std::string_view bytes);
   // Everything written reaches the disk.
   virtual int Flush(std::FILE* file);

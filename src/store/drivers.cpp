@@ -97,6 +97,7 @@ bool IsValidDriverFileName(std::string_view name) {
     if (code < 32 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
       return false;
   }
+  if (platform::IsWindowsReservedName(name)) return false;
   const std::size_t extension = name.rfind('.');
   const std::string_view stem = name.substr(0, extension);
   return stem.find_first_not_of(" .") != std::string_view::npos;

@@ -63,7 +63,8 @@ void ClearDriver(std::int16_t index);
 // The first 4 characters of the first name, the first 4 of the last name, ".crr".
 FileName DriverFileName(std::int16_t index);
 // Whether a derived driver file name may be created: a plain name in the current directory
-// that the file system takes as it stands. Add New Driver asks this of the names it derives.
+// that the file system takes as it stands, and none that Windows reserves (a book moves between
+// systems). Add New Driver asks this of the names it derives.
 bool IsValidDriverFileName(std::string_view name);
 // The slot 1..MaxAantal whose file is name (the same name, or else one that differs only in
 // letter case), or 0.

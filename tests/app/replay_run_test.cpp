@@ -1,10 +1,8 @@
 // lapvault-replay end to end: the real binary, run in a fresh directory of its own on a script
 // written there, judged by its exit code, its standard output and its standard error.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/png_reader.h"
 #include "support/replay_runner.h"
 
 namespace {
@@ -187,59 +186,6 @@ TEST_F(ReplayRunTest, TheCommandLineIsReadFirst) {
   }
 }
 
-// --- PNG reading, enough for the tool's own screenshots ---
-
-struct Png {
-  std::uint32_t width = 0, height = 0;
-  int depth = 0, colour_type = 0, interlace = -1;
-  std::string palette;
-  std::vector<std::string> rows;  // packed as in the file: two pixels a byte
-  int Pixel(int x, int y) const {
-    const auto byte = static_cast<unsigned char>(
-        rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x) / 2]);
-    return x % 2 == 0 ? byte >> 4 : byte & 0x0F;
-  }
-};
-
-void ReadFailed(png_structp png, png_const_charp message) {
-  ADD_FAILURE() << "libpng: " << message;
-  png_longjmp(png, 1);
-}
-
-// Reads a PNG file with libpng, which checks every chunk's CRC and the compressed data.
-// Failures are reported through gtest; the result is then incomplete.
-Png ReadPng(const fs::path& path) {
-  Png png;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    ADD_FAILURE() << "cannot open " << path;
-    return png;
-  }
-  png_structp reader = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ReadFailed, nullptr);
-  png_infop info = png_create_info_struct(reader);
-  if (setjmp(png_jmpbuf(reader)) == 0) {
-    png_init_io(reader, file);
-    png_read_png(reader, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    int filter = 0, compression = 0;
-    png_get_IHDR(reader, info, &png.width, &png.height, &png.depth, &png.colour_type,
-                 &png.interlace, &compression, &filter);
-    png_colorp colours = nullptr;
-    int count = 0;
-    if (png_get_PLTE(reader, info, &colours, &count) != 0) {
-      for (int c = 0; c < count; ++c)
-        png.palette += {static_cast<char>(colours[c].red), static_cast<char>(colours[c].green),
-                        static_cast<char>(colours[c].blue)};
-    }
-    png_bytepp rows = png_get_rows(reader, info);
-    const std::size_t row_bytes = png_get_rowbytes(reader, info);
-    for (std::uint32_t y = 0; y < png.height; ++y)
-      png.rows.emplace_back(reinterpret_cast<const char*>(rows[y]), row_bytes);
-  }
-  png_destroy_read_struct(&reader, &info, nullptr);
-  std::fclose(file);
-  return png;
-}
-
 // A screenshot taken the way a bug report would take it: a PNG any viewer reads, holding the
 // colour numbers the script's own pixel queries see.
 TEST_F(ReplayRunTest, ShotWritesTheScreenAsAnIndexedPng) {
@@ -250,7 +196,7 @@ TEST_F(ReplayRunTest, ShotWritesTheScreenAsAnIndexedPng) {
   const Outcome run = RunScript(script);
   ASSERT_EQ(run.code, 0) << run.err;
 
-  const Png png = ReadPng(work_ / "first.png");
+  const test_support::Png png = test_support::ReadPng(work_ / "first.png");
   EXPECT_EQ(png.width, 640u);
   EXPECT_EQ(png.height, 480u);
   EXPECT_EQ(png.depth, 4);

@@ -2,7 +2,9 @@
 // letters outside ASCII, run through lapvault-replay in a book of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/replay_runner.h"
 
@@ -72,7 +74,10 @@ TEST(AddNewDriverReplayTest, TakenNameIsRefusedAndTheOtherFileKept) {
                                "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
   EXPECT_EQ(book.Read("JOSMIT.CRR"), other);
-  EXPECT_FALSE(book.Has("JoSmit.crr"));
+  // No second entry of that name in another case (which a file system ignoring case would
+  // take for the same file anyway).
+  const std::vector<std::string> names = book.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "JoSmit.crr"), 0);
   EXPECT_EQ(book.Read("JoSmyt.crr"), DriverFileBytes("Jo", "Smyth", kBlankTeam));
 }
 
@@ -95,7 +100,8 @@ TEST(AddNewDriverReplayTest, AButtonHeldAfterARefusalRefusesOnce) {
                                "wait 1000\n"
                                "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
-  EXPECT_FALSE(book.Has("JoSmit.crr"));
+  const std::vector<std::string> names = book.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "JoSmit.crr"), 0);
 }
 
 // A driver whose file cannot be written is not added: the dialog stays open for a better name,

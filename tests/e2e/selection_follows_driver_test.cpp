@@ -103,12 +103,13 @@ TEST_F(SelectionFollowsDriverTest, TheNameWinsWhenItsFileIsThere) {
   }
 }
 
-// A name longer than a derived one and a name with a character that Add would refuse: both are
-// in the table, shown, edited and saved under the names they have.
+// A name longer than a derived one and a name that Add would never derive: both are in the
+// table, shown, edited and saved under the names they have.
 TEST(HandNamedDriverFilesTest, LoadAndSaveUnderTheirOwnNames) {
   Book book;
   book.Write("JonathanSmith.crr", DriverFileBytes("Jonathan", "Smith", "Long Name Racing"));
-  book.Write("Jo:Smit.crr", DriverFileBytes("Jo", "Smit", "Colon Team", {{61000, 0, 0}}));
+  const std::string hand_made = test_support::HandMadeDriverFileName();
+  book.Write(hand_made, DriverFileBytes("Jo", "Smit", "Colon Team", {{61000, 0, 0}}));
   book.Write("select.mem", "1\r\n1\r\n");
   const auto run = book.Replay(std::string(kStarted) +
                                "expect-text 10 467 \"Selected driver: Jo Smit \"\n"
@@ -136,8 +137,7 @@ TEST(HandNamedDriverFilesTest, LoadAndSaveUnderTheirOwnNames) {
                                "wait 800\n"
                                "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
-  EXPECT_EQ(book.Read("Jo:Smit.crr"),
-            DriverFileBytes("Jo", "Smit", "Colon Team", {{61000, 0, 90000}}));
+  EXPECT_EQ(book.Read(hand_made), DriverFileBytes("Jo", "Smit", "Colon Team", {{61000, 0, 90000}}));
   EXPECT_EQ(book.Read("JonathanSmith.crr"),
             DriverFileBytes("Jonathan", "Smith", "Long Name Racing", {{80000, 0, 0}}));
   EXPECT_EQ(book.Read("select.mem"), "2\r\n1\r\nJonathanSmith.crr\r\n");

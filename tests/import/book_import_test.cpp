@@ -127,6 +127,14 @@ TEST_F(BookImportTest, OfSeveralRowsForOneDriverAndCircuitTheFastestCounts) {
         << report;
     EXPECT_NE(report.find("times left alone: 2;"), std::string::npos) << report;
   }
+  // The file's fastest is the book's own time: a slower row after it changes nothing.
+  WriteJo("Redline Racing", 83000);
+  const Import same_first =
+      Run("First name,Last name,Circuit,Qualifying\r\nJo,Smithers,1,83000\r\nJo,Smithers,1,85000",
+          true);
+  EXPECT_EQ(Drivers[Slot("Jo", "Smithers")].Qualifying[1], 83000);
+  EXPECT_NE(ImportReport(same_first).find("times left alone: 2;"), std::string::npos)
+      << ImportReport(same_first);
 }
 
 TEST_F(BookImportTest, TheTeamIsSetWhenTheBookHasNoneOrWithReplace) {
@@ -280,7 +288,7 @@ TEST_F(BookImportTest, BadInputIsRefusedWithAReason) {
       {"a name outside code page 437", head + "\xE6\x9D\x8E,Smithers,1,83000", nullptr,
        "first name \"\xE6\x9D\x8E\" holds characters"},
       {"a name that is not UTF-8", head + "J\xF6rg,Smithers,1,83000", nullptr,
-       "first name \"J\xF6rg\" is not UTF-8"},
+       "first name \"J\\xF6rg\" is not UTF-8"},
       {"a tab in a name", head + "\"Jo\tJo\",Smithers,1,83000", nullptr, "control character"},
       {"a field too many", head + row + "83000,x", nullptr, "the row has 5 fields, the header 4"},
       {"a field too few", head + "Jo,Smithers,1", nullptr, "the row has 3 fields, the header 4"},

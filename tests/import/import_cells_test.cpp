@@ -110,6 +110,29 @@ TEST(ImportCells, TextsComeInAsTheDriverFilesHoldThem) {
   }
 }
 
+// A message is one line of plain text on the terminal, whatever the cell held.
+TEST(ImportCells, AMessageShowsACellAsOneLineOfPlainText) {
+  struct Case {
+    std::string cell;
+    std::string shown;
+  };
+  const std::string long_name = std::string(59, 'a') + "\xC3\xA4" + "bc";  // ä across the cut
+  const Case cases[] = {
+      {"Monzza", "\"Monzza\""},
+      {"R\xC3\xA4ikk\xC3\xB6nen", "\"R\xC3\xA4ikk\xC3\xB6nen\""},
+      {"Multi\r\nLine\tTeam", "\"Multi\\r\\nLine\\tTeam\""},
+      {"\x1B]0;owned\x07\x7F", "\"\\x1B]0;owned\\x07\\x7F\""},
+      {"J\xF6rg", "\"J\\xF6rg\""},  // no UTF-8: each byte above 127 as a number
+      {std::string(60, 'x'), "\"" + std::string(60, 'x') + "\""},
+      {std::string(61, 'x'), "\"" + std::string(60, 'x') + "...\""},
+      {long_name, "\"" + std::string(59, 'a') + "\xC3\xA4...\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(importer::Quoted(c.cell), c.shown);
+  }
+}
+
 TEST(ImportCells, ACircuitIsNamedByItsNumberOrItsName) {
   for (int c = 1; c <= circuits::kCircuits; ++c) circuits::Circuits[c] = "";
   circuits::Circuits[1] = std::string_view("Monza");

@@ -75,7 +75,11 @@ TEST(RoundingTest, HalvesGoAwayFromZero) {
       {2.5, 3},
       {0.0, 0},
       {0.49999999999999994, 0},
+      {-0.49999999999999994, 0},
       {1e12 + 0.5, 1000000000001},
+      // A whole number where adding one half first would round up to the next even double.
+      {4503599627370497.0, 4503599627370497},
+      {-4503599627370497.0, -4503599627370497},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::RoundHalfAway(c.value), c.rounded) << c.value;

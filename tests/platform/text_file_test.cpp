@@ -1,8 +1,5 @@
 #include "platform/text_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -15,6 +12,7 @@
 #include "platform/error_numbers.h"
 #include "platform/fixed_text.h"
 #include "support/machine_fixture.h"
+#include "support/system.h"
 
 namespace platform_test {
 namespace {
@@ -158,12 +156,14 @@ TEST_F(TextFileReadTest, NamesMatchWithoutRegardToLetterCase) {
   ASSERT_EQ(reader.Open("Select.Mem"), 0);
   EXPECT_EQ(Lines(reader), std::vector<std::string>{"lower"});
 
-  // Where two entries differ only in case, the exact one wins.
+  // Where two entries differ only in case, the exact one wins. A file system that ignores case
+  // (Windows) keeps one entry, which the second write replaced.
   WriteBytes("SELECT.MEM", "upper\r\n");
+  const bool one_entry = Entries().size() == 1;
   ASSERT_EQ(reader.Open("SELECT.MEM"), 0);
   EXPECT_EQ(Lines(reader), std::vector<std::string>{"upper"});
   ASSERT_EQ(reader.Open("select.mem"), 0);
-  EXPECT_EQ(Lines(reader), std::vector<std::string>{"lower"});
+  EXPECT_EQ(Lines(reader), std::vector<std::string>{one_entry ? "upper" : "lower"});
 }
 
 TEST_F(TextFileReadTest, OpenReportsWhatStandsInTheWay) {
@@ -243,10 +243,11 @@ TEST_F(TextFileDeathTest, AMissingFileUnderCheckingEndsTheProgram) {
 
 class TextFileWriteTest : public TempDirTest {
  protected:
-  static mode_t ModeOf(const char* name) {
-    struct stat info {};
-    EXPECT_EQ(::stat(name, &info), 0) << name;
-    return info.st_mode & 07777;
+  static unsigned ModeOf(const char* name) {
+    return static_cast<unsigned>(std::filesystem::status(name).permissions());
+  }
+  static void SetMode(const char* name, unsigned mode) {
+    std::filesystem::permissions(name, static_cast<std::filesystem::perms>(mode));
   }
 };
 
@@ -296,7 +297,7 @@ TEST_F(TextFileWriteTest, WhatTheWriterWroteReadsBack) {
 
 TEST_F(TextFileWriteTest, TheOldFileSurvivesAWriterThatNeverCommits) {
   WriteBytes("book.txt", "old contents\r\n");
-  ::chmod("book.txt", 0640);
+  SetMode("book.txt", 0640);
   {
     TextWriter writer;
     ASSERT_EQ(writer.Create("book.txt"), 0);
@@ -314,15 +315,18 @@ TEST_F(TextFileWriteTest, TheOldFileSurvivesAWriterThatNeverCommits) {
   EXPECT_EQ(ReadBytes("book.txt"), "new");
   EXPECT_EQ(Entries(), std::vector<std::string>{"book.txt"});
   // The replacement keeps the old file's permissions rather than those of a temporary file.
-  EXPECT_EQ(ModeOf("book.txt"), 0640u);
+  if (test_support::HasPermissionBits()) {
+    EXPECT_EQ(ModeOf("book.txt"), 0640u);
+  }
 }
 
 TEST_F(TextFileWriteTest, ANewFileGetsTheUsualPermissions) {
-  const mode_t mask = ::umask(022);
+  if (!test_support::HasPermissionBits()) GTEST_SKIP() << "no permission bits here";
+  const unsigned mask = test_support::SwapFileMask(022);
   TextWriter writer;
   ASSERT_EQ(writer.Create("fresh.txt"), 0);
   ASSERT_EQ(writer.Commit(), 0);
-  ::umask(mask);
+  test_support::SwapFileMask(mask);
   EXPECT_EQ(ModeOf("fresh.txt"), 0644u);
   EXPECT_EQ(ReadBytes("fresh.txt"), "");
 }
@@ -364,15 +368,16 @@ TEST_F(TextFileWriteTest, CreateRefusesWhatCannotBeReplaced) {
 }
 
 TEST_F(TextFileWriteTest, CreateRefusesAReadOnlyFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes over read-only files";
+  if (test_support::PermissionsDoNotApply()) GTEST_SKIP() << "root writes over read-only files";
   WriteBytes("locked.txt", "keep\r\n");
-  ASSERT_EQ(::chmod("locked.txt", 0444), 0);
+  SetMode("locked.txt", 0444);  // on Windows the read-only mark
   TextWriter writer;
   EXPECT_EQ(writer.Create("LOCKED.TXT"), platform::kAccessDenied);
   writer.Write("lost");
   EXPECT_NE(writer.Commit(), 0);
   EXPECT_EQ(ReadBytes("locked.txt"), "keep\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"locked.txt"});
+  SetMode("locked.txt", 0644);  // so that the directory can be removed
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "store/circuits.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -228,13 +225,10 @@ TEST_F(CircuitsDeathTest, AFailedSelectionWriteEndsTheProgramAndKeepsTheOldFile)
   T_Select = 12;
   // No file may grow, root or not: the write fails with EFBIG. The limit holds for the file
   // that catches the child's standard error too, so only the exit code can be checked.
+  if (!test_support::NoFileMayGrow().active()) GTEST_SKIP() << "no file size limit here";
   EXPECT_EXIT(
       {
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit none{};
-        ::getrlimit(RLIMIT_FSIZE, &none);
-        none.rlim_cur = 0;
-        ::setrlimit(RLIMIT_FSIZE, &none);
+        test_support::NoFileMayGrow full;
         circuits::SaveSelection();
       },
       testing::ExitedWithCode(EFBIG), "");

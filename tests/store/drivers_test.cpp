@@ -1,8 +1,5 @@
 #include "store/drivers.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +14,7 @@
 #include "support/failing_write_steps.h"
 #include "support/machine_fixture.h"
 #include "support/screen_checks.h"
+#include "support/system.h"
 
 namespace store_test {
 namespace {
@@ -260,12 +258,15 @@ TEST_F(DriversTest, OnlyPlainNamesOfTheCurrentDirectoryAreValid) {
   for (const std::string& name :
        {"Jo/Smit.crr"s, "Jo\\Smit.crr"s, "Jo\x01Smit.crr"s, "Jo\x1fS.crr"s, "Jo\0S.crr"s,
         "Jo:Smit.crr"s, "Jo*Smit.crr"s, "Jo?Smit.crr"s, "Jo\"Smit.crr"s, "Jo<Smit.crr"s,
-        "Jo>Smit.crr"s, "Jo|Smit.crr"s, "        .crr"s, " . . .crr"s, ".crr"s, ".JoSmit.crr"s,
-        ""s}) {
+        "Jo>Smit.crr"s, "Jo|Smit.crr"s, "        .crr"s, " . . .crr"s, ".crr"s, ".JoSmit.crr"s, ""s,
+        // Names Windows keeps for its devices, or would cut short, on every system.
+        "CON.crr"s, "con     .crr"s, "Nul.crr"s, "aux.x.crr"s, "PRN"s, "com1.crr"s, "LPT9.crr"s,
+        "JoSmit.crr."s, "JoSmit.crr "s}) {
     EXPECT_FALSE(drivers::IsValidDriverFileName(name)) << testing::PrintToString(name);
   }
   for (const std::string& name : {"JoSmit.crr"s, "Jo  Smit.crr"s, " Jo.crr"s, "Jo.S.crr"s,
-                                  "R\x84ikkone.crr"s, "\x7f\xff.crr"s}) {
+                                  "R\x84ikkone.crr"s, "\x7f\xff.crr"s, "Cono.crr"s, "ConNors.crr"s,
+                                  "COM0.crr"s, "COM10.crr"s, "LPT.crr"s, "Nu l.crr"s}) {
     EXPECT_TRUE(drivers::IsValidDriverFileName(name)) << testing::PrintToString(name);
   }
 }
@@ -319,9 +320,10 @@ TEST_F(DriversSaveFailureTest, ARefusedNewNameShowsTheNoticeAndWritesNothingAnyw
 }
 
 // Files named by hand are driver files like any other: a name longer than a derived one, one
-// with a character that Add would refuse, one outside code page 437.
+// that Add would never derive, one outside code page 437.
 TEST_F(DriversTest, HandNamedFilesLoadAndSaveUnderTheirOwnNames) {
-  const std::vector<std::string> names = {"JonathanSmith.crr", "Jo:Smit.crr", "\u0141ukaNowa.crr"};
+  const std::string hand_made = test_support::HandMadeDriverFileName();
+  const std::vector<std::string> names = {"JonathanSmith.crr", hand_made, "\u0141ukaNowa.crr"};
   for (const std::string& name : names)
     WriteBytes(name, "Jo\r\n" + name.substr(0, 4) + "\r\nTeam\r\n" + ZeroLines(16));
   drivers::ScanDriverFiles();
@@ -334,13 +336,13 @@ TEST_F(DriversTest, HandNamedFilesLoadAndSaveUnderTheirOwnNames) {
     EXPECT_EQ(drivers::SlotOfFile(DriverFiles[i]), i);
   }
   EXPECT_EQ(Entries(),
-            (std::vector<std::string>{"Jo:Smit.crr", "JonathanSmith.crr", "\u0141ukaNowa.crr"}));
-  EXPECT_EQ(DriverFiles[1], "Jo:Smit.crr");
+            (std::vector<std::string>{hand_made, "JonathanSmith.crr", "\u0141ukaNowa.crr"}));
+  EXPECT_EQ(DriverFiles[1], hand_made);
   EXPECT_EQ(DriverFiles[2], "JonathanSmith.crr");
   EXPECT_EQ(Drivers[3].Lastname, "\xC5\x81uk");  // the bytes of the name's first four
   // Each file holds its own driver's new time.
   const std::vector<std::pair<std::string, std::string>> saved = {
-      {"Jo:Smit.crr", "1001"}, {"JonathanSmith.crr", "1002"}, {"\u0141ukaNowa.crr", "1003"}};
+      {hand_made, "1001"}, {"JonathanSmith.crr", "1002"}, {"\u0141ukaNowa.crr", "1003"}};
   for (const auto& [name, time] : saved) {
     const std::string bytes = ReadBytes(name);
     EXPECT_EQ(bytes.substr(bytes.size() - 26), "       0       0    " + time + "\r\n") << name;
@@ -380,15 +382,11 @@ TEST_F(DriversSaveFailureTest, AFailedWriteLeavesTheOldFileAsItWas) {
   DriverFiles[1] = std::string_view("jo.crr");
 
   // No file may grow at all, root or not; the write then fails with EFBIG.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  rlimit none = saved;
-  none.rlim_cur = 0;
-  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
-  drivers::SaveDriver(1);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, previous);
+  {
+    test_support::NoFileMayGrow full;
+    if (!full.active()) GTEST_SKIP() << "no file size limit here";
+    drivers::SaveDriver(1);
+  }
 
   EXPECT_EQ(ReadBytes("jo.crr"), old);
   EXPECT_EQ(Entries(), std::vector<std::string>{"jo.crr"});

@@ -1,9 +1,5 @@
 #include "store/report.h"
 
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -22,6 +18,7 @@
 #include "store/report_csv.h"
 #include "store/report_pdf.h"
 #include "support/machine_fixture.h"
+#include "support/system.h"
 
 namespace store_test {
 namespace {
@@ -77,15 +74,12 @@ Rows ParseCsv(const std::string& text) {
 }
 
 // What a command printed on standard output and standard error, and its exit code.
+// Only where test_support::BuildMachineToolsRun().
 std::pair<int, std::string> RunCommand(const std::string& command) {
-  std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  EXPECT_NE(pipe, nullptr);
-  if (pipe == nullptr) return {-1, ""};
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+  int status = -1;
+  const auto text = test_support::CommandOutput(command + " 2>&1", status);
+  EXPECT_TRUE(text.has_value()) << command;
+  return {status, text.value_or("")};
 }
 
 // The text of the PDF as poppler reads it, with its layout, runs of blanks made one.
@@ -168,6 +162,7 @@ class ReportTest : public platform_test::TempDirTest {
 };
 
 TEST_F(ReportTest, ThePdfShowsTheBestThreeOfEveryCircuitInOrder) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   FixtureBook();
   Write();
   const std::vector<std::string> lines = PdfLines("report.pdf");
@@ -200,6 +195,7 @@ TEST_F(ReportTest, ThePdfShowsTheBestThreeOfEveryCircuitInOrder) {
 
 // Jo holds Monza against Ann's equal time; Bo holds Spa and circuit 16.
 TEST_F(ReportTest, ThePdfCountsTheQualifyingRecords) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   FixtureBook();
   Write();
   const std::vector<std::string> lines = PdfLines("report.pdf");
@@ -216,6 +212,7 @@ TEST_F(ReportTest, ThePdfCountsTheQualifyingRecords) {
 // Every driver has a sheet: the name, the team, the file, the 16 circuits with their times and
 // the three averages (halves rounded away from zero).
 TEST_F(ReportTest, ThePdfHasASheetPerDriver) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   FixtureBook();
   Write();
   const std::vector<std::string> lines = PdfLines("report.pdf");
@@ -252,6 +249,7 @@ TEST_F(ReportTest, TheFixtureBookGivesTheExpectedFile) {
 
 // Both forms, with the pages compressed (where the build can) and without, are sound PDF.
 TEST_F(ReportTest, QpdfFindsNothingToWarnAbout) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   FixtureBook();
   Write();
   WriteBytes("uncompressed.pdf", report::PdfReport(kDate, false));
@@ -352,6 +350,7 @@ TEST(ReportCsvTest, FieldsAreQuotedAndFormulasDisarmed) {
 }
 
 TEST_F(ReportTest, AnEmptyBookGivesAReportThatSaysSo) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   Write();
   const std::vector<std::string> lines = PdfLines("report.pdf");
   EXPECT_TRUE(Contains(lines, "The book holds no drivers yet, so there are no times to report."));
@@ -397,11 +396,14 @@ TEST_F(ReportTest, AFailureChangesNothing) {
 }
 
 TEST_F(ReportTest, AReadOnlyDirectoryGetsNoReport) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not apply to root";
+  if (test_support::PermissionsDoNotApply()) GTEST_SKIP() << "permissions do not apply to root";
+  if (!test_support::HasPermissionBits()) GTEST_SKIP() << "folders have no permission bits here";
   FixtureBook();
-  ASSERT_EQ(::chmod(dir_.c_str(), 0555), 0);
+  namespace fs = std::filesystem;
+  fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   const report::Outcome outcome = report::WriteReport(kDate);
-  ::chmod(dir_.c_str(), 0755);
+  fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(outcome.error, platform::kAccessDenied);
   EXPECT_EQ(Entries(), std::vector<std::string>{});
 }
@@ -411,7 +413,12 @@ TEST_F(ReportTest, ADirectoryThatIsGoneGetsNoReport) {
   FixtureBook();
   std::filesystem::create_directory("gone");
   std::filesystem::current_path("gone");
-  std::filesystem::remove(dir_ / "gone");
+  std::error_code in_use;
+  std::filesystem::remove(dir_ / "gone", in_use);
+  if (in_use) {
+    std::filesystem::current_path(dir_);
+    GTEST_SKIP() << "the system keeps the current folder";
+  }
   const report::Outcome outcome = report::WriteReport(kDate);
   EXPECT_NE(outcome.error, 0);
   EXPECT_EQ(outcome.file, report::kPdfName);
@@ -423,6 +430,7 @@ TEST_F(ReportTest, ADirectoryThatIsGoneGetsNoReport) {
 // and control characters the editor lets into a name (on paper the nearest plain character to
 // their picture on the screen).
 TEST_F(ReportTest, AFullBookOfExtremesIsWritten) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
   for (int d = 1; d <= 25; ++d) {
     AddDriver("WWWWWWWWWWWWW" + std::to_string(10 + d), "MMMMMMMMMMMMMMM", std::string(25, 'W'));
     for (int c = 1; c <= 16; ++c) {

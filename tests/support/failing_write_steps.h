@@ -16,8 +16,8 @@ class FailingWriteSteps : public platform::WriteSteps {
   FailingWriteSteps(const FailingWriteSteps&) = delete;
   FailingWriteSteps& operator=(const FailingWriteSteps&) = delete;
 
-  int Create(mode_t mode, std::string& temporary, std::FILE*& file) override {
-    return Step("create") ? platform::kDiskFull : WriteSteps::Create(mode, temporary, file);
+  int Create(unsigned permissions, std::string& temporary, std::FILE*& file) override {
+    return Step("create") ? platform::kDiskFull : WriteSteps::Create(permissions, temporary, file);
   }
   int Write(std::FILE* file, std::string_view bytes) override {
     return Step("write") ? platform::kDiskFull : WriteSteps::Write(file, bytes);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +18,7 @@
 
 #include "platform/machine.h"
 #include "support/scripted_backend.h"
+#include "support/system.h"
 
 namespace platform_test {
 
@@ -38,10 +38,7 @@ class TempDirTest : public MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     previous_ = std::filesystem::current_path();
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lapvault-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = test_support::MakeTempDir("lapvault-test");
     std::filesystem::current_path(dir_);
   }
 
@@ -53,13 +50,13 @@ class TempDirTest : public MachineTest {
   }
 
   static void WriteBytes(const std::string& name, std::string_view bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(test_support::Utf8Path(name), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(out.good()) << name;
   }
 
   static std::string ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(test_support::Utf8Path(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
@@ -67,7 +64,7 @@ class TempDirTest : public MachineTest {
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir_))
-      names.push_back(entry.path().filename().string());
+      names.push_back(test_support::Utf8Name(entry.path()));
     std::sort(names.begin(), names.end());
     return names;
   }

@@ -1,12 +1,5 @@
 #include "support/replay_runner.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,8 +9,6 @@
 #include <thread>
 
 #include "platform/book_lock.h"
-
-extern char** environ;
 
 namespace test_support {
 namespace fs = std::filesystem;
@@ -32,9 +23,7 @@ std::string ReadAll(const fs::path& path) {
 }  // namespace
 
 Book::Book(bool installation_files) {
-  std::string pattern = (fs::temp_directory_path() / "lapvault-book-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
+  root_ = MakeTempDir("lapvault-book");
   book_ = root_ / "book";
   fs::create_directory(book_);
   if (!installation_files) return;
@@ -50,24 +39,24 @@ Book::~Book() {
 }
 
 void Book::Write(const std::string& name, std::string_view bytes) const {
-  std::ofstream out(book_ / name, std::ios::binary | std::ios::trunc);
+  std::ofstream out(book_ / Utf8Path(name), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string Book::Read(const std::string& name) const {
-  return ReadAll(book_ / name);
+  return ReadAll(book_ / Utf8Path(name));
 }
 bool Book::Has(const std::string& name) const {
-  return fs::exists(book_ / name);
+  return fs::exists(book_ / Utf8Path(name));
 }
 void Book::Remove(const std::string& name) const {
-  fs::remove(book_ / name);
+  fs::remove(book_ / Utf8Path(name));
 }
 
 std::vector<std::string> Book::Names() const {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(book_)) {
-    std::string name = entry.path().filename().string();
+    std::string name = Utf8Name(entry.path());
     if (name != platform::kBookLockFile) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end());
@@ -86,22 +75,10 @@ double SecondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-pid_t Spawn(const char* program, const fs::path& book, const std::vector<std::string>& args,
-            const std::string& out, const std::string& err) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, book.c_str());
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+std::vector<std::string> Command(const char* program, const std::vector<std::string>& args) {
   std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  return spawned == 0 ? pid : -1;
+  return words;
 }
 
 }  // namespace
@@ -109,14 +86,14 @@ pid_t Spawn(const char* program, const fs::path& book, const std::vector<std::st
 ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
   const fs::path out = root_ / "stdout";
   const fs::path err = root_ / "stderr";
-  RunningReplay run(Spawn(LAPVAULT_REPLAY, book_, args, out.string(), err.string()), out, err);
+  RunningReplay run(LAPVAULT_REPLAY, book_, args, out, err);
   return run.Wait();
 }
 
 ReplayOutcome Book::Import(const std::vector<std::string>& args) const {
   const fs::path out = root_ / "stdout";
   const fs::path err = root_ / "stderr";
-  RunningReplay run(Spawn(LAPVAULT_IMPORT, book_, args, out.string(), err.string()), out, err);
+  RunningReplay run(LAPVAULT_IMPORT, book_, args, out, err);
   return run.Wait();
 }
 
@@ -126,35 +103,24 @@ std::unique_ptr<RunningReplay> Book::StartReplay(std::string_view script,
   std::ofstream(path, std::ios::binary) << script;
   const fs::path out = root_ / (name + ".stdout");
   const fs::path err = root_ / (name + ".stderr");
-  return std::make_unique<RunningReplay>(Spawn(LAPVAULT_REPLAY, book_, {path.string()}, out, err),
-                                         out, err);
+  return std::make_unique<RunningReplay>(LAPVAULT_REPLAY, book_,
+                                         std::vector<std::string>{path.string()}, out, err);
 }
 
-RunningReplay::RunningReplay(int pid, fs::path out, fs::path err)
-    : pid_(pid), out_(std::move(out)), err_(std::move(err)), started_(SecondsNow()) {}
-
-RunningReplay::~RunningReplay() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGKILL);
-  ::waitpid(pid_, nullptr, 0);
-}
-
-void RunningReplay::Signal(int signal) const {
-  if (pid_ > 0) ::kill(pid_, signal);
-}
+RunningReplay::RunningReplay(const char* program, const fs::path& book,
+                             const std::vector<std::string>& args, fs::path out, fs::path err)
+    : out_(std::move(out)),
+      err_(std::move(err)),
+      started_(SecondsNow()),
+      process_(Command(program, args), book, out_, err_) {}
 
 ReplayOutcome RunningReplay::WaitAtMost(double seconds) {
-  while (pid_ > 0 && SecondsNow() - started_ < seconds) {
-    siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-        info.si_pid == pid_)
-      break;
+  while (process_.started() && !process_.Ended() && SecondsNow() - started_ < seconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
   bool timed_out = false;
-  if (pid_ > 0 && SecondsNow() - started_ >= seconds) {
+  if (process_.started() && !process_.Ended()) {
     timed_out = true;
-    ::kill(pid_, SIGKILL);
+    process_.Kill();
   }
   ReplayOutcome outcome = Wait();
   outcome.timed_out = timed_out;
@@ -163,12 +129,9 @@ ReplayOutcome RunningReplay::WaitAtMost(double seconds) {
 
 ReplayOutcome RunningReplay::Wait() {
   ReplayOutcome outcome;
-  if (pid_ <= 0) return outcome;
-  int status = 0;
-  ::waitpid(pid_, &status, 0);
-  pid_ = -1;
+  if (!process_.started()) return outcome;
+  outcome.code = process_.Wait();
   outcome.seconds = SecondsNow() - started_;
-  outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   outcome.out = ReadAll(out_);
   outcome.err = ReadAll(err_);
   return outcome;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/system.h"
+
 namespace test_support {
 
 struct ReplayOutcome {
@@ -21,13 +23,14 @@ struct ReplayOutcome {
 // A run of lapvault-replay that goes on while the test does other things.
 class RunningReplay {
  public:
-  RunningReplay(int pid, std::filesystem::path out, std::filesystem::path err);
-  ~RunningReplay();
-  RunningReplay(const RunningReplay&) = delete;
-  RunningReplay& operator=(const RunningReplay&) = delete;
+  // Starts the program (lapvault-replay, lapvault-import) with args in book; a run still going
+  // at the end is killed.
+  RunningReplay(const char* program, const std::filesystem::path& book,
+                const std::vector<std::string>& args, std::filesystem::path out,
+                std::filesystem::path err);
 
-  int pid() const { return pid_; }
-  void Signal(int signal) const;
+  int pid() const { return process_.id(); }
+  void Signal(int signal) const { process_.Signal(signal); }
   // Waits for the end of the run.
   ReplayOutcome Wait();
   // Waits at most seconds of real time; a run still going then is killed, and its outcome
@@ -35,9 +38,9 @@ class RunningReplay {
   ReplayOutcome WaitAtMost(double seconds);
 
  private:
-  int pid_;
   std::filesystem::path out_, err_;
   double started_;
+  Process process_;
 };
 
 // A fresh directory under the system's temporary directory, removed with the object. The

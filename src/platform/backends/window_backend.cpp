@@ -10,7 +10,6 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/cursor_arrow.h"
 #include "platform/graphics.h"
+#include "platform/local_time.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 
@@ -395,16 +395,8 @@ void WindowBackend::Pause(int ms) {
 }
 
 TimeOfDay WindowBackend::Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  localtime_r(&ts.tv_sec, &local);
-  TimeOfDay time;
-  time.hours = local.tm_hour;
-  time.minutes = local.tm_min;
-  time.seconds = local.tm_sec;
-  time.hundredths = static_cast<int>(ts.tv_nsec / 10000000);
-  return time;
+  const LocalTime now = CurrentLocalTime();
+  return {now.hours, now.minutes, now.seconds, now.hundredths};
 }
 
 std::int64_t WindowBackend::Ticks() {

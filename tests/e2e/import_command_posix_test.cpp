@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/book_lock.h"
 #include "support/held_run.h"
 #include "support/replay_runner.h"
 
@@ -111,6 +112,7 @@ TEST_F(ImportRunTest, ADryRunSaysWhatItWouldDoAndWritesNothing) {
             "line 4 refused: unknown circuit \"Monzza\"\n"
             "Dry run: nothing was written. Run again with --apply to write these changes.\n");
   EXPECT_EQ(book_.Names(), names);
+  EXPECT_FALSE(fs::exists(book_.dir() / platform::kBookLockFile)) << "not even the lock file";
   EXPECT_EQ(book_.Read("JoSmit.crr"), jo);
 
   const auto applied = Import({"--apply"});
@@ -127,6 +129,7 @@ TEST_F(ImportRunTest, ADryRunSaysWhatItWouldDoAndWritesNothing) {
   WriteFile(csv_, "First name,Last name,Circuit,Qualifying\r\nJo,Smithers,1,1:23.000\r\n");
   const auto all_taken = Import({"--apply"});
   EXPECT_EQ(all_taken.code, 0) << Trace(all_taken);
+  EXPECT_NE(all_taken.out.find("Written: 1 driver file.\n"), std::string::npos) << all_taken.out;
 }
 
 TEST_F(ImportRunTest, ABookOpenInLapvaultIsNotWritten) {
