@@ -129,8 +129,8 @@ test('p downloads the report it writes into the book', async () => {
     const downloads = [];
     page.on('download', (download) => downloads.push(download));
     await page.keyboard.press('p');
-    await page.waitForFunction(() => true, null, { timeout: 100 });
-    const deadline = Date.now() + 5000;
+    // The report takes longer on a loaded machine; wait for both files, not a fixed time.
+    const deadline = Date.now() + 30000;
     while (downloads.length < 2 && Date.now() < deadline) await page.waitForTimeout(100);
     const names = downloads.map((download) => download.suggestedFilename()).sort();
     assert.deepEqual(names, ['report.csv', 'report.pdf']);
