@@ -34,13 +34,12 @@ const app::Command kCommand{
     .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
                 {"--apply", "", "write the changes into the book"},
                 {"--replace", "",
-                 "take the file's times and teams even where the book's are "
-                 "faster or set"}},
+                 "write the file's times and teams over faster times and set teams"}},
     .min_operands = 1,
     .max_operands = 1,
     .more =
-        "Exit codes: 0 when every row was taken, 1 when some were refused, 2 for a mistake\n"
-        "on the command line or a file that cannot be read or written.\n"
+        "Exit codes: 0 when every row was taken, 1 when some were refused, 2 for a\n"
+        "mistake on the command line or a file that cannot be read or written.\n"
         "The columns and the forms of a time: see lapvault-import(1)."};
 
 // No display: the book is read and written through the same platform as the program's, and a

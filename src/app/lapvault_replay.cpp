@@ -1,8 +1,7 @@
 // lapvault-replay SCRIPT: the whole program, headless, driven by a replay script.
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/replay/replay_backend.h"
@@ -29,6 +28,19 @@ const app::Command kCommand{
         "the script; 2 for a mistake on the command line.\n"
         "The replay language: see lapvault-replay(1)."};
 
+// The whole script, from a file or a pipe. A folder opens like a file but fails at the first
+// read, which a stream would take for an empty script.
+bool ReadScript(const char* path, std::string& source) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) source.append(buffer, got);
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,15 +48,13 @@ int main(int argc, char** argv) {
   app::Arguments arguments;
   if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
   const char* path = arguments.operands[0].c_str();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string source;
+  if (!ReadScript(path, source)) {
     std::fprintf(stderr, "replay: cannot read %s\n", path);
     return replay::kExitScriptError;
   }
-  std::ostringstream source;
-  source << file.rdbuf();
   std::optional<replay::ScriptError> error;
-  replay::Script script = replay::ParseScript(source.str(), error);
+  replay::Script script = replay::ParseScript(source, error);
   if (error) {
     std::fprintf(stderr, "replay: %s: line %d: %s\n", path, error->line, error->message.c_str());
     return replay::kExitScriptError;

@@ -48,6 +48,15 @@ class Backend {
   // meanwhile (a signal, a logout) ends it with that code too.
   virtual void ShowFatal(std::string_view message, int exit_code) = 0;
 
+  // Called after every file the program replaced: 0 once the book's files are kept, or the
+  // error number when they could not be (the save then counts as failed). The page copies the
+  // book into the browser's storage here; on a disk there is nothing more to do.
+  virtual int KeepFiles() { return 0; }
+
+  // Hands the user a file the program has just written into the book, where the book is out
+  // of the user's reach (the page downloads it). Elsewhere the file is simply there.
+  virtual void OfferFile(std::string_view /*file_name*/) {}
+
   // The program ends with exit_code; the backend has the last word on the process's code.
   virtual int Finish(int exit_code) = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/error_numbers.h"
+#include "platform/file_mask.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -30,10 +31,7 @@ bool EntryExists(const std::string& name) {
 }
 
 unsigned NewFilePermissions() {
-  // The mask can only be read by setting it; it is put back at once.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return 0666 & ~FileCreationMask();
 }
 
 int CreateTemporaryFile(std::string& pattern, unsigned permissions, std::FILE*& file) {

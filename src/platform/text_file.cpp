@@ -196,7 +196,11 @@ int TextWriter::Finish() {
 
 int TextWriter::Commit() {
   if (Finish() == 0) error_ = CurrentWriteSteps().Rename(temporary_, target_);
-  if (error_ == 0) temporary_.clear();
+  if (error_ == 0) {
+    temporary_.clear();
+    // The new file is in place; a replace that is not kept is no save.
+    error_ = CurrentWriteSteps().Sync();
+  }
   Abandon();
   return error_;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/dir_reader.h"
 #include "platform/error_numbers.h"
 #include "platform/file_system.h"
@@ -59,6 +60,10 @@ int WriteSteps::Close(std::FILE* file) {
 
 int WriteSteps::Rename(const std::string& from, const std::string& to) {
   return ReplaceEntry(from, to);
+}
+
+int WriteSteps::Sync() {
+  return CurrentBackend().KeepFiles();
 }
 
 int RemoveStrayTemporaryFiles() {

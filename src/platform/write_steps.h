@@ -22,6 +22,9 @@ class WriteSteps {
   // The file is closed whatever the result.
   virtual int Close(std::FILE* file);
   virtual int Rename(const std::string& from, const std::string& to);
+  // The replaced file is kept where the backend keeps the book: in the browser the page's
+  // store holds it before the save counts as done (on a disk the rename already is the save).
+  virtual int Sync();
 };
 
 // Removes the temporary files that a program killed in the middle of a write left in the

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -56,9 +57,11 @@ void PrintCommand() {
   frames::Frame3D(10, 110, 50, 150, true);
   mouse::MouseShow();
   const report::Outcome outcome = report::WriteReport(PrintTimeNow());
-  if (outcome.error == 0)
+  if (outcome.error == 0) {
+    platform::CurrentBackend().OfferFile(report::kPdfName);
+    platform::CurrentBackend().OfferFile(report::kCsvName);
     ShowWritten();
-  else
+  } else
     ShowFailure(outcome);
   mouse::MouseHide();
   frames::Frame3D(10, 110, 50, 150, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -147,8 +148,9 @@ double TimeTextValue(std::string_view text) {
       text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
   // A point alone is no number either; the empty text converts to 0 like any failure.
   if (points > 1 || !digits_and_points || points == std::ssize(text)) return 0;
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  // strtod rather than from_chars: not every C++ library has the floating-point form, and the
+  // program never changes the C locale, so the point is the decimal point.
+  const double value = std::strtod(std::string(text).c_str(), nullptr);
   // Rounded, it must still be a 32-bit entry number.
   return value < kLargestEntry + 0.5 ? value : 0;
 }

@@ -142,11 +142,16 @@ TEST_F(ReplayRunTest, ScriptsEndWithTheirExitCodes) {
   for (const RunCase& c : cases) Check(c, RunScript(c.script));
 }
 
+// A folder opens as a stream that reads nothing; it must not run as an empty script.
 TEST_F(ReplayRunTest, AScriptThatCannotBeReadIsAScriptError) {
-  const Outcome missing = RunWith({"no-such-script.rpl"});
-  EXPECT_EQ(missing.code, 5);
-  EXPECT_EQ(missing.out, "");
-  EXPECT_NE(missing.err.find("no-such-script.rpl"), std::string::npos) << missing.err;
+  fs::create_directory(work_ / "scripts");
+  for (const std::string name : {"no-such-script.rpl", "scripts"}) {
+    SCOPED_TRACE(name);
+    const Outcome run = RunWith({name});
+    EXPECT_EQ(run.code, 5);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "replay: cannot read " + name + "\n");
+  }
 }
 
 // The command line is read before any script: a mistake there is not a script error.

@@ -2,9 +2,9 @@
 # Builds the Debian package and checks it as a distribution would: lintian gives no tag at all
 # (informational and pedantic ones included), the AppStream metadata and the desktop entry are
 # valid, every manual page renders without a warning, and the installed commands answer
-# --help, --version and an unknown option. Then it unpacks the package into a scratch root,
-# prepares a fresh book with the installed launcher and runs the installed lapvault-replay in
-# it.
+# --help (within 80 columns), --version and an unknown option. Then it unpacks the package into
+# a scratch root, prepares a fresh book with the installed launcher and runs the installed
+# lapvault-replay in it.
 # Usage: package_test.sh SOURCE_DIR WORK_DIR
 set -eu
 src="$1"
@@ -74,6 +74,9 @@ for command in "$work"/root/usr/bin/*; do
   [ "$(echo "$out" | head -n 1 | cut -d ' ' -f 1-2)" = "Usage: $name" ] ||
     fail "$name --help does not begin with its usage line"
   [ ! -s "$work/err" ] || fail "$name --help wrote to standard error"
+  # As installed: the launcher names its data folder, here inside the scratch root.
+  wide=$(echo "$out" | sed "s|$work/root||g" | awk 'length > 80')
+  [ -z "$wide" ] || fail "$name --help is wider than 80 columns: $wide"
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$command" --version 2>"$work/err") ||
     fail "$name --version ended with exit code $?"
   [ "$out" = "Lapvault 1.0" ] || fail "$name --version says '$out', not 'Lapvault 1.0'"

@@ -49,4 +49,27 @@ TEST_F(WriteStepsTest, AWriteThatSucceedsReplacesTheFile) {
   EXPECT_EQ(Entries(), std::vector<std::string>{"book.txt"});
 }
 
+// Steps whose replace is not kept: the sync after the rename fails, as when the browser
+// refuses to store the book.
+class UnkeptSteps : public platform::WriteSteps {
+ public:
+  UnkeptSteps() { platform::UseWriteSteps(this); }
+  ~UnkeptSteps() override { platform::UseWriteSteps(nullptr); }
+  UnkeptSteps(const UnkeptSteps&) = delete;
+  UnkeptSteps& operator=(const UnkeptSteps&) = delete;
+  int Sync() override {
+    ++syncs;
+    return EIO;
+  }
+  int syncs = 0;
+};
+
+TEST_F(WriteStepsTest, AReplaceThatIsNotKeptIsAFailedWrite) {
+  WriteBytes("book.txt", "old\r\n");
+  UnkeptSteps unkept;
+  EXPECT_EQ(WriteNewContent(), EIO);
+  EXPECT_EQ(unkept.syncs, 1);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"book.txt"});
+}
+
 }  // namespace

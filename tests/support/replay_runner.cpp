@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -75,6 +76,13 @@ double SecondsNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// The same suite runs every platform's runner: LAPVAULT_REPLAY in the environment names another
+// one (the browser build's, run by node) in place of the one built beside the tests.
+const char* ReplayProgram() {
+  const char* runner = std::getenv("LAPVAULT_REPLAY");
+  return runner != nullptr && *runner != '\0' ? runner : LAPVAULT_REPLAY;
+}
+
 std::vector<std::string> Command(const char* program, const std::vector<std::string>& args) {
   std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
@@ -86,7 +94,7 @@ std::vector<std::string> Command(const char* program, const std::vector<std::str
 ReplayOutcome Book::ReplayWithArguments(const std::vector<std::string>& args) const {
   const fs::path out = root_ / "stdout";
   const fs::path err = root_ / "stderr";
-  RunningReplay run(LAPVAULT_REPLAY, book_, args, out, err);
+  RunningReplay run(ReplayProgram(), book_, args, out, err);
   return run.Wait();
 }
 
@@ -103,7 +111,7 @@ std::unique_ptr<RunningReplay> Book::StartReplay(std::string_view script,
   std::ofstream(path, std::ios::binary) << script;
   const fs::path out = root_ / (name + ".stdout");
   const fs::path err = root_ / (name + ".stderr");
-  return std::make_unique<RunningReplay>(LAPVAULT_REPLAY, book_,
+  return std::make_unique<RunningReplay>(ReplayProgram(), book_,
                                          std::vector<std::string>{path.string()}, out, err);
 }
 

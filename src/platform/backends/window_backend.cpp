@@ -19,11 +19,11 @@
 #include "platform/backends/sdl_drivers.h"
 #include "platform/bell_sound.h"
 #include "platform/console.h"
-#include "platform/cursor_arrow.h"
 #include "platform/graphics.h"
 #include "platform/local_time.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
+#include "platform/shown_image.h"
 
 namespace platform {
 namespace {
@@ -261,35 +261,6 @@ bool WindowBackend::HandleEvents() {
   return any;
 }
 
-namespace {
-
-ScreenArea CursorArea(int x, int y) {
-  return {x, y, std::min(x + kCursorWidth, kScreenWidth) - 1,
-          std::min(y + kCursorHeight, kScreenHeight) - 1};
-}
-
-ScreenArea Union(const ScreenArea& a, const ScreenArea& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-// The colour of screen pixel (x, y) as the user sees it: the image, with the cursor over it.
-int ShownColour(int x, int y, bool cursor) {
-  if (cursor) {
-    const int cx = x - MouseX(), cy = y - MouseY();
-    if (cx >= 0 && cy >= 0 && cx < kCursorWidth && cy < kCursorHeight) {
-      const char c = kCursorArrow[cy][cx];
-      if (c == 'X') return 0;
-      if (c == 'o') return 15;
-    }
-  }
-  return FramebufferPixels()[static_cast<std::size_t>(y * kScreenWidth + x)];
-}
-
-}  // namespace
-
 void WindowBackend::Paint(SDL_Surface* surface, const ScreenArea& area, bool cursor) {
   std::array<Uint32, 16> colours{};
   for (int c = 0; c < 16; ++c) {
@@ -322,17 +293,12 @@ void WindowBackend::Present() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   Layout();
-  const bool cursor = MouseCursorVisible();
-  ScreenArea area = TakeChangedArea();
-  if (presented_cursor_visible_)
-    area = Union(area, CursorArea(presented_cursor_x_, presented_cursor_y_));
-  if (cursor) area = Union(area, CursorArea(MouseX(), MouseY()));
-  if (whole_) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    area = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
-  }
-  if (!area.empty()) Paint(surface, area, cursor);
-  if (whole_) {
+  const bool whole = whole_;
+  if (whole) shown_.Invalidate();
+  const ScreenArea area = shown_.TakeDue();
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (!area.empty()) Paint(surface, area, MouseCursorVisible());
+  if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else if (!area.empty()) {
     const SDL_Rect shown{left_ + area.left * scale_, top_ + area.top * scale_,
@@ -341,19 +307,11 @@ void WindowBackend::Present() {
     SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
   }
   whole_ = false;
-  presented_generation_ = FramebufferGeneration();
-  presented_cursor_visible_ = cursor;
-  presented_cursor_x_ = MouseX();
-  presented_cursor_y_ = MouseY();
   last_present_ms_ = SDL_GetTicks64();
 }
 
 bool WindowBackend::Changed() const {
-  if (window_ == nullptr) return false;
-  const bool cursor = MouseCursorVisible();
-  return whole_ || presented_generation_ != FramebufferGeneration() ||
-         cursor != presented_cursor_visible_ ||
-         (cursor && (MouseX() != presented_cursor_x_ || MouseY() != presented_cursor_y_));
+  return window_ != nullptr && (whole_ || shown_.Changed());
 }
 
 void WindowBackend::PresentIfChanged() {

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/shown_image.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -54,9 +55,7 @@ class WindowBackend : public Backend {
   bool no_display_ = false;
   // Everything must be painted again: the window was exposed, resized or just opened.
   bool whole_ = true;
-  std::uint64_t presented_generation_ = ~0ULL;
-  int presented_cursor_x_ = -1, presented_cursor_y_ = -1;
-  bool presented_cursor_visible_ = false;
+  ShownImage shown_;
   std::uint64_t last_present_ms_ = 0;
   int frame_ms_ = 16;
   int scale_ = 1, left_ = 0, top_ = 0;

@@ -1,0 +1,148 @@
+// The book in the browser: the folder /book of the program's file system, kept in the
+// browser's IndexedDB. Before the program starts, the book is read back from IndexedDB, the
+// files an import left for it are put in, and the installation files it lacks are copied in
+// (as the desktop launcher does). Every file the program replaces is copied to IndexedDB before
+// the program reports the save. One tab at a time has the book.
+'use strict';
+
+const LapvaultBook = (function () {
+  const kBook = '/book';
+  const kIncoming = '/incoming';
+  const kInstall = '/install';
+  const kLockName = 'lapvault-book';
+  let FS = null;
+  let stored = false;  // the book is kept in IndexedDB (not only in memory)
+  let say = () => {};
+
+  function syncfs(populate) {
+    return new Promise((resolve) => FS.syncfs(populate, (error) => resolve(error ? error : null)));
+  }
+
+  function names(dir) {
+    return FS.readdir(dir).filter((name) => name !== '.' && name !== '..' &&
+                                            FS.isFile(FS.stat(dir + '/' + name).mode));
+  }
+
+  function findName(dir, name) {
+    const lower = name.toLowerCase();
+    return names(dir).find((entry) => entry.toLowerCase() === lower);
+  }
+
+  // The one tab that may have the book holds this lock until it closes.
+  function lock() {
+    if (!navigator.locks) return Promise.resolve(true);
+    return new Promise((resolve) => {
+      navigator.locks.request(kLockName, { ifAvailable: true }, (held) => {
+        resolve(held !== null);
+        if (held === null) return undefined;
+        return new Promise(() => {});
+      }).catch(() => resolve(true));
+    });
+  }
+
+  async function mount() {
+    FS.mkdir(kBook);
+    FS.mkdir(kIncoming);
+    try {
+      if (!window.indexedDB) throw new Error('no IndexedDB');
+      FS.mount(FS.filesystems.IDBFS, {}, kBook);
+      FS.mount(FS.filesystems.IDBFS, {}, kIncoming);
+      const error = await syncfs(true);
+      if (error) throw error;
+      stored = true;
+    } catch (e) {
+      for (const dir of [kBook, kIncoming]) {
+        try {
+          FS.unmount(dir);
+        } catch (ignored) {
+          // not mounted
+        }
+      }
+      stored = false;
+    }
+  }
+
+  // Files an import left: they replace the book's files of the same name in any letter case.
+  function takeIncoming() {
+    const taken = names(kIncoming);
+    for (const name of taken) {
+      const bytes = FS.readFile(kIncoming + '/' + name);
+      const existing = findName(kBook, name);
+      if (existing !== undefined && existing !== name) FS.unlink(kBook + '/' + existing);
+      FS.writeFile(kBook + '/' + name, bytes);
+      FS.unlink(kIncoming + '/' + name);
+    }
+    return taken.length;
+  }
+
+  // The installation files the book lacks, in any letter case; how many were copied.
+  function prepare() {
+    let copied = 0;
+    for (const name of names(kInstall)) {
+      if (findName(kBook, name) !== undefined) continue;
+      FS.writeFile(kBook + '/' + name, FS.readFile(kInstall + '/' + name));
+      copied++;
+    }
+    return copied;
+  }
+
+  // Asked for at once, while the program itself still loads.
+  const locked = lock();
+
+  async function open(module, sayer) {
+    FS = module.FS;
+    say = sayer;
+    if (!(await locked)) {
+      say('The book is open in another tab of this browser. Close Lapvault there, then ' +
+          'reload this page.', true);
+      return false;
+    }
+    await mount();
+    const taken = takeIncoming();
+    const copied = prepare();
+    if (stored) {
+      const error = taken + copied > 0 ? await syncfs(false) : null;
+      if (error) {
+        say('The browser refused to store the book (' + error + '); changes may be lost.', true);
+      } else {
+        say(taken > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
+      }
+      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    } else {
+      say('This browser keeps no data for this page (IndexedDB is unavailable): the book is ' +
+          'in memory only and is gone when the page closes. Export it before you leave.', true);
+    }
+    FS.chdir(kBook);
+    return true;
+  }
+
+  // After every replace: 0 once IndexedDB holds the book, 1 when it could not be stored.
+  async function sync() {
+    if (!stored) return 0;
+    const error = await syncfs(false);
+    if (!error) return 0;
+    say('The browser refused to store the book (its storage may be full): the last save ' +
+        'failed.', true);
+    return 1;
+  }
+
+  function offer(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  function download(name) {
+    const found = findName(kBook, name);
+    if (found === undefined) return;
+    offer(new Blob([FS.readFile(kBook + '/' + found)]), found);
+  }
+
+  return { open, sync, download, offer, names, findName, kBook, kIncoming, kInstall,
+           syncIncoming: () => (stored ? syncfs(false) : Promise.resolve(null)),
+           fs: () => FS };
+})();

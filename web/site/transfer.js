@@ -1,0 +1,172 @@
+// Export and import of the book. Export downloads a zip of the book folder, the same files as a
+// desktop book, so it unpacks into one. Import takes such a zip or a set of .crr files, keeps
+// only the files a book holds, never replaces a file of the book without asking, and leaves
+// what it took for the next start of the program, which puts it into the book.
+'use strict';
+
+const LapvaultTransfer = (function () {
+  const kLargestFile = 1 << 20;  // a driver file has under 500 bytes, a picture some 11 KB
+  const kLargestImport = 16 << 20;
+  const kProgramFiles = ['select.mem', 'report.pdf', 'report.csv'];
+  // Files whose numbers the program reads at start-up, where a malformed one would stop it.
+  const kNumbered = /\.crr$|^select\.mem$/i;
+
+  function say(text, problem) {
+    Module.page.say(text, problem);
+  }
+
+  function exportBook() {
+    const FS = LapvaultBook.fs();
+    const book = LapvaultBook.kBook;
+    const files = LapvaultBook.names(book).filter((name) => !name.startsWith('.')).sort()
+      .map((name) => ({
+        name,
+        bytes: FS.readFile(book + '/' + name),
+        date: FS.stat(book + '/' + name).mtime,
+      }));
+    LapvaultBook.offer(new Blob([LapvaultZip.write(files)], { type: 'application/zip' }),
+                       'lapvault-book.zip');
+    say('Exported ' + files.length + ' files as lapvault-book.zip.');
+  }
+
+  // The numbers of a driver file or select.mem as the program reads them: after the three text
+  // lines of a driver file, whitespace-separated whole numbers up to a Ctrl-Z.
+  function numbersAreWhole(name, bytes) {
+    let text = new TextDecoder('latin1').decode(bytes);
+    const stop = text.indexOf('\x1a');
+    if (stop >= 0) text = text.slice(0, stop);
+    if (/\.crr$/i.test(name)) {
+      const lines = text.split(/\r\n|\r|\n/);
+      if (lines.length < 4) return false;
+      text = lines.slice(3).join(' ');
+    }
+    const tokens = text.split(/[\x00-\x20]+/).filter((token) => token !== '');
+    return tokens.slice(0, 48).every((token) => /^[+-]?\d{1,10}$/.test(token) &&
+                                                Math.abs(Number(token)) <= 2147483647);
+  }
+
+  function isBookName(name) {
+    const FS = LapvaultBook.fs();
+    if (name.startsWith('.') || /[\x00-\x1f/\\:*?"<>|]/.test(name)) return false;
+    if (/\.crr$/i.test(name)) return true;
+    if (kProgramFiles.includes(name.toLowerCase())) return true;
+    return LapvaultBook.findName(LapvaultBook.kInstall, name) !== undefined && FS !== null;
+  }
+
+  // The files of a zip's entries, in the book's terms: names without the one folder a zip of
+  // the book folder puts them in. Null, with the reason said, for an archive whose paths leave
+  // the book.
+  function bookEntries(entries) {
+    const files = entries.filter((entry) => !entry.directory &&
+                                            !/^__MACOSX\//.test(entry.name));
+    for (const entry of files) {
+      const path = entry.name.replace(/\\/g, '/');
+      if (path.startsWith('/') || /^[A-Za-z]:/.test(path) || path.split('/').includes('..')) {
+        say('Import refused: the zip holds a path outside the book (' + entry.name + ').', true);
+        return null;
+      }
+      entry.path = path;
+    }
+    const folders = new Set(files.map((entry) => (entry.path.includes('/')
+      ? entry.path.slice(0, entry.path.indexOf('/')) : '')));
+    const strip = folders.size === 1 && !folders.has('') ? [...folders][0].length + 1 : 0;
+    return files.map((entry) => ({ name: entry.path.slice(strip), bytes: entry.bytes }));
+  }
+
+  async function filesOf(chosen) {
+    const files = [];
+    let total = 0;
+    for (const file of chosen) {
+      total += file.size;
+      if (total > kLargestImport) throw new LapvaultZip.ZipError('the files are too large');
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (/\.zip$/i.test(file.name)) {
+        const entries = bookEntries(await LapvaultZip.read(bytes, kLargestFile));
+        if (entries === null) return null;
+        files.push(...entries);
+      } else {
+        files.push({ name: file.name, bytes });
+      }
+    }
+    return files;
+  }
+
+  function sameBytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  }
+
+  async function importFiles(chosen) {
+    const FS = LapvaultBook.fs();
+    let files;
+    try {
+      files = await filesOf(chosen);
+    } catch (error) {
+      if (!(error instanceof LapvaultZip.ZipError)) throw error;
+      say('Import refused: ' + error.message + '.', true);
+      return;
+    }
+    if (files === null) return;
+    const left = [];
+    const taken = [];
+    for (const file of files) {
+      const why = file.name.includes('/') || !isBookName(file.name) ? 'not a book file'
+        : file.bytes.length === 0 ? 'empty'
+        : file.bytes.length > kLargestFile ? 'too large'
+        : kNumbered.test(file.name) && !numbersAreWhole(file.name, file.bytes) ? 'malformed numbers'
+        : taken.some((other) => other.name.toLowerCase() === file.name.toLowerCase())
+          ? 'named twice' : '';
+      if (why) left.push(file.name + ' (' + why + ')');
+      else taken.push(file);
+    }
+    // A file the book has already, in any letter case, is replaced only when the user says so.
+    const book = LapvaultBook.kBook;
+    const changed = [];
+    const wanted = [];
+    for (const file of taken) {
+      const existing = LapvaultBook.findName(book, file.name);
+      if (existing === undefined) {
+        wanted.push(file);
+      } else if (!sameBytes(FS.readFile(book + '/' + existing), file.bytes)) {
+        file.name = existing;
+        changed.push(file);
+      }
+    }
+    if (changed.length > 0 &&
+        window.confirm('The book has these files already:\n' +
+                       changed.map((file) => file.name).join(', ') +
+                       '\nReplace them with the imported ones?')) {
+      wanted.push(...changed);
+    } else if (changed.length > 0) {
+      left.push(...changed.map((file) => file.name + ' (kept the book\'s own)'));
+    }
+    const incoming = LapvaultBook.kIncoming;
+    for (const file of wanted) {
+      const pending = LapvaultBook.findName(incoming, file.name);
+      if (pending !== undefined) FS.unlink(incoming + '/' + pending);
+      FS.writeFile(incoming + '/' + file.name, file.bytes);
+    }
+    const error = await LapvaultBook.syncIncoming();
+    let text = wanted.length === 0 ? 'Nothing imported.'
+      : 'Imported ' + wanted.length + (wanted.length === 1 ? ' file' : ' files') +
+        ': the book has ' + (wanted.length === 1 ? 'it' : 'them') +
+        ' when Lapvault starts again (reload the page).';
+    if (error) text = 'Import failed: the browser refused to store the files.';
+    if (left.length > 0) text += ' Left out: ' + left.join(', ') + '.';
+    say(text, !!error || left.length > 0);
+  }
+
+  const input = document.getElementById('import-files');
+  document.getElementById('export').addEventListener('click', () => {
+    if (LapvaultBook.fs()) exportBook();
+    document.getElementById('screen').focus();
+  });
+  document.getElementById('import').addEventListener('click', () => input.click());
+  input.addEventListener('change', () => {
+    const chosen = Array.from(input.files);
+    input.value = '';
+    if (LapvaultBook.fs() && chosen.length > 0) importFiles(chosen);
+    document.getElementById('screen').focus();
+  });
+
+  return { exportBook, importFiles };
+})();

@@ -1,0 +1,125 @@
+// What the browser tests share: the served site, a page of it in a fresh browser, the canvas
+// read back and compared with the committed screenshots, and the program's screen pixels
+// turned into page positions.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const { serve } = require('../serve.js');
+const { launch } = require('./browser.js');
+
+const kRoot = path.resolve(__dirname, '../..');
+const kSite = process.env.LAPVAULT_SITE || path.join(kRoot, 'build/web/site');
+const kFixtureBook = path.join(kRoot, 'docs/screens/book');
+
+async function startSite() {
+  const server = await serve(kSite, 0);
+  return { server, url: 'http://127.0.0.1:' + server.address().port + '/' };
+}
+
+// A page of the site in a browser of its own; messages of the page are kept for failures.
+async function openSite(site, browser) {
+  const page = await browser.context.newPage();
+  page.messages = [];
+  page.on('console', (message) => page.messages.push(message.text()));
+  page.on('pageerror', (error) => page.messages.push('error: ' + error.message));
+  await page.goto(site.url);
+  return page;
+}
+
+// Waits until the program has shown its first frame (after its start-up measurement).
+async function started(page) {
+  await page.waitForFunction(() => performance.getEntriesByName('lapvault-first-frame').length > 0,
+                             null, { timeout: 15000 });
+}
+
+// The page position of screen pixel (x, y) of the program.
+async function at(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  const scale = box.width / 640;
+  return { x: box.x + (x + 0.5) * scale, y: box.y + (y + 0.5) * scale };
+}
+
+async function moveTo(page, x, y) {
+  const point = await at(page, x, y);
+  await page.mouse.move(point.x, point.y);
+}
+
+async function click(page, x, y) {
+  const point = await at(page, x, y);
+  await page.mouse.click(point.x, point.y);
+}
+
+// The boxes compareWithPng leaves out: the mouse cursor's at (cursor.x, cursor.y), and any
+// others given as {x, y, w, h}.
+function leftOut(cursor, others) {
+  const boxes = others ? others.slice() : [];
+  if (cursor) boxes.push({ x: cursor.x, y: cursor.y, w: 11, h: 17 });
+  return boxes;
+}
+
+// Compares the canvas with a PNG of the screen, leaving out the mouse cursor's box at
+// (cursor.x, cursor.y) when given and the boxes of others; waits up to timeout for them to
+// agree. Resolves with the number of differing pixels and the first of them.
+async function compareWithPng(page, pngFile, cursor, timeout = 5000, others = null) {
+  const boxes = leftOut(cursor, others);
+  const png = fs.readFileSync(pngFile).toString('base64');
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const result = await page.evaluate(async ({ png, boxes }) => {
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const expected = new OffscreenCanvas(640, 480).getContext('2d');
+      expected.drawImage(image, 0, 0);
+      const want = expected.getImageData(0, 0, 640, 480).data;
+      const got = document.getElementById('screen').getContext('2d')
+        .getImageData(0, 0, 640, 480).data;
+      let differing = 0;
+      let first = null;
+      for (let y = 0; y < 480; y++) {
+        for (let x = 0; x < 640; x++) {
+          if (boxes.some((box) => x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h))
+            continue;
+          const i = (y * 640 + x) * 4;
+          if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) {
+            if (first === null) first = { x, y, want: [...want.slice(i, i + 3)], got: [...got.slice(i, i + 3)] };
+            differing++;
+          }
+        }
+      }
+      return { differing, first };
+    }, { png, boxes });
+    if (result.differing === 0 || Date.now() > deadline) return result;
+    await page.waitForTimeout(100);
+  }
+}
+
+// Imports files through the page's Import button and waits for the page to say so.
+async function importFiles(page, files) {
+  await page.setInputFiles('#import-files', files);
+  await page.waitForFunction(() => /Import|Nothing imported/.test(
+    document.getElementById('status').textContent), null, { timeout: 10000 });
+  return page.textContent('#status');
+}
+
+function fixtureBookFiles() {
+  return fs.readdirSync(kFixtureBook).sort().map((name) => path.join(kFixtureBook, name));
+}
+
+// The files of the book in the page's file system, name -> bytes (base64).
+async function bookFiles(page) {
+  return page.evaluate(() => {
+    const FS = Module.FS;
+    const files = {};
+    for (const name of FS.readdir('/book')) {
+      if (name === '.' || name === '..' || !FS.isFile(FS.stat('/book/' + name).mode)) continue;
+      files[name] = btoa(String.fromCharCode(...FS.readFile('/book/' + name)));
+    }
+    return files;
+  });
+}
+
+module.exports = {
+  kRoot, kSite, kFixtureBook, startSite, openSite, started, at, moveTo, click, compareWithPng,
+  importFiles, fixtureBookFiles, bookFiles, launch,
+};

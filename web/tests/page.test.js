@@ -1,0 +1,463 @@
+// The page in headless Chromium: the same screens as the headless program, the book kept in
+// the browser, import and export, the report, one tab per book.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('path');
+const fs = require('fs');
+const os = require('os');
+const h = require('./helpers.js');
+
+let site;
+test.before(async () => {
+  site = await h.startSite();
+});
+test.after(() => site.server.close());
+
+// A fresh browser on the site with the fixture book of the screenshots imported and the
+// program started again on it.
+async function withFixtureBook(browser) {
+  const page = await h.openSite(site, browser);
+  await h.started(page);
+  // The installed select.mem differs from the fixture's: the page asks before replacing it.
+  const asked = [];
+  page.once('dialog', (dialog) => {
+    asked.push(dialog.message());
+    dialog.accept();
+  });
+  const said = await h.importFiles(page, h.fixtureBookFiles());
+  assert.match(said, /Imported 6 files/);
+  assert.equal(asked.length, 1);
+  assert.match(asked[0], /select\.mem/);
+  await page.reload();
+  await h.started(page);
+  return page;
+}
+
+// Where the tests rest the pointer: over the title bar, clear of what they look at.
+const kRest = { x: 600, y: 2 };
+
+test('the canvas shows the screens as the headless program does', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    await h.moveTo(page, kRest.x, kRest.y);
+    const screens = [
+      ['desktop', null],
+      ['select-track', 't'],
+      ['best-times', 'b'],
+      ['help', 'h'],
+    ];
+    for (const [name, key] of screens) {
+      if (key) await page.keyboard.press(key);
+      const result = await h.compareWithPng(page, path.join(h.kRoot, 'docs', name + '.png'), kRest);
+      assert.equal(result.differing, 0, name + ': ' + JSON.stringify(result.first));
+      // Each of these screens closes on a key or a click beside its buttons.
+      if (key) {
+        await h.click(page, 630, 470);
+        await h.moveTo(page, kRest.x, kRest.y);
+        const back = await h.compareWithPng(page, path.join(h.kRoot, 'docs/desktop.png'), kRest);
+        assert.equal(back.differing, 0, 'desktop after ' + name + ': ' + JSON.stringify(back.first));
+      }
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a time typed and saved survives a reload', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    const before = (await h.bookFiles(page))['JoSmit.crr'];
+    await page.keyboard.press('m');
+    await page.waitForTimeout(400);
+    await h.click(page, 400, 110);  // Qualifying, circuit 3
+    await page.waitForTimeout(300);
+    await page.keyboard.type('123456');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1500);
+    await h.click(page, 610, 435);  // save
+    await page.waitForTimeout(1000);
+    await page.reload();
+    await h.started(page);
+    const after = Buffer.from((await h.bookFiles(page))['JoSmit.crr'], 'base64').toString('latin1');
+    assert.notEqual(after, Buffer.from(before, 'base64').toString('latin1'));
+    const circuit3 = after.split('\r\n')[5];
+    assert.equal(circuit3.slice(8, 16), '   83456', circuit3);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('export, then import on a fresh profile, gives the same book byte for byte', async () => {
+  const first = await h.launch();
+  const zipFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-export-')), 'book.zip');
+  let book;
+  try {
+    const page = await withFixtureBook(first);
+    book = await h.bookFiles(page);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+    assert.equal(download.suggestedFilename(), 'lapvault-book.zip');
+    await download.saveAs(zipFile);
+  } finally {
+    await first.close();
+  }
+  const second = await h.launch();
+  try {
+    const page = await h.openSite(site, second);
+    await h.started(page);
+    page.on('dialog', (dialog) => dialog.accept());
+    assert.match(await h.importFiles(page, [zipFile]), /Imported/);
+    await page.reload();
+    await h.started(page);
+    const imported = await h.bookFiles(page);
+    assert.deepEqual(Object.keys(imported).sort(), Object.keys(book).sort());
+    const differing = Object.keys(book).filter((name) => imported[name] !== book[name]);
+    assert.deepEqual(differing, []);
+  } finally {
+    await second.close();
+    fs.rmSync(path.dirname(zipFile), { recursive: true, force: true });
+  }
+});
+
+test('p downloads the report it writes into the book', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    const downloads = [];
+    page.on('download', (download) => downloads.push(download));
+    await page.keyboard.press('p');
+    // The report takes longer on a loaded machine; wait for both files, not a fixed time.
+    const deadline = Date.now() + 30000;
+    while (downloads.length < 2 && Date.now() < deadline) await page.waitForTimeout(100);
+    const names = downloads.map((download) => download.suggestedFilename()).sort();
+    assert.deepEqual(names, ['report.csv', 'report.pdf']);
+    const book = await h.bookFiles(page);
+    for (const download of downloads) {
+      const file = await download.path();
+      assert.equal(fs.readFileSync(file).toString('base64'), book[download.suggestedFilename()]);
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a second tab on the book is refused and does not start the program', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    const second = await h.openSite(site, browser);
+    await second.waitForFunction(() => /another tab/.test(
+      document.getElementById('status').textContent), null, { timeout: 10000 });
+    await second.waitForTimeout(1500);
+    assert.equal(await second.evaluate(() => performance.getEntriesByName('lapvault-start').length), 0);
+    // Once the first tab has gone, a reload of the second one gets the book.
+    await page.close();
+    await second.reload();
+    await h.started(second);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the bells of the start-up notice sound one after the other, with the desktop\'s sound',
+     async () => {
+  const browser = await h.launch();
+  try {
+    await browser.context.addInitScript(() => {
+      window.bells = [];
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (when) {
+        const samples = this.buffer.getChannelData(0);
+        window.bells.push({ when, duration: this.buffer.duration, first: samples[0],
+                            last: samples[samples.length - 1] });
+        return start.apply(this, arguments);
+      };
+    });
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    await page.waitForFunction(() => window.bells.length === 2);
+    const [one, two] = await page.evaluate(() => window.bells);
+    // A tone of 125 ms, then 75 ms of silence (the desktop's samples).
+    assert.ok(Math.abs(one.duration - 0.2) < 0.001, JSON.stringify(one));
+    assert.notEqual(one.first, 0);
+    assert.equal(one.last, 0);
+    assert.ok(two.when >= one.when + one.duration - 1e-6, JSON.stringify([one, two]));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('without IndexedDB the program runs on a book in memory and the page says so', async () => {
+  const browser = await h.launch();
+  try {
+    await browser.context.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined });
+    });
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    assert.match(await page.textContent('#status'), /in memory only/);
+    await page.keyboard.press('Enter');  // the start-up notice of an empty book
+    await h.moveTo(page, kRest.x, kRest.y);
+    await page.keyboard.press('i');
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('x');
+    await page.waitForSelector('#ended:not([hidden])');
+    assert.match(await page.textContent('#ended-text'), /Lapvault has ended\./);
+    // The end is no error of the page.
+    assert.deepEqual(page.messages.filter((text) => /^error:/.test(text)), []);
+    await page.click('#again');
+    await h.started(page);
+    assert.equal(await page.isHidden('#ended'), true);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the end of the program is said on the page, with a fatal error in its words', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    // A driver file with a malformed number, put where an import leaves its files (the
+    // import itself refuses such a file).
+    await page.evaluate(() => new Promise((resolve) => {
+      Module.FS.writeFile('/incoming/Bad.crr', 'Ann\r\nOther\r\nTeam\r\n  12x45\r\n');
+      Module.FS.syncfs(false, resolve);
+    }));
+    await page.reload();
+    await page.waitForSelector('#ended:not([hidden])', { timeout: 15000 });
+    assert.match(await page.textContent('#fatal'), /Runtime error 106: Bad\.crr: malformed number/);
+    assert.match(await page.textContent('#ended-text'), /exit code 106/);
+  } finally {
+    await browser.close();
+  }
+});
+
+// Zip files made as a zip tool makes them, with the page's own writer.
+const LapvaultZip = require('vm').runInThisContext(
+  fs.readFileSync(path.join(h.kSite, 'zip.js'), 'utf8') + '\nLapvaultZip');
+
+function zipOf(entries) {
+  return Buffer.from(LapvaultZip.write(entries.map(([name, text]) => ({
+    name, bytes: typeof text === 'string' ? Buffer.from(text, 'latin1') : text,
+  }))));
+}
+
+test('an import takes only book files, and replaces none without asking', async () => {
+  const browser = await h.launch();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-import-'));
+  const file = (name, bytes) => {
+    fs.writeFileSync(path.join(dir, name), bytes);
+    return path.join(dir, name);
+  };
+  const driver = fs.readFileSync(path.join(h.kFixtureBook, 'AnnaLind.crr'));
+  try {
+    const page = await withFixtureBook(browser);
+    const book = await h.bookFiles(page);
+    let dialogs = 0;
+    page.on('dialog', (dialog) => {
+      dialogs++;
+      dialog.dismiss();
+    });
+    const cases = [
+      [[file('up.zip', zipOf([['../Evil.crr', driver]]))], /refused: the zip holds a path outside/],
+      [[file('abs.zip', zipOf([['/tmp/Evil.crr', driver]]))], /refused: the zip holds a path outside/],
+      [[file('drive.zip', zipOf([['C:\\Evil.crr', driver]]))], /refused: the zip holds a path outside/],
+      [[file('junk.zip', 'this is no zip')], /refused: it is no zip file/],
+      [[file('notes.zip', zipOf([['notes.txt', 'hello'], ['sub/deep/Deep.crr', driver]]))],
+       /Nothing imported\. Left out: notes\.txt \(not a book file\), sub\/deep\/Deep\.crr \(not a book file\)/],
+      [[file('Empty.crr', '')], /Left out: Empty\.crr \(empty\)/],
+      [[file('Bad.crr', 'Ann\r\nOther\r\nTeam\r\n   12x45       0       0\r\n')],
+       /Left out: Bad\.crr \(malformed numbers\)/],
+      [[file('Huge.crr', Buffer.alloc(2 << 20, 0x20))], /Left out: Huge\.crr \(too large\)/],
+      // A driver the book has in another letter case is the same file: the user is asked,
+      // and says no here.
+      [[file('JOSMIT.crr', driver)], /Nothing imported\. Left out: JoSmit\.crr \(kept the book's own\)/],
+    ];
+    for (const [files, expected] of cases) {
+      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+      await page.setInputFiles('#import-files', files);
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+      assert.match(await page.textContent('#status'), expected, files.join(' '));
+    }
+    assert.equal(dialogs, 1);
+    // A zip of a book folder, as a desktop user makes it: the files inside one folder.
+    await page.setInputFiles('#import-files', [file('folder.zip', zipOf([
+      ['Lapvault/NewOne.crr', driver],
+    ]))]);
+    await page.waitForFunction(() => /Imported 1 file/.test(document.getElementById('status').textContent));
+    await page.reload();
+    await h.started(page);
+    const after = await h.bookFiles(page);
+    assert.deepEqual(Object.keys(after).sort(), Object.keys(book).concat(['NewOne.crr']).sort());
+    for (const name of Object.keys(book)) assert.equal(after[name], book[name], name);
+    assert.equal(after['NewOne.crr'], driver.toString('base64'));
+  } finally {
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('once loaded, the site starts the program again without a network', async () => {
+  const own = await h.startSite();
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(own, browser);
+    await h.started(page);
+    // Installable: a manifest with its icons, and a service worker holding the whole site.
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const response = await fetch(link.href);
+      const body = await response.json();
+      const icons = await Promise.all(body.icons.map(async (icon) => {
+        const image = await createImageBitmap(await (await fetch(icon.src)).blob());
+        return icon.sizes === image.width + 'x' + image.height;
+      }));
+      return { name: body.name, display: body.display, icons };
+    });
+    assert.deepEqual(manifest, { name: 'Lapvault', display: 'standalone', icons: [true, true] });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => {
+      const cache = await caches.open('lapvault-site');
+      return (await cache.keys()).length >= 12;
+    }, null, { timeout: 10000 });
+    own.server.close();
+    own.server.closeAllConnections();
+    await page.reload();
+    await h.started(page);
+    await page.keyboard.press('Enter');  // the start-up notice of an empty book
+    await h.moveTo(page, kRest.x, kRest.y);
+    const result = await h.compareWithPng(page, path.join(h.kRoot, 'docs/desktop.png'), kRest, 500);
+    // The empty book's desktop differs from the screenshot's only in the status bar.
+    assert.ok(result.first === null || result.first.y >= 460, JSON.stringify(result.first));
+  } finally {
+    await browser.close();
+    own.server.close();
+  }
+});
+
+test('the program starts only while its tab is seen, and measures the speed as on the desktop',
+     async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    await browser.context.addInitScript(() => {
+      let hidden = true;
+      Object.defineProperty(Document.prototype, 'visibilityState', {
+        configurable: true,
+        get: () => (hidden ? 'hidden' : 'visible'),
+      });
+      window.showTab = () => {
+        hidden = false;
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+    });
+    await page.reload();
+    await page.waitForFunction(() => /starts when this tab is shown/.test(
+      document.getElementById('status').textContent));
+    await page.waitForTimeout(1500);
+    assert.equal(await page.evaluate(() => performance.getEntriesByName('lapvault-start').length), 0);
+    await page.evaluate(() => window.showTab());
+    await h.started(page);
+    assert.doesNotMatch(await page.textContent('#status'), /starts when/);
+    await h.moveTo(page, kRest.x, kRest.y);
+    await page.keyboard.press('i');
+    // The status screen as the headless program shows it, SysConst 1.010 on its virtual
+    // clock; on the page's real clock its hundredths may differ (1.000 to 1.090).
+    const hundredths = { x: 228, y: 115, w: 8, h: 8 };
+    const result = await h.compareWithPng(page, path.join(h.kRoot, 'docs/status.png'), kRest, 5000,
+                                          [hundredths]);
+    assert.equal(result.differing, 0, JSON.stringify(result.first));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a save the browser refuses to store is a failed save, and the book keeps the old file',
+     async () => {
+  const browser = await h.launch();
+  try {
+    const page = await withFixtureBook(browser);
+    const before = (await h.bookFiles(page))['JoSmit.crr'];
+    await page.evaluate(() => {
+      Module.FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'));
+    });
+    await page.keyboard.press('m');
+    await page.waitForTimeout(400);
+    await h.click(page, 400, 110);
+    await page.waitForTimeout(300);
+    await page.keyboard.type('123456');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1500);
+    await h.click(page, 610, 435);  // save
+    await page.waitForFunction(() => /refused to store the book.*the last save failed/.test(
+      document.getElementById('status').textContent));
+    await page.reload();
+    await h.started(page);
+    assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('the canvas takes the largest whole-number scale that fits, with sharp pixels', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    for (const [width, height] of [[700, 600], [1400, 1100], [1300, 1500], [2000, 1100]]) {
+      await page.setViewportSize({ width, height });
+      await page.waitForTimeout(100);
+      const shown = await page.evaluate(() => {
+        const stage = document.getElementById('stage').getBoundingClientRect();
+        const screen = document.getElementById('screen');
+        const box = screen.getBoundingClientRect();
+        return { stage: [stage.width, stage.height], box: [box.width, box.height, box.left - stage.left,
+                 box.top - stage.top], rendering: getComputedStyle(screen).imageRendering };
+      });
+      const scale = Math.max(1, Math.floor(Math.min(shown.stage[0] / 640, shown.stage[1] / 480)));
+      assert.deepEqual(shown.box.slice(0, 2), [640 * scale, 480 * scale], JSON.stringify(shown));
+      // Letterboxed: centred in the room the page leaves it.
+      assert.ok(Math.abs(shown.box[2] - (shown.stage[0] - 640 * scale) / 2) <= 1, JSON.stringify(shown));
+      assert.ok(Math.abs(shown.box[3] - (shown.stage[1] - 480 * scale) / 2) <= 1, JSON.stringify(shown));
+      assert.equal(shown.rendering, 'pixelated');
+    }
+    // A click lands on the screen pixel under it at any scale: Help's toolbar button.
+    await page.keyboard.press('Enter');  // the start-up notice of an empty book
+    await h.click(page, 30, 80);
+    await h.moveTo(page, kRest.x, kRest.y);
+    // The empty book's status bar names no driver; the rest is the screenshot's.
+    const statusBar = { x: 0, y: 460, w: 640, h: 20 };
+    const help = await h.compareWithPng(page, path.join(h.kRoot, 'docs/help.png'), kRest, 5000,
+                                        [statusBar]);
+    assert.equal(help.differing, 0, JSON.stringify(help.first));
+  } finally {
+    await browser.close();
+  }
+});
+
+test('full screen on the button and on Alt+Enter, which gives the program no key', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    const full = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await full(), 'stage');
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    // The start-up notice of the empty book still waits for its Enter.
+    const notice = await h.compareWithPng(page, path.join(h.kRoot, 'docs/start-up-notice.png'), null);
+    assert.equal(notice.differing, 0, JSON.stringify(notice.first));
+  } finally {
+    await browser.close();
+  }
+});
