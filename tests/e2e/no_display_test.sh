@@ -1,22 +1,45 @@
 #!/bin/sh
-# The window build without any window system: one line says so, then the graphics error, and
-# the program ends with exit code 1 instead of waiting in a window nobody can see. No system
-# library adds its own complaints (none about a missing runtime directory).
+# The window build without a display, in two ways: no window system at all, and a DISPLAY that
+# nobody answers (one left over from another session). Each time one line says why, then the
+# graphics error, and the program ends with exit code 1 instead of waiting in a window nobody
+# can see. No system library adds its own complaints (none about a missing runtime directory).
 # Usage: no_display_test.sh LAPVAULT DATA_DIR
 set -u
+program="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$2"/* "$work"
 cd "$work" || exit 1
-timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$1" 2>"$work/err"
-code=$?
-cat "$work/err"
-[ "$code" -eq 1 ] || { echo "FAILED: exit code $code, not 1"; exit 1; }
-grep -q '^lapvault: no display can be opened' "$work/err" || { echo "FAILED: no display line"; exit 1; }
-grep -q '^BGI Error: Graphics not initialized (use InitGraph)$' "$work/err" ||
-  { echo "FAILED: no graphics error"; exit 1; }
-[ "$(wc -l < "$work/err")" -eq 2 ] || { echo "FAILED: more than the two lines"; exit 1; }
-# The display line comes first.
-grep -e '^lapvault: no display' -e '^BGI Error' "$work/err" | head -n 1 | grep -q '^lapvault' ||
-  { echo "FAILED: the display line does not come before the graphics error"; exit 1; }
-echo "ok"
+# The system's message library keeps a little memory to the end; that is its own.
+printf 'leak:libdbus-1.so\n' > "$work/leaks"
+# A display number that no server holds.
+number=900
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+  number=$((number + 1))
+done
+failures=0
+
+for way in none dead; do
+  if [ "$way" = none ]; then
+    unset_display="-u DISPLAY" set_display=""
+    reason="no window system is running"
+  else
+    unset_display="" set_display="DISPLAY=:$number"
+    reason="the display :$number does not answer"
+  fi
+  # shellcheck disable=SC2086 # each is one word, or none
+  timeout 60 env $unset_display -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
+    LSAN_OPTIONS="suppressions=$work/leaks:print_suppressions=0" $set_display "$program" \
+    2>"$work/err"
+  code=$?
+  expected="lapvault: no display can be opened ($reason)
+BGI Error: Graphics not initialized (use InitGraph)"
+  if [ "$code" -eq 1 ] && [ "$(cat "$work/err")" = "$expected" ]; then
+    echo "ok: $way"
+  else
+    echo "FAILED: $way: exit code $code (1 expected), standard error:"
+    cat "$work/err"
+    failures=$((failures + 1))
+  fi
+done
+[ "$failures" -eq 0 ]

@@ -15,8 +15,10 @@ trap cleanup EXIT
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
   { echo "Xvfb and xdotool are needed (scripts/test installs them)"; exit 1; }
 
-# Xvfb picks a free display and names it on the descriptor.
-Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# Xvfb picks a free display and names it on the descriptor. Without -noreset it starts over
+# each time its last client leaves, and on a loaded machine the next program to connect in
+# that moment finds no display.
+Xvfb -displayfd 3 -noreset -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; exit 1; }

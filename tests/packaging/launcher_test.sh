@@ -64,6 +64,14 @@ check "--help prints the usage line" [ "$(head -n 1 "$work/out")" = \
   "Usage: lapvault-launcher [OPTION]... [FOLDER]" ]
 run_cli --version
 check "--version asks the program" [ "$(cat "$work/out")" = "started --version" ]
+# As in the other commands, help and the version answer whatever else is asked, once the words
+# themselves make sense.
+run_cli --help Book Other
+check "--help with two folders still helps" [ "$(head -n 1 "$work/out")" = \
+  "Usage: lapvault-launcher [OPTION]... [FOLDER]" ]
+run_cli --version Book Other
+check "--version with two folders still asks the program" \
+  [ "$(cat "$work/out")" = "started --version" ]
 for args in "--frob" "--prepare-only --prepare-only" "Book --prepare-only" "Book Other" \
   "--data" "--program" "--help=1" "--version --frob"; do
   # shellcheck disable=SC2086 # the words of a case are its arguments

@@ -56,15 +56,18 @@
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
-  // --- sound: most browsers let a page sound only once the user has touched it; the bells
-  // rung before then are left silent rather than all played at the first touch ---
+  // --- sound: browsers let a page sound once the user has touched it, so the audio is made
+  // at the first touch (making it takes a while, which the page's start need not wait for);
+  // bells rung before then are silent ---
   let audio = null;
-  try {
-    audio = window.AudioContext ? new AudioContext() : null;
-  } catch (e) {
-    audio = null;
-  }
   function wakeAudio() {
+    if (audio === null) {
+      try {
+        audio = window.AudioContext ? new AudioContext() : false;
+      } catch (e) {
+        audio = false;
+      }
+    }
     if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
   }
   window.addEventListener('pointerdown', wakeAudio, true);

@@ -177,7 +177,24 @@ test('the bells of the start-up notice sound one after the other, with the deskt
         return start.apply(this, arguments);
       };
     });
+    // The tab is first hidden, so that the page is touched (a click on its bar, which the
+    // program does not get) before the program starts.
+    await browser.context.addInitScript(() => {
+      let hidden = true;
+      Object.defineProperty(Document.prototype, 'visibilityState', {
+        configurable: true,
+        get: () => (hidden ? 'hidden' : 'visible'),
+      });
+      window.showTab = () => {
+        hidden = false;
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+    });
     const page = await h.openSite(site, browser);
+    await page.waitForFunction(() => /starts when this tab is shown/.test(
+      document.getElementById('status').textContent));
+    await page.click('#name');
+    await page.evaluate(() => window.showTab());
     await h.started(page);
     await page.waitForFunction(() => window.bells.length === 2);
     const [one, two] = await page.evaluate(() => window.bells);

@@ -103,6 +103,17 @@ bool InitSubSystemQuietly(Uint32 subsystem, const char* driver_hint) {
   return false;
 }
 
+// Why no video driver could start: SDL's own words for a driver the user named; otherwise the
+// display that was named and did not answer (a DISPLAY left over from another session), or
+// that no window system is there at all.
+std::string NoDisplayReason() {
+  if (SDL_getenv(SDL_HINT_VIDEODRIVER) != nullptr) return SDL_GetError();
+  const char* display = SDL_getenv("DISPLAY");
+  if (display != nullptr && display[0] != '\0')
+    return std::string("the display ") + display + " does not answer";
+  return "no window system is running";
+}
+
 // The exit code of the fatal end whose message box is showing, and the process showing it.
 volatile std::sig_atomic_t fatal_exit_code = 1;
 pid_t fatal_box_owner = 0;
@@ -131,9 +142,7 @@ bool WindowBackend::OpenDisplay() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   no_display_ = true;
   if (!InitSubSystemQuietly(SDL_INIT_VIDEO, SDL_HINT_VIDEODRIVER)) {
-    std::fprintf(stderr, "lapvault: no display can be opened (%s)\n",
-                 SDL_getenv(SDL_HINT_VIDEODRIVER) != nullptr ? SDL_GetError()
-                                                             : "no window system is running");
+    std::fprintf(stderr, "lapvault: no display can be opened (%s)\n", NoDisplayReason().c_str());
     return false;
   }
   SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
