@@ -1,7 +1,9 @@
 // The desktop program: the whole program in a window.
 #include "app/command_line.h"
-#include "platform/backends/window_backend.h"
+#include "platform/backends/desktop_window.h"
+#include "platform/desktop_book.h"
 #include "platform/machine.h"
+#include "platform/standard_streams.h"
 #include "platform/stop_signals.h"
 #include "shell/main_program.h"
 
@@ -9,22 +11,22 @@ namespace {
 
 const app::Command kCommand{
     .name = "lapvault",
-    .operands = "",
-    .about =
-        "Keeps a book of lap times in a 640 x 480 window; the book is the current folder.\n"
-        "lapvault-launcher prepares a book folder and starts Lapvault in it.",
+    .operands = platform::kDesktopBookUsage.operands,
+    .about = platform::kDesktopBookUsage.about,
     .options = {},
     .min_operands = 0,
-    .max_operands = 0,
+    .max_operands = platform::kDesktopBookUsage.max_operands,
     .more = "The keys, the book's files and the exit codes: see lapvault(1)."};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::UseBinaryStandardStreams();
   app::Arguments arguments;
   if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
-  static platform::WindowBackend window;
-  platform::InstallBackend(&window);
+  platform::InstallBackend(&platform::DesktopWindow());
+  const std::string refused = platform::EnterDesktopBook(arguments.operands);
+  if (!refused.empty()) platform::FatalEnd("lapvault: " + refused, 1);
   platform::CatchStopSignals();
   platform::PowerOn();
   platform::ExitProgram(RunProgram());

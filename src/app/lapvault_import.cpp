@@ -12,8 +12,10 @@
 #include "import/import_file.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/book_lock.h"
+#include "platform/desktop_book.h"
 #include "platform/file_names.h"
 #include "platform/machine.h"
+#include "platform/standard_streams.h"
 #include "platform/write_steps.h"
 
 namespace {
@@ -59,12 +61,11 @@ class ImportBackend : public platform::HeadlessBackend {
   std::exit(kFailed);
 }
 
-// The book that the launcher opens when it is given none.
+// The book that Lapvault opens when it is given none.
 std::filesystem::path DefaultBook() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') home = std::getenv("USERPROFILE");
-  if (home == nullptr || *home == '\0') Fail("no home folder is known; name the book with --book");
-  return std::filesystem::path(home) / "Lapvault";
+  const std::string book = platform::DefaultBookFolder();
+  if (book.empty()) Fail("no home folder is known; name the book with --book");
+  return std::filesystem::path(std::u8string(book.begin(), book.end()));
 }
 
 void EnterBook(const std::filesystem::path& book) {
@@ -117,6 +118,7 @@ void Written(const importer::WriteOutcome& outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::UseBinaryStandardStreams();
   app::Arguments arguments;
   if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
   const bool apply = arguments.Has("--apply");

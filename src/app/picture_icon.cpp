@@ -1,11 +1,13 @@
 // lapvault-icon PICTURE SIZE OUT.png: the desktop icon made from a 32 x 32 picture file of the
 // current directory (read as the program reads it), scaled to SIZE pixels, with the light grey
-// button face around the picture made transparent.
+// button face around the picture made transparent. With OUT.ico, a Windows icon holding the
+// sizes from 32 pixels up to SIZE, each twice the one before.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/icon_file.h"
 #include "app/png_file.h"
 #include "platform/text_file.h"
 
@@ -46,12 +48,31 @@ void ClearFace(std::vector<int>& pixels) {
   }
 }
 
+png::IndexedImage Scaled(const std::vector<int>& pixels, int size, int transparent) {
+  png::IndexedImage image;
+  image.width = image.height = size;
+  image.transparent = transparent;
+  const int scale = size / kPicture;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int p = pixels[(y / scale) * kPicture + x / scale];
+      image.pixels.push_back(static_cast<std::uint8_t>(p == kClear ? transparent : p));
+    }
+  }
+  return image;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int size = argc == 4 ? std::atoi(argv[2]) : 0;
   if (size < kPicture || size % kPicture != 0) {
-    std::fprintf(stderr, "usage: lapvault-icon PICTURE SIZE OUT.png (SIZE a multiple of 32)\n");
+    std::fprintf(stderr,
+                 "usage: lapvault-icon PICTURE SIZE OUT.png|OUT.ico (SIZE a multiple of 32)\n");
     return 2;
   }
   std::vector<int> pixels = ReadPicture(argv[1]);
@@ -69,17 +90,17 @@ int main(int argc, char** argv) {
   int transparent = 15;
   while (transparent >= 0 && used[static_cast<std::size_t>(transparent)]) --transparent;
   if (transparent < 0) transparent = kFace;
-  png::IndexedImage image;
-  image.width = image.height = size;
-  image.transparent = transparent;
-  const int scale = size / kPicture;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const int p = pixels[(y / scale) * kPicture + x / scale];
-      image.pixels.push_back(static_cast<std::uint8_t>(p == kClear ? transparent : p));
-    }
+  const std::string out = argv[3];
+  bool written = false;
+  if (EndsWith(out, ".ico")) {
+    std::vector<png::IndexedImage> images;
+    for (int each = kPicture; each <= size; each *= 2)
+      images.push_back(Scaled(pixels, each, transparent));
+    written = icon::WriteIconFile(out, images);
+  } else {
+    written = png::WriteIndexedPng(out, Scaled(pixels, size, transparent));
   }
-  if (!png::WriteIndexedPng(argv[3], image)) {
+  if (!written) {
     std::fprintf(stderr, "lapvault-icon: cannot write %s\n", argv[3]);
     return 1;
   }

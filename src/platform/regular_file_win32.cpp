@@ -6,7 +6,7 @@
 
 #include "platform/error_numbers.h"
 #include "platform/regular_file.h"
-#include "platform/wide_name_win32.h"
+#include "platform/utf16_win32.h"
 #include "platform/windows_error_win32.h"
 
 namespace platform {
@@ -14,9 +14,11 @@ namespace platform {
 // A folder or a device counts as no file, as on Linux. A folder is asked about first: opening
 // one would only say "access denied". A link is followed to what it points to, and the open
 // handle then tells a file on a disk from a device or a pipe.
+// The name may be a path, as on Linux: lapvault-import reads a CSV file from where the user
+// stands.
 int OpenRegularFile(const std::string& name, std::FILE*& file) {
   file = nullptr;
-  const auto wide = WideName(name);
+  const auto wide = Utf8ToUtf16(name);
   if (!wide) return kFileNotFound;
   const DWORD attributes = ::GetFileAttributesW(wide->c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return LastWindowsErrorNumber();

@@ -1,5 +1,7 @@
 #include "platform/backends/window_backend.h"
 
+#include "platform/backends/desktop_window.h"
+
 #include <SDL.h>
 #include <pthread.h>
 #include <signal.h>
@@ -438,6 +440,15 @@ int WindowBackend::Finish(int exit_code) {
   // spot with exit code 1 ("BadWindow", after an x typed as the window closed).
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return exit_code;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+Backend& DesktopWindow() {
+  static WindowBackend window;
+  return window;
 }
 
 }  // namespace platform

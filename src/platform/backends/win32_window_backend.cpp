@@ -1,0 +1,571 @@
+#include "platform/backends/win32_window_backend.h"
+
+#include <mmsystem.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/backends/desktop_window.h"
+#include "platform/bell_sound.h"
+#include "platform/console.h"
+#include "platform/cursor_arrow.h"
+#include "platform/local_time.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/utf16_win32.h"
+
+namespace platform {
+namespace {
+
+// How long a poll that finds nothing may sleep. A message ends the wait at once, so this only
+// bounds how often a loop that polls without a pause wakes the processor; under Wine each
+// wake is also a round trip to wineserver, so it is twice the Linux window's.
+constexpr int kIdleWaitMs = 20;
+constexpr int kBellRate = 22050;
+constexpr wchar_t kClassName[] = L"Lapvault";
+// The icon in the program's resources.
+constexpr int kIconResource = 1;
+
+Win32WindowBackend* the_backend = nullptr;
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (the_backend != nullptr) return the_backend->Handle(window, message, wparam, lparam);
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+int WholeScaleFor(int width, int height) {
+  return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+int ScanCodeOf(WPARAM key) {
+  if (key >= VK_F1 && key <= VK_F10) return kScanF1 + static_cast<int>(key - VK_F1);
+  switch (key) {
+    case VK_HOME:
+      return kScanHome;
+    case VK_UP:
+      return kScanUp;
+    case VK_PRIOR:
+      return kScanPageUp;
+    case VK_LEFT:
+      return kScanLeft;
+    case VK_RIGHT:
+      return kScanRight;
+    case VK_END:
+      return kScanEnd;
+    case VK_DOWN:
+      return kScanDown;
+    case VK_NEXT:
+      return kScanPageDown;
+    case VK_INSERT:
+      return kScanInsert;
+    case VK_DELETE:
+      return kScanDelete;
+    default:
+      return 0;
+  }
+}
+
+std::uint16_t ButtonsOf(WPARAM wparam) {
+  std::uint16_t buttons = 0;
+  if (wparam & MK_LBUTTON) buttons |= kLeftButton;
+  if (wparam & MK_RBUTTON) buttons |= kRightButton;
+  if (wparam & MK_MBUTTON) buttons |= kMiddleButton;
+  return buttons;
+}
+
+ScreenArea CursorArea(int x, int y) {
+  return {x, y, std::min(x + kCursorWidth, kScreenWidth) - 1,
+          std::min(y + kCursorHeight, kScreenHeight) - 1};
+}
+
+ScreenArea Union(const ScreenArea& a, const ScreenArea& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// The colour of screen pixel (x, y) as the user sees it: the image, with the cursor over it.
+int ShownColour(int x, int y, bool cursor) {
+  if (cursor) {
+    const int cx = x - MouseX(), cy = y - MouseY();
+    if (cx >= 0 && cy >= 0 && cx < kCursorWidth && cy < kCursorHeight) {
+      const char c = kCursorArrow[cy][cx];
+      if (c == 'X') return 0;
+      if (c == 'o') return 15;
+    }
+  }
+  return FramebufferPixels()[static_cast<std::size_t>(y * kScreenWidth + x)];
+}
+
+std::wstring Wide(std::string_view utf8) {
+  if (auto wide = Utf8ToUtf16(utf8)) return *wide;
+  return std::wstring(utf8.begin(), utf8.end());
+}
+
+const LARGE_INTEGER& StartCount() {
+  static const LARGE_INTEGER start = [] {
+    LARGE_INTEGER count;
+    ::QueryPerformanceCounter(&count);
+    return count;
+  }();
+  return start;
+}
+
+// The clock of Ticks starts with the program, not with the first look at it.
+[[maybe_unused]] const LARGE_INTEGER& started = StartCount();
+
+}  // namespace
+
+Backend& DesktopWindow() {
+  static Win32WindowBackend window;
+  return window;
+}
+
+Win32WindowBackend::~Win32WindowBackend() {
+  CloseDisplay();
+}
+
+std::uint64_t Win32WindowBackend::NowMs() const {
+  LARGE_INTEGER count, frequency;
+  ::QueryPerformanceCounter(&count);
+  ::QueryPerformanceFrequency(&frequency);
+  return static_cast<std::uint64_t>((count.QuadPart - StartCount().QuadPart) * 1000 /
+                                    frequency.QuadPart);
+}
+
+bool Win32WindowBackend::OpenDisplay() {
+  the_backend = this;
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = CS_HREDRAW | CS_VREDRAW;
+  window_class.lpfnWndProc = WindowProcedure;
+  window_class.hInstance = instance;
+  window_class.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(kIconResource));
+  window_class.hIconSm = static_cast<HICON>(
+      ::LoadImageW(instance, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON,
+                   ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+  window_class.hCursor = nullptr;
+  window_class.hbrBackground = nullptr;
+  window_class.lpszClassName = kClassName;
+  ::RegisterClassExW(&window_class);
+
+  info_.header.biSize = sizeof(BITMAPINFOHEADER);
+  info_.header.biWidth = kScreenWidth;
+  info_.header.biHeight = kScreenHeight;  // rows bottom-up, the DIB's own order
+  info_.header.biPlanes = 1;
+  info_.header.biBitCount = 8;
+  info_.header.biCompression = BI_RGB;
+  info_.header.biClrUsed = 16;
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = PaletteRgb(c);
+    info_.colours[c] = {static_cast<BYTE>(rgb & 0xFF), static_cast<BYTE>((rgb >> 8) & 0xFF),
+                        static_cast<BYTE>((rgb >> 16) & 0xFF), 0};
+  }
+  void* bits = nullptr;
+  dib_ = ::CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info_), DIB_RGB_COLORS, &bits,
+                            nullptr, 0);
+  bits_ = static_cast<std::uint8_t*>(bits);
+
+  // The largest whole scale whose window, frame included, fits the desktop's free area.
+  const DWORD style = WS_OVERLAPPEDWINDOW;
+  RECT frame{0, 0, kScreenWidth, kScreenHeight};
+  ::AdjustWindowRectEx(&frame, style, FALSE, 0);
+  const int extra_width = (frame.right - frame.left) - kScreenWidth;
+  const int extra_height = (frame.bottom - frame.top) - kScreenHeight;
+  RECT usable{0, 0, kScreenWidth + extra_width, kScreenHeight + extra_height};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &usable, 0);
+  const int scale = WholeScaleFor(usable.right - usable.left - extra_width,
+                                  usable.bottom - usable.top - extra_height);
+  const int width = kScreenWidth * scale + extra_width;
+  const int height = kScreenHeight * scale + extra_height;
+  const int x = usable.left + std::max(0, static_cast<int>(usable.right - usable.left - width) / 2);
+  const int y = usable.top + std::max(0, static_cast<int>(usable.bottom - usable.top - height) / 2);
+  window_ = ::CreateWindowExW(0, kClassName, L"Lapvault", style, x, y, width, height, nullptr,
+                              nullptr, instance, nullptr);
+  if (window_ == nullptr || bits_ == nullptr) {
+    std::fprintf(stderr, "lapvault: no window can be opened (Windows error %lu)\n",
+                 ::GetLastError());
+    CloseDisplay();
+    return false;
+  }
+  if (const HDC screen = ::GetDC(nullptr)) {
+    const int refresh = ::GetDeviceCaps(screen, VREFRESH);
+    if (refresh > 1) frame_ms_ = std::max(1, 1000 / refresh);
+    ::ReleaseDC(nullptr, screen);
+  }
+  Layout();
+  ::ShowWindow(window_, SW_SHOWNORMAL);
+  ::UpdateWindow(window_);
+  ::SetForegroundWindow(window_);
+  presented_generation_ = ~0ULL;
+  Present();
+  return true;
+}
+
+void Win32WindowBackend::CloseDisplay() {
+  if (window_ != nullptr) ::DestroyWindow(window_);
+  window_ = nullptr;
+  if (dib_ != nullptr) ::DeleteObject(dib_);
+  dib_ = nullptr;
+  bits_ = nullptr;
+}
+
+int Win32WindowBackend::ScreenX(int window_x) const {
+  const int offset = window_x - left_;
+  return offset < 0 ? 0 : std::min(offset / scale_, kScreenWidth - 1);
+}
+
+int Win32WindowBackend::ScreenY(int window_y) const {
+  const int offset = window_y - top_;
+  return offset < 0 ? 0 : std::min(offset / scale_, kScreenHeight - 1);
+}
+
+void Win32WindowBackend::Layout() {
+  RECT client{0, 0, kScreenWidth, kScreenHeight};
+  if (window_ != nullptr) ::GetClientRect(window_, &client);
+  width_ = client.right - client.left;
+  height_ = client.bottom - client.top;
+  scale_ = WholeScaleFor(width_, height_);
+  left_ = (width_ - kScreenWidth * scale_) / 2;
+  top_ = (height_ - kScreenHeight * scale_) / 2;
+}
+
+// Full screen is the window without its frame over the whole monitor; Alt+Enter again gives
+// the window back where it was.
+void Win32WindowBackend::ToggleFullScreen() {
+  const LONG_PTR style = ::GetWindowLongPtrW(window_, GWL_STYLE);
+  if (!full_screen_) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    placement_.length = sizeof placement_;
+    if (!::GetWindowPlacement(window_, &placement_) ||
+        !::GetMonitorInfoW(::MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor))
+      return;
+    ::SetWindowLongPtrW(window_, GWL_STYLE, (style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+    const RECT& area = monitor.rcMonitor;
+    ::SetWindowPos(window_, HWND_TOP, area.left, area.top, area.right - area.left,
+                   area.bottom - area.top, SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  } else {
+    ::SetWindowLongPtrW(window_, GWL_STYLE, (style & ~WS_POPUP) | WS_OVERLAPPEDWINDOW);
+    ::SetWindowPlacement(window_, &placement_);
+    ::SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  }
+  full_screen_ = !full_screen_;
+}
+
+// The keys that deliver two codes, and Alt+Enter. True when the key was taken.
+bool Win32WindowBackend::KeyDown(WPARAM key, bool alt) {
+  if (key == VK_RETURN && alt) {
+    ToggleFullScreen();
+    return true;
+  }
+  if (const int scan = ScanCodeOf(key)) {
+    ExtendedKeyTyped(static_cast<std::uint8_t>(scan));
+    return true;
+  }
+  return false;
+}
+
+// Characters come as UTF-16 units: Enter, Backspace, Tab, Esc and the control letters as their
+// codes, the rest as text for code page 437 (what it cannot show is dropped).
+void Win32WindowBackend::Character(wchar_t unit) {
+  if (unit >= 0xD800 && unit < 0xDC00) {
+    high_surrogate_ = unit;
+    return;
+  }
+  std::wstring text;
+  if (unit >= 0xDC00 && unit < 0xE000) {
+    if (high_surrogate_ == 0) return;
+    text = {high_surrogate_, unit};
+  } else {
+    text = {unit};
+  }
+  high_surrogate_ = 0;
+  if (unit < 32) {
+    KeyTyped(static_cast<std::uint8_t>(unit));
+    return;
+  }
+  if (unit == 127) return;  // Ctrl+Backspace
+  if (auto utf8 = Utf16ToUtf8(text)) TextTyped(*utf8);
+}
+
+void Win32WindowBackend::Mouse(UINT message, WPARAM wparam, LPARAM lparam) {
+  MouseMovedTo(ScreenX(GET_X_LPARAM(lparam)), ScreenY(GET_Y_LPARAM(lparam)));
+  const std::uint16_t buttons = ButtonsOf(wparam);
+  // A button held while the pointer leaves the window is still let go of in it.
+  if (buttons != 0 && buttons_ == 0) ::SetCapture(window_);
+  if (buttons == 0 && buttons_ != 0) ::ReleaseCapture();
+  buttons_ = buttons;
+  if (message != WM_MOUSEMOVE || buttons != MouseButtons()) MouseButtonsAre(buttons);
+}
+
+LRESULT Win32WindowBackend::Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CLOSE:
+      // Ended from the program's own loop, with the selection saved, as x ends it.
+      close_requested_ = true;
+      return 0;
+    case WM_ENDSESSION:
+      // The session ends once this returns: the program ends now, as on closing the window.
+      if (wparam) CloseRequested();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = ::BeginPaint(window, &paint);
+      PaintWhole(dc);
+      ::EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_SIZE:
+      Layout();
+      ::InvalidateRect(window, nullptr, FALSE);
+      return 0;
+    case WM_DPICHANGED: {
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      ::SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_SETCURSOR:
+      // The program draws its own arrow; the system's stays away from the picture.
+      if (LOWORD(lparam) == HTCLIENT) {
+        ::SetCursor(nullptr);
+        return TRUE;
+      }
+      break;
+    case WM_KEYDOWN:
+      if (KeyDown(wparam, false)) return 0;
+      break;
+    case WM_SYSKEYDOWN:
+      // F10 and the Alt keys come here; Alt+F4 goes on to close the window.
+      if (wparam != VK_F4 && KeyDown(wparam, (lparam & (1 << 29)) != 0)) return 0;
+      break;
+    case WM_SYSKEYUP:
+      // Alt or F10 alone would put the window into menu mode and take the next key.
+      if (wparam == VK_MENU || wparam == VK_F10) return 0;
+      break;
+    case WM_CHAR:
+      Character(static_cast<wchar_t>(wparam));
+      return 0;
+    case WM_SYSCHAR:
+      // Alt with a key: no menu answers, so no error sound either; Alt+Space opens the
+      // window's menu.
+      if (wparam != L' ') return 0;
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+      Mouse(message, wparam, lparam);
+      return 0;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window, message, wparam, lparam);
+}
+
+bool Win32WindowBackend::PumpMessages() {
+  bool any = false;
+  MSG message;
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+    any = true;
+    // The program reads the buttons as they are, not as a list of presses: a click whose
+    // press and release wait together (a busy moment) is seen pressed before it is let go.
+    const UINT m = message.message;
+    if (m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN) break;
+  }
+  if (close_requested_) {
+    close_requested_ = false;
+    CloseRequested();
+  }
+  return any;
+}
+
+void Win32WindowBackend::Compose(const ScreenArea& area, bool cursor) {
+  for (int y = area.top; y <= area.bottom; ++y) {
+    std::uint8_t* row = bits_ + static_cast<std::size_t>(kScreenHeight - 1 - y) * kScreenWidth;
+    for (int x = area.left; x <= area.right; ++x)
+      row[x] = static_cast<std::uint8_t>(ShownColour(x, y, cursor));
+  }
+}
+
+void Win32WindowBackend::Show(HDC dc, const ScreenArea& area) {
+  const int width = area.right - area.left + 1;
+  const int height = area.bottom - area.top + 1;
+  ::SetStretchBltMode(dc, COLORONCOLOR);
+  // The source rectangle of a bottom-up DIB is counted from its bottom row.
+  ::StretchDIBits(dc, left_ + area.left * scale_, top_ + area.top * scale_, width * scale_,
+                  height * scale_, area.left, kScreenHeight - 1 - area.bottom, width, height, bits_,
+                  reinterpret_cast<const BITMAPINFO*>(&info_), DIB_RGB_COLORS, SRCCOPY);
+}
+
+void Win32WindowBackend::PaintWhole(HDC dc) {
+  if (bits_ == nullptr) return;
+  const HBRUSH black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+  const int right = left_ + kScreenWidth * scale_, bottom = top_ + kScreenHeight * scale_;
+  const RECT bars[] = {{0, 0, width_, top_},
+                       {0, bottom, width_, height_},
+                       {0, top_, left_, bottom},
+                       {right, top_, width_, bottom}};
+  for (const RECT& bar : bars) {
+    if (bar.right > bar.left && bar.bottom > bar.top) ::FillRect(dc, &bar, black);
+  }
+  Show(dc, {0, 0, kScreenWidth - 1, kScreenHeight - 1});
+}
+
+void Win32WindowBackend::Present() {
+  if (window_ == nullptr) return;
+  const bool cursor = MouseCursorVisible();
+  ScreenArea area = TakeChangedArea();
+  if (presented_cursor_visible_)
+    area = Union(area, CursorArea(presented_cursor_x_, presented_cursor_y_));
+  if (cursor) area = Union(area, CursorArea(MouseX(), MouseY()));
+  if (presented_generation_ == ~0ULL) area = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  if (!area.empty()) {
+    Compose(area, cursor);
+    if (const HDC dc = ::GetDC(window_)) {
+      Show(dc, area);
+      ::ReleaseDC(window_, dc);
+    }
+  }
+  presented_generation_ = FramebufferGeneration();
+  presented_cursor_visible_ = cursor;
+  presented_cursor_x_ = MouseX();
+  presented_cursor_y_ = MouseY();
+  last_present_ms_ = NowMs();
+}
+
+bool Win32WindowBackend::Changed() const {
+  if (window_ == nullptr) return false;
+  const bool cursor = MouseCursorVisible();
+  return presented_generation_ != FramebufferGeneration() || cursor != presented_cursor_visible_ ||
+         (cursor && (MouseX() != presented_cursor_x_ || MouseY() != presented_cursor_y_));
+}
+
+void Win32WindowBackend::PresentIfChanged() {
+  if (Changed() && NowMs() >= last_present_ms_ + static_cast<std::uint64_t>(frame_ms_)) Present();
+}
+
+void Win32WindowBackend::WaitForMessage(int ms) {
+  if (Changed()) {
+    const std::uint64_t due = last_present_ms_ + static_cast<std::uint64_t>(frame_ms_);
+    const std::uint64_t now = NowMs();
+    ms = std::min<int>(ms, due > now ? static_cast<int>(due - now) : 0);
+  }
+  if (ms > 0)
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+}
+
+void Win32WindowBackend::Poll() {
+  if (!PumpMessages()) {
+    PresentIfChanged();
+    WaitForMessage(kIdleWaitMs);
+    PumpMessages();
+  }
+  PresentIfChanged();
+}
+
+void Win32WindowBackend::Pause(int ms) {
+  if (window_ == nullptr) {
+    // Before graphics mode there is nothing to keep alive: a plain sleep.
+    ::Sleep(static_cast<DWORD>(ms));
+    return;
+  }
+  const std::uint64_t end = NowMs() + static_cast<std::uint64_t>(ms);
+  for (std::uint64_t now = NowMs(); now < end; now = NowMs()) {
+    PumpMessages();
+    PresentIfChanged();
+    WaitForMessage(static_cast<int>(end - now));
+  }
+  PumpMessages();
+  PresentIfChanged();
+}
+
+TimeOfDay Win32WindowBackend::Now() {
+  const LocalTime now = CurrentLocalTime();
+  return {now.hours, now.minutes, now.seconds, now.hundredths};
+}
+
+std::int64_t Win32WindowBackend::Ticks() {
+  return static_cast<std::int64_t>(NowMs());
+}
+
+void Win32WindowBackend::ReleaseFinishedBells() {
+  while (!bells_.empty() && (bells_.front()->header.dwFlags & WHDR_DONE)) {
+    ::waveOutUnprepareHeader(sound_, &bells_.front()->header, sizeof(WAVEHDR));
+    bells_.pop_front();
+  }
+}
+
+// The bell of the other systems, played through the sound device; bells queue one after the
+// other, so the two of the start-up notice are heard as two. Without a sound device the
+// system's own default sound stands in.
+void Win32WindowBackend::Beep() {
+  if (sound_ == nullptr && !no_sound_) {
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = 1;
+    format.nSamplesPerSec = kBellRate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 2;
+    format.nAvgBytesPerSec = kBellRate * 2;
+    if (::waveOutOpen(&sound_, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
+      sound_ = nullptr;
+      no_sound_ = true;
+    }
+  }
+  if (sound_ == nullptr) {
+    ::MessageBeep(MB_OK);
+    return;
+  }
+  ReleaseFinishedBells();
+  auto bell = std::make_unique<QueuedBell>();
+  bell->samples = BellSamples(kBellRate);
+  bell->header.lpData = reinterpret_cast<LPSTR>(bell->samples.data());
+  bell->header.dwBufferLength = static_cast<DWORD>(bell->samples.size() * sizeof(std::int16_t));
+  if (::waveOutPrepareHeader(sound_, &bell->header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) return;
+  if (::waveOutWrite(sound_, &bell->header, sizeof(WAVEHDR)) != MMSYSERR_NOERROR) {
+    ::waveOutUnprepareHeader(sound_, &bell->header, sizeof(WAVEHDR));
+    return;
+  }
+  bells_.push_back(std::move(bell));
+}
+
+void Win32WindowBackend::ShowFatal(std::string_view message, int) {
+  // The message has gone to standard error, which a program started from the Start menu does
+  // not have; the box says it to the user. The program ends with the code once it is closed.
+  ::MessageBoxW(window_, Wide(message).c_str(), L"Lapvault",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+int Win32WindowBackend::Finish(int exit_code) {
+  CloseDisplay();
+  if (sound_ != nullptr) {
+    // Let a bell that is still sounding finish.
+    for (int i = 0; i < 80 && !bells_.empty(); ++i) {
+      ReleaseFinishedBells();
+      if (!bells_.empty()) ::Sleep(5);
+    }
+    ::waveOutReset(sound_);
+    ReleaseFinishedBells();
+    ::waveOutClose(sound_);
+    sound_ = nullptr;
+  }
+  return exit_code;
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// Where the desktop program keeps its book. On Linux lapvault-launcher prepares the book folder
+// and starts the program in it, so the book is the current folder. On Windows the program is
+// started from the Start menu and prepares its book itself: the folder given on the command
+// line, or Lapvault in the user's Documents, with the installation files that it lacks copied
+// in as the launcher copies them. Each system has its own form of this module.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What the desktop program's command line takes on this system.
+struct DesktopBookUsage {
+  const char* operands;  // "" or "[FOLDER]"
+  const char* about;
+  int max_operands;
+};
+extern const DesktopBookUsage kDesktopBookUsage;
+
+// Makes the book the current directory, prepared where this system's program prepares it.
+// Empty, or why the program cannot start there (one line for the user).
+std::string EnterDesktopBook(const std::vector<std::string>& operands);
+
+// The book that a command given none opens: Lapvault in the home folder (on Windows in the
+// Documents folder), in UTF-8; empty when the system names no such folder.
+std::string DefaultBookFolder();
+
+}  // namespace platform

@@ -1,0 +1,208 @@
+#!/bin/sh
+# The Windows window under Wine on a private Xvfb display, worked with xdotool as a user works
+# it:
+# - started without a folder, lapvault.exe prepares Documents\Lapvault: the installation files
+#   it lacks are copied in, one it has in another letter case is kept;
+# - the window shows the desktop, Select Track, Select Driver and Modify Driver Times pixel for
+#   pixel as the committed screenshots of the headless build, at a whole scale;
+# - a time typed into Modify Driver Times and saved is in the driver's file, x ends with 0;
+# - Alt+Enter fills the screen, letterboxed; Alt+F4 ends as x does, with the selection saved;
+# - a fatal end shows its message box, and closing it ends with the fatal exit code;
+# - Wine and the program print nothing.
+# Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
+# Usage: window_win32_test.sh WINE_RUN LAPVAULT_EXE SOURCE_DIR
+set -u
+wine_run="$1"
+program="$2"
+src="$3"
+# A prefix of its own beside the one of the other tests, made on its first run: Wine's desktop
+# process stays with the display of the first window of a prefix, and the other tests keep
+# theirs alive. Whatever runs in it is ended before and after the test.
+WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "$wine_run")/../.." && pwd)/build/wine}-window"
+export WINEPREFIX
+wineserver -k 2>/dev/null
+for tool in Xvfb xdotool xwininfo import convert compare; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+xvfb=""
+running=""
+cleanup() {
+  [ -n "$running" ] && kill -KILL "$running" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+check() {  # check WHAT CONDITION...
+  what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; exit 1; }
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+# The prefix is made on the first run; its Documents folder is then the book's home.
+"$wine_run" cmd /c exit >/dev/null 2>&1
+documents=$(ls -d "$WINEPREFIX"/drive_c/users/*/Documents | grep -v /Public/ | head -n 1)
+book="$documents/Lapvault"
+rm -rf "$book"
+mkdir -p "$book"
+cp "$src"/docs/screens/book/* "$book"/
+printf 'the user\047s own help\r\n' > "$book/HELP.TXT"
+
+start() {  # start [ARG]: lapvault.exe under Wine, its output into files
+  "$wine_run" "$program" "$@" >"$work/out" 2>"$work/err" </dev/null &
+  running=$!
+}
+
+finish() {  # waits up to 20 s for the end; code is the exit code (or "none")
+  code=none
+  for _ in $(seq 200); do
+    if ! kill -0 "$running" 2>/dev/null; then
+      wait "$running"
+      code=$?
+      break
+    fi
+    sleep 0.1
+  done
+  if [ "$code" = none ]; then
+    kill -KILL "$running" 2>/dev/null
+    wait "$running"
+  fi
+  running=""
+}
+
+window=""
+wait_for_window() {  # until a window named Lapvault shows (up to 90 s); sets window
+  for _ in $(seq 900); do
+    window=$(xdotool search --onlyvisible --name '^Lapvault$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+geometry() {  # sets x, y, width, height of the window
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  x=$X y=$Y width=$WIDTH height=$HEIGHT
+}
+
+# at SX SY: moves the pointer to screen pixel (SX, SY) of the program's 640 x 480.
+at() {
+  geometry
+  scale=$((width / 640))
+  left=$(((width - 640 * scale) / 2)) top=$(((height - 480 * scale) / 2))
+  xdotool mousemove $((x + left + $1 * scale + scale / 2)) $((y + top + $2 * scale + scale / 2))
+}
+
+click() {  # a click as a hand makes it, the button down for a moment
+  xdotool mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+}
+
+# same_as NAME: the window's picture, brought back to 640 x 480, is docs/NAME.png, but for the
+# program's arrow, parked at the bottom right corner where it covers one pixel.
+# A loaded machine may take a while to draw it: up to 30 s.
+same_as() {
+  at 639 479
+  for _ in $(seq 60); do
+    sleep 0.5
+    geometry
+    import -window "$window" "$work/window.png"
+    convert "$work/window.png" -crop "$((640 * scale))x$((480 * scale))+$left+$top" +repage \
+      -sample 640x480 "$work/$1.png"
+    differ=$(compare -metric AE "$work/$1.png" "$src/docs/$1.png" null: 2>&1)
+    [ "$differ" -le 1 ] 2>/dev/null && return 0
+  done
+  echo "$1: $differ pixels differ"
+  return 1
+}
+
+until_changed() {  # until_changed FILE SUM: waits up to 30 s for FILE's cksum to differ from SUM
+  for _ in $(seq 300); do [ "$(cksum <"$1")" != "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
+
+start
+wait_for_window || { echo "FAILED: the window opens"; cat "$work/err"; exit 1; }
+echo "ok: the window opens"
+xdotool windowfocus --sync "$window"
+check "the desktop is the screenshot's" same_as desktop
+check "the book got the installation files it lacked" [ -f "$book/Circuits.dat" ]
+check "a file the book has in another letter case is kept" \
+  [ "$(cat "$book/HELP.TXT")" = "the user's own help$(printf '\r')" ]
+check "and no second one is copied beside it" [ ! -f "$book/Help.txt" ]
+geometry
+check "the window shows the screen at a whole scale (${width}x${height})" \
+  [ $((width % 640)) -eq 0 -a $((height % 480)) -eq 0 ]
+xdotool key t
+sleep 0.5
+check "Select Track is the screenshot's" same_as select-track
+xdotool key Return
+sleep 0.5
+xdotool key d
+sleep 0.5
+check "Select Driver is the screenshot's" same_as select-driver
+xdotool key Return
+sleep 0.5
+# Practice on the first circuit, typed and saved.
+xdotool key m
+check "Modify Driver Times is the screenshot's" same_as modify-driver-times
+at 300 70
+click
+xdotool type --delay 50 '1:23.456'
+xdotool key Return
+sleep 1
+at 610 435
+sum=$(cksum <"$book/JoSmit.crr")
+click
+until_changed "$book/JoSmit.crr" "$sum"
+xdotool key x
+finish
+check "x ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+practice=$(sed -n 4p "$book/JoSmit.crr" | awk '{print $1}')
+check "the saved time is in the driver's file (Practice $practice)" [ "$practice" = 83456 ]
+
+check "nothing is printed" [ ! -s "$work/out" -a ! -s "$work/err" ]
+cat "$work/out" "$work/err"
+
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+start "$(windows_path "$book")"
+check "the window opens on a book named on the command line" wait_for_window
+xdotool windowfocus --sync "$window"
+same_as desktop >/dev/null
+xdotool key alt+Return
+sleep 1
+geometry
+check "Alt+Enter fills the screen (${width}x${height})" [ "$width" = 1400 -a "$height" = 1050 ]
+check "full screen, the image is still the screenshot's, letterboxed" same_as desktop
+xdotool key t
+sleep 0.5
+at 300 85
+click
+sleep 0.5
+xdotool key alt+F4
+finish
+check "Alt+F4 ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+check "the selection is saved on Alt+F4" [ "$(sed -n 2p "$book/select.mem" | tr -d '\r')" = 3 ]
+
+check "nothing is printed" [ ! -s "$work/out" -a ! -s "$work/err" ]
+cat "$work/out" "$work/err"
+
+# A file where the book should be: the box says so, and closing it ends the program.
+printf 'not a book' > "$work/file"
+start "$(windows_path "$work/file")"
+check "the fatal box shows" wait_for_window
+sleep 1
+xdotool windowfocus --sync "$window" key Return
+finish
+check "closing the box ends with exit code 1 (gave $code)" [ "$code" = 1 ]
+check "standard error says why" grep -q 'is a file, not a folder' "$work/err"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,96 @@
+#!/bin/sh
+# The Windows installer under Wine, run quietly as a user without administrator rights:
+# - it puts the three programs and the installation files into the user's own program folder,
+#   the Start-menu entry and the entry of the uninstall list;
+# - run a second time it installs over the first, and a book in Documents stays as it was;
+# - lapvault-import.exe of the installed programs finds that book without being told where;
+# - the uninstaller takes away what the installer put there and nothing else: the book stays,
+#   and so does a file of the user's in the program folder.
+# The portable zip holds the same programs and installation files.
+# Usage: windows_installer_test.sh WINE_RUN BUILD_DIR SOURCE_DIR
+set -u
+wine_run="$1"
+build="$2"
+src="$3"
+# The prefix wine-run uses, made on its first run.
+WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "$wine_run")/../.." && pwd)/build/wine}"
+export WINEPREFIX
+setup="$build/Lapvault-1.0-setup.exe"
+zip="$build/lapvault-1.0-windows.zip"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check WHAT CONDITION...
+  what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+"$wine_run" cmd /c exit >/dev/null 2>&1
+user=$(ls -d "$WINEPREFIX"/drive_c/users/*/Documents | grep -v /Public/ | head -n 1)
+user=$(dirname "$user")
+programs="$user/AppData/Local/Programs/Lapvault"
+menu="$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Lapvault.lnk"
+book="$user/Documents/Lapvault"
+rm -rf "$programs" "$menu" "$book"
+
+not() { ! "$@"; }
+
+installed() {
+  for file in lapvault.exe lapvault-replay.exe lapvault-import.exe uninstall.exe; do
+    [ -f "$programs/$file" ] || return 1
+  done
+  for file in "$src"/data/*; do
+    cmp -s "$file" "$programs/data/$(basename "$file")" || return 1
+  done
+}
+listed() {
+  "$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' \
+    >/dev/null 2>&1
+}
+
+"$wine_run" "$setup" /S >"$work/setup.log" 2>&1
+code=$?
+check "the installer ends with exit code 0 (gave $code)" [ "$code" -eq 0 ]
+check "the programs and the installation files are installed" installed
+check "the Start menu has Lapvault" [ -f "$menu" ]
+check "the uninstall list has Lapvault" listed
+
+mkdir -p "$book"
+cp "$src"/data/* "$book"/
+cp "$src"/docs/screens/book/* "$book"/
+cp -r "$book" "$work/book-before"
+printf 'mine\r\n' > "$programs/notes.txt"
+"$wine_run" "$setup" /S >>"$work/setup.log" 2>&1
+code=$?
+check "a second install ends with exit code 0 (gave $code)" [ "$code" -eq 0 ]
+check "the second install leaves the programs installed" installed
+check "the book is as it was after the second install" diff -r "$work/book-before" "$book"
+
+printf 'First name,Last name,Circuit,Race\nJo,Smithers,Monza,1:10.000\n' > "$work/times.csv"
+"$wine_run" "$programs/lapvault-import.exe" "Z:$work/times.csv" >"$work/import.out" 2>&1
+code=$?
+check "lapvault-import.exe finds the book in Documents (exit code $code)" \
+  grep -q '^Jo Smithers, Monza, Race: .* -> 1m10.000s' "$work/import.out"
+[ "$code" -eq 0 ] || cat "$work/import.out"
+check "and writes nothing without --apply" diff -r "$work/book-before" "$book"
+
+"$wine_run" "$programs/uninstall.exe" /S >"$work/uninstall.log" 2>&1
+# The uninstaller goes on from a copy of itself in the temporary folder.
+for _ in $(seq 300); do [ -f "$programs/lapvault.exe" ] || [ -f "$programs/uninstall.exe" ] || break; sleep 0.1; done
+for _ in $(seq 100); do [ -f "$programs/uninstall.exe" ] || break; sleep 0.1; done
+check "the uninstaller takes the programs away" [ ! -e "$programs/lapvault.exe" -a ! -e "$programs/data" -a ! -e "$programs/uninstall.exe" ]
+check "and the Start-menu entry" [ ! -e "$menu" ]
+check "and the uninstall entry" not listed
+check "the user's own file in the program folder stays" [ -f "$programs/notes.txt" ]
+check "the book stays as it was" diff -r "$work/book-before" "$book"
+[ "$failures" -eq 0 ] || { cat "$work/setup.log" "$work/uninstall.log"; }
+
+mkdir "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$zip")
+check "the zip holds the three programs" \
+  sh -c "cmp -s '$build/lapvault.exe' '$work/zip/Lapvault-1.0/lapvault.exe' &&
+         cmp -s '$build/lapvault-replay.exe' '$work/zip/Lapvault-1.0/lapvault-replay.exe' &&
+         cmp -s '$build/lapvault-import.exe' '$work/zip/Lapvault-1.0/lapvault-import.exe'"
+check "and the installation files" diff -r "$src/data" "$work/zip/Lapvault-1.0/data"
+rm -rf "$programs" "$book"
+[ "$failures" -eq 0 ]
