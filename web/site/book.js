@@ -64,7 +64,8 @@ const LapvaultBook = (function () {
 
   // Files an import left: they replace the book's files of the same name in any letter case.
   function takeIncoming() {
-    const taken = names(kIncoming);
+    // The lap times a CSV import left are merged after this, by the import itself.
+    const taken = names(kIncoming).filter((name) => name !== LapvaultLapImport.kPending);
     for (const name of taken) {
       const bytes = FS.readFile(kIncoming + '/' + name);
       const existing = findName(kBook, name);
@@ -100,10 +101,13 @@ const LapvaultBook = (function () {
     await mount();
     const taken = takeIncoming();
     const copied = prepare();
+    const merged = await LapvaultLapImport.mergeWaiting(FS);
     if (stored) {
-      const error = taken + copied > 0 ? await syncfs(false) : null;
+      const error = taken + copied > 0 || merged !== null ? await syncfs(false) : null;
       if (error) {
         say('The browser refused to store the book (' + error + '); changes may be lost.', true);
+      } else if (merged !== null) {
+        say(merged.text, merged.problem);
       } else {
         say(taken > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
       }

@@ -6,7 +6,8 @@
 const kCache = 'lapvault-site';
 const kFiles = [
   './', 'index.html', 'page.css', 'page.js', 'book.js', 'zip.js', 'transfer.js', 'lapvault.js',
-  'lapvault.wasm', 'manifest.webmanifest', 'icons/lapvault-192.png', 'icons/lapvault-512.png',
+  'lapvault.wasm', 'lap_import.js', 'lapvault-import.js', 'lapvault-import.wasm',
+  'manifest.webmanifest', 'icons/lapvault-192.png', 'icons/lapvault-512.png',
 ];
 
 self.addEventListener('install', (event) => {

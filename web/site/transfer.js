@@ -1,7 +1,8 @@
 // Export and import of the book. Export downloads a zip of the book folder, the same files as a
 // desktop book, so it unpacks into one. Import takes such a zip or a set of .crr files, keeps
 // only the files a book holds, never replaces a file of the book without asking, and leaves
-// what it took for the next start of the program, which puts it into the book.
+// what it took for the next start of the program, which puts it into the book. A CSV file of
+// lap times goes to the lap-time import (lap_import.js).
 'use strict';
 
 const LapvaultTransfer = (function () {
@@ -164,7 +165,14 @@ const LapvaultTransfer = (function () {
   input.addEventListener('change', () => {
     const chosen = Array.from(input.files);
     input.value = '';
-    if (LapvaultBook.fs() && chosen.length > 0) importFiles(chosen);
+    if (!LapvaultBook.fs() || chosen.length === 0) {
+      // the book is not open in this tab
+    } else if (chosen.some((file) => /\.csv$/i.test(file.name))) {
+      if (chosen.length === 1) LapvaultLapImport.offer(chosen[0], say);
+      else say('Import a file of lap times (.csv) by itself.', true);
+    } else {
+      importFiles(chosen);
+    }
     document.getElementById('screen').focus();
   });
 

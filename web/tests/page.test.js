@@ -320,6 +320,69 @@ test('an import takes only book files, and replaces none without asking', async 
   }
 });
 
+test('the lap times of a CSV file go into the book at the next start, once the user has seen them',
+     async () => {
+  const browser = await h.launch();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-csv-'));
+  const file = (name, text) => {
+    fs.writeFileSync(path.join(dir, name), text);
+    return path.join(dir, name);
+  };
+  try {
+    const page = await withFixtureBook(browser);
+    const before = (await h.bookFiles(page))['JoSmit.crr'];
+    const asked = [];
+    let answer = 'dismiss';
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.message());
+      dialog[answer]();
+    });
+    const csv = file('laps.csv', 'First name,Last name,Circuit,Qualifying\r\n' +
+                     'Jo,Smithers,1,1:01.234\r\nBad,Row,99,x\r\n');
+    const importing = async (files, expected) => {
+      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+      await page.setInputFiles('#import-files', files);
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '',
+                                 null, { timeout: 15000 });
+      assert.match(await page.textContent('#status'), expected);
+    };
+    await importing([file('names.csv', 'Who,When\r\nJo,1:00.000\r\n')],
+                    /Import refused: names\.csv: .*"First name" and "Last name"/);
+    await importing([csv], /^Nothing imported\.$/);
+    answer = 'accept';
+    await importing([csv], /go into the book when Lapvault starts again.*Some rows were refused/);
+    // The user saw what the import does, and the row it refuses.
+    assert.equal(asked.length, 2);
+    assert.match(asked[1], /Jo Smithers, .*, Qualifying: .* -> 1m01\.234s/);
+    assert.match(asked[1], /line 3 refused: unknown circuit "99"/);
+    assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
+    // A time saved before the next start stays: the import merges into the book as it is then.
+    await page.keyboard.press('m');
+    await page.waitForTimeout(400);
+    await h.click(page, 400, 110);  // Qualifying, circuit 3
+    await page.waitForTimeout(300);
+    await page.keyboard.type('123456');
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(1500);
+    await h.click(page, 610, 435);  // save
+    await page.waitForTimeout(1000);
+    await page.reload();
+    await h.started(page);
+    assert.match(await page.textContent('#status'), /imported lap times are in the book \(1 driver file changed\)/);
+    const lines = Buffer.from((await h.bookFiles(page))['JoSmit.crr'], 'base64').toString('latin1')
+      .split('\r\n');
+    assert.equal(lines[3].slice(8, 16), '   61234', lines[3]);
+    assert.equal(lines[5].slice(8, 16), '   83456', lines[5]);
+    // Merged once: the file waits no longer.
+    await page.reload();
+    await h.started(page);
+    assert.match(await page.textContent('#status'), /The book is kept in this browser/);
+  } finally {
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('once loaded, the site starts the program again without a network', async () => {
   const own = await h.startSite();
   const browser = await h.launch();
@@ -341,7 +404,7 @@ test('once loaded, the site starts the program again without a network', async (
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(async () => {
       const cache = await caches.open('lapvault-site');
-      return (await cache.keys()).length >= 12;
+      return (await cache.keys()).length >= 15;
     }, null, { timeout: 10000 });
     own.server.close();
     own.server.closeAllConnections();
