@@ -187,17 +187,17 @@ check "full screen, the image is still the screenshot's, letterboxed" same_as de
 # A driver with accents, typed: the letters come as characters, the file has the UTF-8 name
 # and holds the name in the program's code page 437, as every driver file does.
 xdotool key n
-sleep 0.5
+sleep 1
 at 200 50
 click
 xdotool type --delay 50 'Kimi'
 xdotool key Return
-sleep 0.6
+sleep 1
 at 200 70
 click
-xdotool type --delay 50 'Räikkönen'
+LC_ALL=C.UTF-8 xdotool type --delay 50 'Räikkönen'  # the bytes are UTF-8
 xdotool key Return
-sleep 1.5
+sleep 2
 at 120 150
 click
 for _ in $(seq 300); do [ -f "$book/KimiRäik.crr" ] && break; sleep 0.1; done
