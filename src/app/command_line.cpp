@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/program_arguments.h"
+
 #ifndef LAPVAULT_VERSION
 #error "the build gives the version as LAPVAULT_VERSION"
 #endif
@@ -116,7 +118,8 @@ Reading ReadCommandLine(const Command& command, const std::vector<std::string>& 
 
 std::optional<int> HandleCommandLine(const Command& command, int argc, const char* const* argv,
                                      Arguments& arguments) {
-  std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+  const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
+  std::vector<std::string> args(words.begin() + std::min<std::ptrdiff_t>(argc, 1), words.end());
   Reading reading = ReadCommandLine(command, args);
   std::fputs(reading.out.c_str(), stdout);
   std::fputs(reading.err.c_str(), stderr);

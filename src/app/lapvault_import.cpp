@@ -61,23 +61,34 @@ class ImportBackend : public platform::HeadlessBackend {
   std::exit(kFailed);
 }
 
+// Names are UTF-8 here, as the command line gives them; a path of narrow characters would be
+// read in the ANSI code page on Windows.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Shown(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 // The book that Lapvault opens when it is given none.
 std::filesystem::path DefaultBook() {
   const std::string book = platform::DefaultBookFolder();
   if (book.empty()) Fail("no home folder is known; name the book with --book");
-  return std::filesystem::path(std::u8string(book.begin(), book.end()));
+  return PathOf(book);
 }
 
 void EnterBook(const std::filesystem::path& book) {
   std::error_code error;
   if (!std::filesystem::exists(book, error) && !error) {
-    Fail("there is no book " + book.string() +
+    Fail("there is no book " + Shown(book) +
          "; start Lapvault once to make it, or name the book with --book");
   }
   std::filesystem::current_path(book, error);
-  if (error) Fail("cannot open the book " + book.string() + ": " + error.message());
+  if (error) Fail("cannot open the book " + Shown(book) + ": " + error.message());
   if (!platform::FindEntry("Circuits.dat"))
-    Fail(book.string() + " is not a Lapvault book: it has no Circuits.dat");
+    Fail(Shown(book) + " is not a Lapvault book: it has no Circuits.dat");
 }
 
 // A Lapvault running on the book would write its own table over the import's files, and the
@@ -88,7 +99,7 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
   if (!apply && !platform::FindEntry(platform::kBookLockFile)) return;
   const platform::BookLockResult lock = platform::LockBook();
   if (lock.state == platform::BookLockState::kInUse) {
-    if (apply) Fail("the book " + book.string() + " is open in Lapvault; close it and try again");
+    if (apply) Fail("the book " + Shown(book) + " is open in Lapvault; close it and try again");
     std::puts("note: the book is open in Lapvault; close it before --apply");
   }
   // What a killed program or import was writing is left as a hidden temporary file; only the
@@ -124,15 +135,14 @@ int main(int argc, char** argv) {
   const bool apply = arguments.Has("--apply");
   importer::Options options;
   options.replace = arguments.Has("--replace");
-  const std::filesystem::path file = arguments.operands[0];
+  const std::filesystem::path file = PathOf(arguments.operands[0]);
   const std::filesystem::path book =
-      arguments.Has("--book") ? std::filesystem::path(arguments.options.find("--book")->second)
-                              : DefaultBook();
+      arguments.Has("--book") ? PathOf(arguments.options.find("--book")->second) : DefaultBook();
 
   std::string csv;
   // The file is named from where the user stands, so it is read before entering the book.
   const std::string unreadable = importer::ReadImportFile(file, csv);
-  if (!unreadable.empty()) Fail(file.string() + ": " + unreadable);
+  if (!unreadable.empty()) Fail(Shown(file) + ": " + unreadable);
   EnterBook(book);
   TakeTheBook(book, apply);
   static ImportBackend backend;
@@ -140,7 +150,7 @@ int main(int argc, char** argv) {
   platform::PowerOn();
   importer::LoadBook();
   const importer::Import import = importer::ImportRows(csv, options);
-  if (!import.fault.empty()) Fail(file.string() + ": " + import.fault + "; nothing was written");
+  if (!import.fault.empty()) Fail(Shown(file) + ": " + import.fault + "; nothing was written");
   std::fputs(importer::ImportReport(import).c_str(), stdout);
   if (apply) {
     Written(importer::WriteChangedDrivers(import));

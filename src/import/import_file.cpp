@@ -24,7 +24,9 @@ std::string ReadImportFile(const std::filesystem::path& path, std::string& bytes
            " MB, far more than any book's lap times";
   }
   std::FILE* file = nullptr;
-  if (const int opened = platform::OpenRegularFile(path.string(), file); opened != 0)
+  const std::u8string utf8 = path.u8string();
+  if (const int opened = platform::OpenRegularFile(std::string(utf8.begin(), utf8.end()), file);
+      opened != 0)
     return std::string(platform::ReasonFor(opened));
   // One byte more than the size, to see a file that grew meanwhile.
   bytes.assign(static_cast<std::size_t>(size) + 1, '\0');

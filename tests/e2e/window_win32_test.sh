@@ -6,7 +6,8 @@
 # - the window shows the desktop, Select Track, Select Driver and Modify Driver Times pixel for
 #   pixel as the committed screenshots of the headless build, at a whole scale;
 # - a time typed into Modify Driver Times and saved is in the driver's file, x ends with 0;
-# - Alt+Enter fills the screen, letterboxed; Alt+F4 ends as x does, with the selection saved;
+# - Alt+Enter fills the screen, letterboxed; a driver typed with accents is saved under the
+#   UTF-8 name; Alt+F4 ends as x does, with the selection saved;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
 # - Wine and the program print nothing.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
@@ -183,6 +184,25 @@ sleep 1
 geometry
 check "Alt+Enter fills the screen (${width}x${height})" [ "$width" = 1400 -a "$height" = 1050 ]
 check "full screen, the image is still the screenshot's, letterboxed" same_as desktop
+# A driver with accents, typed: the letters come as characters, the file has the UTF-8 name
+# and holds the name in the program's code page 437, as every driver file does.
+xdotool key n
+sleep 1
+at 200 50
+click
+xdotool type --delay 50 'Kimi'
+xdotool key Return
+sleep 1
+at 200 70
+click
+LC_ALL=C.UTF-8 xdotool type --delay 50 'Räikkönen'  # the bytes are UTF-8
+xdotool key Return
+sleep 2
+at 120 150
+click
+for _ in $(seq 300); do [ -f "$book/KimiRäik.crr" ] && break; sleep 0.1; done
+check "a name typed with accents is saved under its UTF-8 name" \
+  [ "$(sed -n 2p "$book/KimiRäik.crr" 2>/dev/null | tr -d '\r')" = "$(printf 'R\204ikk\224nen')" ]
 xdotool key t
 sleep 0.5
 at 300 85

@@ -81,7 +81,7 @@ Process::Process(const std::vector<std::string>& argv, const std::filesystem::pa
   std::wstring command_line;
   for (const std::string& word : argv) {
     if (!command_line.empty()) command_line += L' ';
-    command_line += Quoted(std::filesystem::path(word).wstring());
+    command_line += Quoted(Utf8Path(word).wstring());
   }
   HANDLE out_handle = InheritableOutput(out);
   HANDLE err_handle = InheritableOutput(err);

@@ -1,0 +1,15 @@
+// The words of the command line in UTF-8, the program's own form of names. On Linux they are
+// main's own. Windows hands main its words in the ANSI code page, which cannot hold every
+// name (a "Räikkönen.csv" there comes out garbled), so there they are read again from the
+// wide command line. Each system has its own form of this module.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// argv[0] first, as main has them.
+std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
+
+}  // namespace platform
