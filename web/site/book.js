@@ -1,4 +1,4 @@
-// The book in the browser: the folder /book of the program's file system, kept in the
+// The book in the browser: the folder /lapvault/book of the program's file system, kept in the
 // browser's IndexedDB. Before the program starts, the book is read back from IndexedDB, the
 // files an import left for it are put in, and the installation files it lacks are copied in
 // (as the desktop launcher does). Every file the program replaces is copied to IndexedDB before
@@ -6,8 +6,11 @@
 'use strict';
 
 const LapvaultBook = (function () {
-  const kBook = '/book';
-  const kIncoming = '/incoming';
+  // One store in IndexedDB holds both the book and what an import left for the next start:
+  // one database to open at the start, and one to bring up to date after every save.
+  const kStore = '/lapvault';
+  const kBook = kStore + '/book';
+  const kIncoming = kStore + '/incoming';
   const kInstall = '/install';
   const kLockName = 'lapvault-book';
   let FS = null;
@@ -41,24 +44,23 @@ const LapvaultBook = (function () {
   }
 
   async function mount() {
-    FS.mkdir(kBook);
-    FS.mkdir(kIncoming);
+    FS.mkdir(kStore);
     try {
       if (!window.indexedDB) throw new Error('no IndexedDB');
-      FS.mount(FS.filesystems.IDBFS, {}, kBook);
-      FS.mount(FS.filesystems.IDBFS, {}, kIncoming);
+      FS.mount(FS.filesystems.IDBFS, {}, kStore);
       const error = await syncfs(true);
       if (error) throw error;
       stored = true;
     } catch (e) {
-      for (const dir of [kBook, kIncoming]) {
-        try {
-          FS.unmount(dir);
-        } catch (ignored) {
-          // not mounted
-        }
+      try {
+        FS.unmount(kStore);
+      } catch (ignored) {
+        // not mounted
       }
       stored = false;
+    }
+    for (const dir of [kBook, kIncoming]) {
+      if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
     }
   }
 
@@ -89,27 +91,37 @@ const LapvaultBook = (function () {
 
   // Asked for at once, while the program itself still loads.
   const locked = lock();
+  let mounted = null;
+
+  // Reads the book from IndexedDB while the program's code is still being compiled: the file
+  // system is there before the program is (a tab that is then refused only read).
+  function begin(module) {
+    FS = module.FS;
+    mounted = mount();
+  }
 
   async function open(module, sayer) {
     FS = module.FS;
     say = sayer;
+    if (mounted === null) mounted = mount();
     if (!(await locked)) {
       say('The book is open in another tab of this browser. Close Lapvault there, then ' +
           'reload this page.', true);
       return false;
     }
-    await mount();
+    await mounted;
     const taken = takeIncoming();
     const copied = prepare();
     const merged = await LapvaultLapImport.mergeWaiting(FS);
     if (stored) {
-      const error = taken + copied > 0 || merged !== null ? await syncfs(false) : null;
-      if (error) {
-        say('The browser refused to store the book (' + error + '); changes may be lost.', true);
-      } else if (merged !== null) {
-        say(merged.text, merged.problem);
-      } else {
-        say(taken > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
+      if (merged !== null) say(merged.text, merged.problem);
+      else say(taken > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
+      // The program need not wait for this store: until it is done, IndexedDB holds the book
+      // and the import as they were, and the next start would do the same again.
+      if (taken + copied > 0 || merged !== null) {
+        syncfs(false).then((error) => {
+          if (error) say('The browser refused to store the book (' + error + '); changes may be lost.', true);
+        });
       }
       if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     } else {
@@ -146,7 +158,7 @@ const LapvaultBook = (function () {
     offer(new Blob([FS.readFile(kBook + '/' + found)]), found);
   }
 
-  return { open, sync, download, offer, names, findName, kBook, kIncoming, kInstall,
+  return { begin, open, sync, download, offer, names, findName, kBook, kIncoming, kInstall,
            syncIncoming: () => (stored ? syncfs(false) : Promise.resolve(null)),
            fs: () => FS };
 })();

@@ -232,6 +232,9 @@
       syncBook: () => LapvaultBook.sync(),
       download: (name) => LapvaultBook.download(name),
     },
+    preInit() {
+      LapvaultBook.begin(Module);
+    },
     onRuntimeInitialized() {
       start();
     },

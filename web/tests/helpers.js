@@ -110,10 +110,11 @@ function fixtureBookFiles() {
 async function bookFiles(page) {
   return page.evaluate(() => {
     const FS = Module.FS;
+    const book = LapvaultBook.kBook;
     const files = {};
-    for (const name of FS.readdir('/book')) {
-      if (name === '.' || name === '..' || !FS.isFile(FS.stat('/book/' + name).mode)) continue;
-      files[name] = btoa(String.fromCharCode(...FS.readFile('/book/' + name)));
+    for (const name of FS.readdir(book)) {
+      if (name === '.' || name === '..' || !FS.isFile(FS.stat(book + '/' + name).mode)) continue;
+      files[name] = btoa(String.fromCharCode(...FS.readFile(book + '/' + name)));
     }
     return files;
   });

@@ -243,7 +243,7 @@ test('the end of the program is said on the page, with a fatal error in its word
     // A driver file with a malformed number, put where an import leaves its files (the
     // import itself refuses such a file).
     await page.evaluate(() => new Promise((resolve) => {
-      Module.FS.writeFile('/incoming/Bad.crr', 'Ann\r\nOther\r\nTeam\r\n  12x45\r\n');
+      Module.FS.writeFile(LapvaultBook.kIncoming + '/Bad.crr', 'Ann\r\nOther\r\nTeam\r\n  12x45\r\n');
       Module.FS.syncfs(false, resolve);
     }));
     await page.reload();
