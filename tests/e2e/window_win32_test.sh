@@ -7,7 +7,7 @@
 #   pixel as the committed screenshots of the headless build, at a whole scale;
 # - a time typed into Modify Driver Times and saved is in the driver's file, x ends with 0;
 # - Alt+Enter fills the screen, letterboxed; a driver typed with accents is saved under the
-#   UTF-8 name; Alt+F4 ends as x does, with the selection saved;
+#   UTF-8 name; Alt+F4 and the end of the session end as x does, with the selection saved;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
 # - Wine and the program print nothing.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
@@ -212,6 +212,23 @@ xdotool key alt+F4
 finish
 check "Alt+F4 ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "the selection is saved on Alt+F4" [ "$(sed -n 2p "$book/select.mem" | tr -d '\r')" = 3 ]
+
+# The end of the Windows session ends the program as x does.
+printf '1\r\n1\r\n' > "$book/select.mem"
+start "$(windows_path "$book")"
+check "the window opens again" wait_for_window
+xdotool windowfocus --sync "$window"
+same_as desktop >/dev/null
+xdotool key t
+sleep 0.5
+at 300 85
+click
+sleep 0.5
+"$wine_run" wineboot --end-session >/dev/null 2>&1
+finish
+check "the end of the session ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+check "the selection is saved at the end of the session" \
+  [ "$(sed -n 2p "$book/select.mem" | tr -d '\r')" = 3 ]
 
 check "nothing is printed" [ ! -s "$work/out" -a ! -s "$work/err" ]
 cat "$work/out" "$work/err"

@@ -311,7 +311,9 @@ LRESULT Win32WindowBackend::Handle(HWND window, UINT message, WPARAM wparam, LPA
       close_requested_ = true;
       return 0;
     case WM_ENDSESSION:
-      // The session ends once this returns: the program ends now, as on closing the window.
+      // The session ends once this returns: the program ends now, as on closing the window,
+      // or, while a fatal end's box shows, with that end's own code.
+      if (wparam && fatal_exit_code_ >= 0) ::ExitProcess(static_cast<UINT>(fatal_exit_code_));
       if (wparam) CloseRequested();
       return 0;
     case WM_ERASEBKGND:
@@ -545,9 +547,10 @@ void Win32WindowBackend::Beep() {
   bells_.push_back(std::move(bell));
 }
 
-void Win32WindowBackend::ShowFatal(std::string_view message, int) {
+void Win32WindowBackend::ShowFatal(std::string_view message, int exit_code) {
   // The message has gone to standard error, which a program started from the Start menu does
   // not have; the box says it to the user. The program ends with the code once it is closed.
+  fatal_exit_code_ = exit_code;
   ::MessageBoxW(window_, Wide(message).c_str(), L"Lapvault",
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }

@@ -69,6 +69,8 @@ class Win32WindowBackend : public Backend {
     RGBQUAD colours[16];
   } info_{};
   bool close_requested_ = false;
+  // The exit code of the fatal end whose box is showing, or -1.
+  int fatal_exit_code_ = -1;
   bool full_screen_ = false;
   WINDOWPLACEMENT placement_{};
   wchar_t high_surrogate_ = 0;
