@@ -64,18 +64,61 @@ const LapvaultBook = (function () {
     }
   }
 
-  // Files an import left: they replace the book's files of the same name in any letter case.
+  // Beside the files an import left: for each, the book's file as it was when the user agreed
+  // to the import (a fingerprint; null for none), so that a file saved in the book since then
+  // is not replaced unasked.
+  const kAgreed = '.agreed.json';
+
+  function fingerprint(bytes) {
+    let hash = 0x811c9dc5;
+    for (const byte of bytes) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+    return bytes.length + ':' + hash.toString(16);
+  }
+
+  function agreements() {
+    try {
+      return JSON.parse(new TextDecoder().decode(FS.readFile(kIncoming + '/' + kAgreed)));
+    } catch (e) {
+      return {};
+    }
+  }
+
+  // Called by an import for each file it leaves: the book's file of that name is as it is now.
+  function agreeToReplace(name) {
+    const agreed = agreements();
+    const existing = findName(kBook, name);
+    agreed[name.toLowerCase()] =
+      existing === undefined ? null : fingerprint(FS.readFile(kBook + '/' + existing));
+    FS.writeFile(kIncoming + '/' + kAgreed, JSON.stringify(agreed));
+  }
+
+  // Files an import left: they replace the book's files of the same name in any letter case,
+  // unless the book's has been saved since the import and the user now says no. How many
+  // files of the import were dealt with, and how many of them went into the book.
   function takeIncoming() {
+    const agreed = agreements();
     // The lap times a CSV import left are merged after this, by the import itself.
-    const taken = names(kIncoming).filter((name) => name !== LapvaultLapImport.kPending);
+    const taken = names(kIncoming).filter((name) => name !== LapvaultLapImport.kPending &&
+                                                    name !== kAgreed);
+    let placed = 0;
     for (const name of taken) {
       const bytes = FS.readFile(kIncoming + '/' + name);
+      FS.unlink(kIncoming + '/' + name);
       const existing = findName(kBook, name);
+      const now = existing === undefined ? null : fingerprint(FS.readFile(kBook + '/' + existing));
+      const then = Object.prototype.hasOwnProperty.call(agreed, name.toLowerCase())
+        ? agreed[name.toLowerCase()] : now;
+      if (now !== then && !window.confirm((existing || name) + ' has been saved in the book ' +
+                                          'since it was imported. Replace it with the ' +
+                                          'imported file anyway?')) {
+        continue;
+      }
       if (existing !== undefined && existing !== name) FS.unlink(kBook + '/' + existing);
       FS.writeFile(kBook + '/' + name, bytes);
-      FS.unlink(kIncoming + '/' + name);
+      placed++;
     }
-    return taken.length;
+    if (FS.analyzePath(kIncoming + '/' + kAgreed).exists) FS.unlink(kIncoming + '/' + kAgreed);
+    return { dealt: taken.length, placed };
   }
 
   // The installation files the book lacks, in any letter case; how many were copied.
@@ -110,15 +153,15 @@ const LapvaultBook = (function () {
       return false;
     }
     await mounted;
-    const taken = takeIncoming();
+    const { dealt, placed } = takeIncoming();
     const copied = prepare();
     const merged = await LapvaultLapImport.mergeWaiting(FS);
     if (stored) {
       if (merged !== null) say(merged.text, merged.problem);
-      else say(taken > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
+      else say(placed > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
       // The program need not wait for this store: until it is done, IndexedDB holds the book
       // and the import as they were, and the next start would do the same again.
-      if (taken + copied > 0 || merged !== null) {
+      if (dealt + copied > 0 || merged !== null) {
         syncfs(false).then((error) => {
           if (error) say('The browser refused to store the book (' + error + '); changes may be lost.', true);
         });
@@ -158,7 +201,7 @@ const LapvaultBook = (function () {
     offer(new Blob([FS.readFile(kBook + '/' + found)]), found);
   }
 
-  return { begin, open, sync, download, offer, names, findName, kBook, kIncoming, kInstall,
+  return { begin, open, sync, agreeToReplace, download, offer, names, findName, kBook, kIncoming, kInstall,
            syncIncoming: () => (stored ? syncfs(false) : Promise.resolve(null)),
            fs: () => FS };
 })();

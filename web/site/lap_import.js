@@ -57,7 +57,7 @@ const LapvaultLapImport = (function () {
   function nextBook(FS) {
     const files = filesOf(FS, LapvaultBook.kBook);
     for (const name of LapvaultBook.names(LapvaultBook.kIncoming)) {
-      if (name === kPending) continue;
+      if (name === kPending || name.startsWith('.')) continue;
       for (const known of files.keys()) {
         if (known.toLowerCase() === name.toLowerCase()) files.delete(known);
       }

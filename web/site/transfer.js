@@ -145,6 +145,7 @@ const LapvaultTransfer = (function () {
       const pending = LapvaultBook.findName(incoming, file.name);
       if (pending !== undefined) FS.unlink(incoming + '/' + pending);
       FS.writeFile(incoming + '/' + file.name, file.bytes);
+      LapvaultBook.agreeToReplace(file.name);
     }
     const error = await LapvaultBook.syncIncoming();
     let text = wanted.length === 0 ? 'Nothing imported.'

@@ -320,6 +320,56 @@ test('an import takes only book files, and replaces none without asking', async 
   }
 });
 
+test('a file saved in the book after an import of it is replaced only if the user says so again',
+     async () => {
+  const browser = await h.launch();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-again-'));
+  try {
+    const page = await withFixtureBook(browser);
+    const original = Buffer.from((await h.bookFiles(page))['JoSmit.crr'], 'base64');
+    const imported = Buffer.from(original.toString('latin1').replace('Redline Racing', 'Other Team'),
+                                 'latin1');
+    const file = path.join(dir, 'JoSmit.crr');
+    fs.writeFileSync(file, imported);
+    const asked = [];
+    const answers = [];
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.message());
+      dialog[answers.shift() ? 'accept' : 'dismiss']();
+    });
+    for (const [replaceAgain, typed] of [[false, '123456'], [true, '112233']]) {
+      answers.push(true, replaceAgain);  // yes to the import; then the answer at the start
+      assert.match(await h.importFiles(page, [file]), /Imported 1 file/);
+      // The user goes on in the program and saves the driver before the page is reloaded.
+      await page.keyboard.press('m');
+      await page.waitForTimeout(400);
+      await h.click(page, 400, 110);  // Qualifying, circuit 3
+      await page.waitForTimeout(300);
+      await page.keyboard.type(typed);
+      await page.keyboard.press('Enter');
+      await page.waitForTimeout(1500);
+      await h.click(page, 610, 435);  // save
+      await page.waitForTimeout(1000);
+      await page.reload();
+      await h.started(page);
+      assert.match(asked[asked.length - 1],
+                   /JoSmit\.crr has been saved in the book since it was imported/);
+      const now = Buffer.from((await h.bookFiles(page))['JoSmit.crr'], 'base64');
+      if (replaceAgain) {
+        assert.ok(now.equals(imported));
+      } else {
+        const lines = now.toString('latin1').split('\r\n');
+        assert.equal(lines[2], 'Redline Racing');
+        assert.equal(lines[5].slice(8, 16), '   83456', lines[5]);
+      }
+    }
+    assert.equal(asked.length, 4);
+  } finally {
+    await browser.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 test('the lap times of a CSV file go into the book at the next start, once the user has seen them',
      async () => {
   const browser = await h.launch();
