@@ -106,10 +106,23 @@ int ReplaceEntry(const std::string& from, const std::string& to) {
              : LastWindowsErrorNumber();
 }
 
+// As on Linux, where a file's own permissions do not keep it from being removed: the program
+// only removes its own temporary files, and a read-only mark (a sync tool's, a user's) would
+// otherwise leave one in the book for good.
 int RemoveEntry(const std::string& name) {
   const auto wide = WideName(name);
   if (!wide) return kInvalidName;
-  return ::DeleteFileW(wide->c_str()) ? 0 : LastWindowsErrorNumber();
+  if (::DeleteFileW(wide->c_str())) return 0;
+  const int error = LastWindowsErrorNumber();
+  const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY) ||
+      (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return error;
+  ::SetFileAttributesW(wide->c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  if (::DeleteFileW(wide->c_str())) return 0;
+  const int again = LastWindowsErrorNumber();
+  ::SetFileAttributesW(wide->c_str(), attributes);
+  return again;
 }
 
 }  // namespace platform
