@@ -10,7 +10,7 @@
 #   UTF-8 name; Alt+F4 and the end of the session end as x does, with the selection saved;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
 # - Wine and the program print nothing.
-# Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
+# Skipped (77) where Xvfb, xdotool, xmodmap or ImageMagick is not installed.
 # Usage: window_win32_test.sh WINE_RUN LAPVAULT_EXE SOURCE_DIR
 set -u
 wine_run="$1"
@@ -22,7 +22,7 @@ src="$3"
 WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "$wine_run")/../.." && pwd)/build/wine}-window"
 export WINEPREFIX
 wineserver -k 2>/dev/null
-for tool in Xvfb xdotool xwininfo import convert compare; do
+for tool in Xvfb xdotool xmodmap xwininfo import convert compare; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -47,6 +47,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; exit 1; }
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
+# The accented letters typed below get keys of their own on this private display, before Wine
+# reads its keyboard. Otherwise xdotool maps each to a spare key for the moment of its press and
+# takes that away again: a loaded Wine reads the map after it is gone, and the letter is lost.
+xmodmap -e 'keycode 217 = adiaeresis Adiaeresis' -e 'keycode 219 = odiaeresis Odiaeresis'
 
 # The prefix is made on the first run; its Documents folder is then the book's home.
 "$wine_run" cmd /c exit >/dev/null 2>&1
@@ -94,11 +98,15 @@ geometry() {  # sets x, y, width, height of the window
   x=$X y=$Y width=$WIDTH height=$HEIGHT
 }
 
-# at SX SY: moves the pointer to screen pixel (SX, SY) of the program's 640 x 480.
-at() {
+placement() {  # sets scale, left and top of the program's 640 x 480 in the window
   geometry
   scale=$((width / 640))
   left=$(((width - 640 * scale) / 2)) top=$(((height - 480 * scale) / 2))
+}
+
+# at SX SY: moves the pointer to screen pixel (SX, SY) of the program's 640 x 480.
+at() {
+  placement
   xdotool mousemove $((x + left + $1 * scale + scale / 2)) $((y + top + $2 * scale + scale / 2))
 }
 
@@ -123,6 +131,27 @@ same_as() {
     [ "$differ" -le 1 ] 2>/dev/null && return 0
   done
   echo "$1: $differ pixels differ"
+  return 1
+}
+
+# part NAME SX SY W H: the window's picture of that part of the program's screen, as NAME.png.
+part() {
+  placement
+  import -window "$window" "$work/window.png"
+  convert "$work/window.png" -crop "$(($4 * scale))x$(($5 * scale))+$((left + $2 * scale))+$((top + $3 * scale))" \
+    +repage "$work/$1.png"
+}
+
+# until_part_changes NAME SX SY W H: waits up to 30 s for that part to differ from NAME.png, as
+# the program draws its next state: a click is only seen by the loop that polls for it, so the
+# test goes on when the program is there, not after a guessed time.
+until_part_changes() {
+  name=$1; shift
+  for _ in $(seq 60); do
+    part now "$@"
+    [ "$(compare -metric AE "$work/now.png" "$work/$name.png" null: 2>&1)" != 0 ] && return 0
+    sleep 0.5
+  done
   return 1
 }
 
@@ -186,18 +215,28 @@ check "Alt+Enter fills the screen (${width}x${height})" [ "$width" = 1400 -a "$h
 check "full screen, the image is still the screenshot's, letterboxed" same_as desktop
 # A driver with accents, typed: the letters come as characters, the file has the UTF-8 name
 # and holds the name in the program's code page 437, as every driver file does.
+# Each step waits for the picture of the state it leads to: the Cancel button of the open
+# dialog, the caret of the field clicked, the file name shown once a field is done. The pointer
+# rests at the right of each field, away from those parts.
+part cancel 180 140 101 21
 xdotool key n
-sleep 1
-at 200 50
+check "Add New Driver opens" until_part_changes cancel 180 140 101 21
+part first_caret 178 46 12 15
+at 290 50
 click
+check "a click on Firstname starts its entry" until_part_changes first_caret 178 46 12 15
+part file_name 180 111 111 10
 xdotool type --delay 50 'Kimi'
 xdotool key Return
-sleep 1
-at 200 70
+check "the first name is taken" until_part_changes file_name 180 111 111 10
+part last_caret 178 66 12 15
+at 290 70
 click
+check "a click on Lastname starts its entry" until_part_changes last_caret 178 66 12 15
+part file_name 180 111 111 10
 LC_ALL=C.UTF-8 xdotool type --delay 50 'Räikkönen'  # the bytes are UTF-8
 xdotool key Return
-sleep 2
+check "the last name is taken" until_part_changes file_name 180 111 111 10
 at 120 150
 click
 for _ in $(seq 300); do [ -f "$book/KimiRäik.crr" ] && break; sleep 0.1; done

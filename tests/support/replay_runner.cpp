@@ -137,7 +137,10 @@ ReplayOutcome RunningReplay::WaitAtMost(double seconds) {
 
 ReplayOutcome RunningReplay::Wait() {
   ReplayOutcome outcome;
-  if (!process_.started()) return outcome;
+  if (!process_.started()) {
+    outcome.err = ReadAll(err_);
+    return outcome;
+  }
   outcome.code = process_.Wait();
   outcome.seconds = SecondsNow() - started_;
   outcome.out = ReadAll(out_);

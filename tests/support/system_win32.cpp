@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace test_support {
 namespace {
@@ -95,6 +96,13 @@ Process::Process(const std::vector<std::string>& argv, const std::filesystem::pa
   const std::wstring program = std::filesystem::path(argv[0]).wstring();
   const BOOL started = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr,
                                         TRUE, 0, nullptr, dir.c_str(), &startup, &process);
+  if (!started) {
+    // The run's standard error says why, so a failed start is not a bare exit code.
+    const std::string why =
+        "the test could not start " + argv[0] + ": error " + std::to_string(::GetLastError()) + "\n";
+    DWORD written = 0;
+    ::WriteFile(err_handle, why.data(), static_cast<DWORD>(why.size()), &written, nullptr);
+  }
   ::CloseHandle(out_handle);
   ::CloseHandle(err_handle);
   if (!started) return;
