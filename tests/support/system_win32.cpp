@@ -98,8 +98,8 @@ Process::Process(const std::vector<std::string>& argv, const std::filesystem::pa
                                         TRUE, 0, nullptr, dir.c_str(), &startup, &process);
   if (!started) {
     // The run's standard error says why, so a failed start is not a bare exit code.
-    const std::string why =
-        "the test could not start " + argv[0] + ": error " + std::to_string(::GetLastError()) + "\n";
+    const std::string why = "the test could not start " + argv[0] + ": error " +
+                            std::to_string(::GetLastError()) + "\n";
     DWORD written = 0;
     ::WriteFile(err_handle, why.data(), static_cast<DWORD>(why.size()), &written, nullptr);
   }
