@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 using platform::BookLockState;
 using platform::kBookLockFile;
 using platform_test::BookLockTest;
-using test_support::OthersCanLock;
 
 TEST_F(BookLockTest, WhatStandsInPlaceOfTheLockFile) {
   struct Case {
@@ -62,14 +61,7 @@ TEST_F(BookLockTest, WhatStandsInPlaceOfTheLockFile) {
     SCOPED_TRACE(c.what);
     fs::remove_all(kBookLockFile);
     c.make();
-    const auto result = platform::LockBook();
-    EXPECT_EQ(result.state, c.state);
-    if (result.state == BookLockState::kHeld) {
-      EXPECT_FALSE(OthersCanLock());
-    } else {
-      EXPECT_NE(result.reason.find(kBookLockFile), std::string::npos) << result.reason;
-    }
-    platform::ReleaseBookLock();
+    ExpectLockState(c.state);
   }
   // A link is never followed: neither its target nor a file where it points was touched.
   EXPECT_FALSE(fs::exists("made-by-the-lock"));

@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 using platform::BookLockState;
 using platform::kBookLockFile;
 using platform_test::BookLockTest;
-using test_support::OthersCanLock;
 
 TEST_F(BookLockTest, WhatStandsInPlaceOfTheLockFile) {
   struct Case {
@@ -39,14 +38,7 @@ TEST_F(BookLockTest, WhatStandsInPlaceOfTheLockFile) {
     ::SetFileAttributesA(kBookLockFile, FILE_ATTRIBUTE_NORMAL);
     fs::remove_all(kBookLockFile);
     c.make();
-    const auto result = platform::LockBook();
-    EXPECT_EQ(result.state, c.state);
-    if (result.state == BookLockState::kHeld) {
-      EXPECT_FALSE(OthersCanLock());
-    } else {
-      EXPECT_NE(result.reason.find(kBookLockFile), std::string::npos) << result.reason;
-    }
-    platform::ReleaseBookLock();
+    ExpectLockState(c.state);
   }
   ::SetFileAttributesA(kBookLockFile, FILE_ATTRIBUTE_NORMAL);
 }

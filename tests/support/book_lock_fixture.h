@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/book_lock.h"
 #include "support/machine_fixture.h"
@@ -39,6 +40,19 @@ class BookLockTest : public TempDirTest {
   void TearDown() override {
     platform::ReleaseBookLock();
     TempDirTest::TearDown();
+  }
+
+  // Takes the lock, expecting state: held against others, or refused with a reason naming
+  // the lock file; then lets it go.
+  static void ExpectLockState(platform::BookLockState state) {
+    const auto result = platform::LockBook();
+    EXPECT_EQ(result.state, state);
+    if (result.state == platform::BookLockState::kHeld) {
+      EXPECT_FALSE(test_support::OthersCanLock());
+    } else {
+      EXPECT_NE(result.reason.find(platform::kBookLockFile), std::string::npos) << result.reason;
+    }
+    platform::ReleaseBookLock();
   }
 };
 
