@@ -94,13 +94,4 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
   return static_cast<bool>(file.flush());
 }
 
-bool WriteScreenshot(const std::string& path) {
-  const platform::Framebuffer& frame = platform::FramebufferPixels();
-  IndexedImage image;
-  image.width = platform::kScreenWidth;
-  image.height = platform::kScreenHeight;
-  image.pixels.assign(frame.begin(), frame.end());
-  return WriteIndexedPng(path, image);
-}
-
 }  // namespace png

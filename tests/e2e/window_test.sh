@@ -23,19 +23,12 @@ cleanup() {
 }
 trap cleanup EXIT
 failures=0
-check() {  # check WHAT CONDITION...
-  what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+# shellcheck source=tests/e2e/window_session.sh
+. "$(dirname "$0")/window_session.sh"
 
 # Without -noreset Xvfb starts over each time its last client leaves, and on a loaded machine
 # the next Lapvault to connect in that moment finds no display.
-Xvfb -displayfd 3 -noreset -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; exit 1; }
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_xvfb -noreset
 # The system's sound and message libraries keep a little memory to the end; that is theirs.
 printf 'leak:libdbus-1.so\nleak:libX11.so\n' > "$work/leaks"
 
@@ -54,24 +47,6 @@ start() {
     MESA_SHADER_CACHE_DISABLE=true LSAN_OPTIONS="suppressions=$work/leaks:print_suppressions=0" \
     "$@" </dev/null >/dev/null) &
   running=$!
-}
-
-# finish: waits up to 20 s for the program to end and sets code to its exit code (or "none").
-finish() {
-  code=none
-  for _ in $(seq 200); do
-    if ! kill -0 "$running" 2>/dev/null; then
-      wait "$running"
-      code=$?
-      break
-    fi
-    sleep 0.1
-  done
-  if [ "$code" = none ]; then
-    kill -KILL "$running" 2>/dev/null
-    wait "$running"
-  fi
-  running=""
 }
 
 windows() { xwininfo -root -children | grep -c '"Lapvault"'; }

@@ -36,17 +36,10 @@ cleanup() {
 }
 trap cleanup EXIT
 failures=0
-check() {  # check WHAT CONDITION...
-  what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+# shellcheck source=tests/e2e/window_session.sh
+. "$(dirname "$0")/window_session.sh"
 
-Xvfb -displayfd 3 -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; exit 1; }
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+start_xvfb
 # The accented letters typed below get keys of their own on this private display, before Wine
 # reads its keyboard. Otherwise xdotool maps each to a spare key for the moment of its press and
 # takes that away again: a loaded Wine reads the map after it is gone, and the letter is lost.
@@ -64,23 +57,6 @@ printf 'the user\047s own help\r\n' > "$book/HELP.TXT"
 start() {  # start [ARG]: lapvault.exe under Wine, its output into files
   "$wine_run" "$program" "$@" >"$work/out" 2>"$work/err" </dev/null &
   running=$!
-}
-
-finish() {  # waits up to 20 s for the end; code is the exit code (or "none")
-  code=none
-  for _ in $(seq 200); do
-    if ! kill -0 "$running" 2>/dev/null; then
-      wait "$running"
-      code=$?
-      break
-    fi
-    sleep 0.1
-  done
-  if [ "$code" = none ]; then
-    kill -KILL "$running" 2>/dev/null
-    wait "$running"
-  fi
-  running=""
 }
 
 window=""

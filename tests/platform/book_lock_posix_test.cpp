@@ -1,7 +1,5 @@
-// The book's lock: one holder at a time, whatever stands where the lock file goes, and never
-// a wait, a followed link or a refused book because of it.
-#include <fcntl.h>
-#include <sys/file.h>
+// The book's lock on POSIX systems, whatever stands where the lock file goes: never a wait, a
+// followed link or a refused book because of it.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -14,47 +12,14 @@
 #include <functional>
 
 #include "platform/book_lock.h"
-#include "support/machine_fixture.h"
+#include "support/book_lock_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::BookLockState;
 using platform::kBookLockFile;
-
-class BookLockTest : public platform_test::TempDirTest {
- protected:
-  void TearDown() override {
-    platform::ReleaseBookLock();
-    TempDirTest::TearDown();
-  }
-
-  // Whether someone else could take the lock now: a second open of the lock file, as another
-  // process would make it.
-  static bool OthersCanLock() {
-    const int fd = ::open(kBookLockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return true;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
-  }
-};
-
-TEST_F(BookLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
-  ASSERT_EQ(platform::LockBook().state, BookLockState::kHeld);
-  EXPECT_TRUE(fs::is_regular_file(kBookLockFile));
-  EXPECT_FALSE(OthersCanLock());
-  // Taking it again from the same process is no conflict.
-  EXPECT_EQ(platform::LockBook().state, BookLockState::kHeld);
-  platform::ReleaseBookLock();
-  EXPECT_TRUE(OthersCanLock());
-
-  const int other = ::open(kBookLockFile, O_RDONLY);
-  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(platform::LockBook().state, BookLockState::kInUse);
-  ::close(other);  // the other program ends, however it ends: the system drops its lock
-  EXPECT_EQ(platform::LockBook().state, BookLockState::kHeld);
-}
+using platform_test::BookLockTest;
 
 TEST_F(BookLockTest, WhatStandsInPlaceOfTheLockFile) {
   struct Case {
@@ -96,14 +61,7 @@ TEST_F(BookLockTest, WhatStandsInPlaceOfTheLockFile) {
     SCOPED_TRACE(c.what);
     fs::remove_all(kBookLockFile);
     c.make();
-    const auto result = platform::LockBook();
-    EXPECT_EQ(result.state, c.state);
-    if (result.state == BookLockState::kHeld) {
-      EXPECT_FALSE(OthersCanLock());
-    } else {
-      EXPECT_NE(result.reason.find(kBookLockFile), std::string::npos) << result.reason;
-    }
-    platform::ReleaseBookLock();
+    ExpectLockState(c.state);
   }
   // A link is never followed: neither its target nor a file where it points was touched.
   EXPECT_FALSE(fs::exists("made-by-the-lock"));

@@ -16,35 +16,13 @@
 #include "shell/main_program.h"
 #include "store/drivers.h"
 #include "support/failing_directory_reader.h"
-#include "support/machine_fixture.h"
 #include "support/replay_runner.h"
+#include "support/start_up_book_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class StartUpBookTest : public platform_test::TempDirTest {
- protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    for (const auto& entry : fs::directory_iterator(LAPVAULT_DATA_DIR))
-      fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    WriteBytes("JoSmit.crr", test_support::DriverFileBytes("Jo", "Smithers", "Team A"));
-    WriteBytes("select.mem", "1\r\n4\r\n");
-  }
-  void TearDown() override {
-    platform::ReleaseBookLock();
-    TempDirTest::TearDown();
-  }
-
-  static std::vector<std::string> Names() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator("."))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-};
+using platform_test::StartUpBookTest;
 
 using StartUpBookDeathTest = StartUpBookTest;
 
@@ -52,16 +30,13 @@ TEST_F(StartUpBookDeathTest, AFolderThatCannotBeReadEndsStartUpBeforeAnythingIsW
   // Had the scan found an empty book, the notice would wait for this Enter and start-up
   // would go on.
   backend_.At(5000, [] { platform::KeyTyped(13); });
-  const std::vector<std::string> before = Names();
+  const std::vector<std::string> expected = NamesAfterStartUp({});
   EXPECT_EXIT(
       {
         test_support::FailingDirectoryReader failing(EIO);
         main_program::StartUp();
       },
       testing::ExitedWithCode(EIO), "^Runtime error 5: book folder: read or write failure\n$");
-  std::vector<std::string> expected = before;
-  expected.push_back(platform::kBookLockFile);
-  std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(), expected);
   EXPECT_EQ(ReadBytes("select.mem"), "1\r\n4\r\n");
   EXPECT_EQ(ReadBytes("JoSmit.crr"), test_support::DriverFileBytes("Jo", "Smithers", "Team A"));
@@ -109,12 +84,7 @@ TEST_F(StartUpBookTest, TheTemporaryFilesOfAKilledProgramGoAndNothingElse) {
   WriteBytes(".lapvault-Dir123/inside", "x");
   fs::create_symlink("keep.txt", ".lapvault-Lnk123");
   fs::create_symlink("nowhere", ".lapvault-Dng123");
-  std::vector<std::string> expected;
-  for (const std::string& name : Names()) {
-    if (std::find(stray.begin(), stray.end(), name) == stray.end()) expected.push_back(name);
-  }
-  expected.push_back(platform::kBookLockFile);
-  std::sort(expected.begin(), expected.end());
+  const std::vector<std::string> expected = NamesAfterStartUp(stray);
 
   backend_.At(5000, [] { platform::KeyTyped(13); });
   main_program::StartUp();

@@ -10,7 +10,6 @@
 #include "platform/backends/desktop_window.h"
 #include "platform/bell_sound.h"
 #include "platform/console.h"
-#include "platform/cursor_arrow.h"
 #include "platform/local_time.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
@@ -73,31 +72,6 @@ std::uint16_t ButtonsOf(WPARAM wparam) {
   if (wparam & MK_RBUTTON) buttons |= kRightButton;
   if (wparam & MK_MBUTTON) buttons |= kMiddleButton;
   return buttons;
-}
-
-ScreenArea CursorArea(int x, int y) {
-  return {x, y, std::min(x + kCursorWidth, kScreenWidth) - 1,
-          std::min(y + kCursorHeight, kScreenHeight) - 1};
-}
-
-ScreenArea Union(const ScreenArea& a, const ScreenArea& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
-// The colour of screen pixel (x, y) as the user sees it: the image, with the cursor over it.
-int ShownColour(int x, int y, bool cursor) {
-  if (cursor) {
-    const int cx = x - MouseX(), cy = y - MouseY();
-    if (cx >= 0 && cy >= 0 && cx < kCursorWidth && cy < kCursorHeight) {
-      const char c = kCursorArrow[cy][cx];
-      if (c == 'X') return 0;
-      if (c == 'o') return 15;
-    }
-  }
-  return FramebufferPixels()[static_cast<std::size_t>(y * kScreenWidth + x)];
 }
 
 std::wstring Wide(std::string_view utf8) {
@@ -201,7 +175,7 @@ bool Win32WindowBackend::OpenDisplay() {
   ::ShowWindow(window_, SW_SHOWNORMAL);
   ::UpdateWindow(window_);
   ::SetForegroundWindow(window_);
-  presented_generation_ = ~0ULL;
+  shown_.Invalidate();
   Present();
   return true;
 }
@@ -430,31 +404,19 @@ void Win32WindowBackend::PaintWhole(HDC dc) {
 
 void Win32WindowBackend::Present() {
   if (window_ == nullptr) return;
-  const bool cursor = MouseCursorVisible();
-  ScreenArea area = TakeChangedArea();
-  if (presented_cursor_visible_)
-    area = Union(area, CursorArea(presented_cursor_x_, presented_cursor_y_));
-  if (cursor) area = Union(area, CursorArea(MouseX(), MouseY()));
-  if (presented_generation_ == ~0ULL) area = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  const ScreenArea area = shown_.TakeDue();
   if (!area.empty()) {
-    Compose(area, cursor);
+    Compose(area, MouseCursorVisible());
     if (const HDC dc = ::GetDC(window_)) {
       Show(dc, area);
       ::ReleaseDC(window_, dc);
     }
   }
-  presented_generation_ = FramebufferGeneration();
-  presented_cursor_visible_ = cursor;
-  presented_cursor_x_ = MouseX();
-  presented_cursor_y_ = MouseY();
   last_present_ms_ = NowMs();
 }
 
 bool Win32WindowBackend::Changed() const {
-  if (window_ == nullptr) return false;
-  const bool cursor = MouseCursorVisible();
-  return presented_generation_ != FramebufferGeneration() || cursor != presented_cursor_visible_ ||
-         (cursor && (MouseX() != presented_cursor_x_ || MouseY() != presented_cursor_y_));
+  return window_ != nullptr && shown_.Changed();
 }
 
 void Win32WindowBackend::PresentIfChanged() {

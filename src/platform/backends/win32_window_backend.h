@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/shown_image.h"
 
 namespace platform {
 
@@ -75,9 +76,7 @@ class Win32WindowBackend : public Backend {
   WINDOWPLACEMENT placement_{};
   wchar_t high_surrogate_ = 0;
   std::uint16_t buttons_ = 0;
-  std::uint64_t presented_generation_ = ~0ULL;
-  int presented_cursor_x_ = -1, presented_cursor_y_ = -1;
-  bool presented_cursor_visible_ = false;
+  ShownImage shown_;
   std::uint64_t last_present_ms_ = 0;
   int frame_ms_ = 16;
   int scale_ = 1, left_ = 0, top_ = 0, width_ = kScreenWidth, height_ = kScreenHeight;
