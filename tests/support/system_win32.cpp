@@ -13,6 +13,9 @@ namespace {
 // The number of kill -9, for the exit code of a process ended as it would end one.
 constexpr int kKillSignal = 9;
 
+// How often a start that Wine lost on the way is made.
+constexpr int kStartAttempts = 4;
+
 // One argument as the C runtime of the started program splits its command line again.
 std::wstring Quoted(const std::wstring& word) {
   if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos) return word;
@@ -94,8 +97,15 @@ Process::Process(const std::vector<std::string>& argv, const std::filesystem::pa
   startup.hStdError = err_handle;
   PROCESS_INFORMATION process{};
   const std::wstring program = std::filesystem::path(argv[0]).wstring();
-  const BOOL started = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr,
-                                        TRUE, 0, nullptr, dir.c_str(), &startup, &process);
+  // On a loaded machine Wine now and then loses a new process before it has run any of the
+  // program, and says ERROR_INTERNAL_ERROR: that start, and only that one, is tried again.
+  BOOL started = FALSE;
+  for (int attempt = 1; attempt <= kStartAttempts; ++attempt) {
+    started = ::CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                               nullptr, dir.c_str(), &startup, &process);
+    if (started || ::GetLastError() != ERROR_INTERNAL_ERROR) break;
+    if (attempt < kStartAttempts) ::Sleep(200 * attempt);
+  }
   if (!started) {
     // The run's standard error says why, so a failed start is not a bare exit code.
     const std::string why = "the test could not start " + argv[0] + ": error " +
