@@ -2,7 +2,9 @@
 ; user's own program folder, a Start-menu entry with the program's icon, and an uninstaller
 ; that takes the programs away and leaves the book (Documents\Lapvault) alone.
 ; makensis -DVERSION=1.0 -DPROGRAMS=<build folder> -DOUTFILE=<setup.exe> lapvault.nsi
-Unicode true
+; A 64-bit installer, as the programs it installs are: it needs no 32-bit layer of the system,
+; which a 64-bit Wine may lack.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
