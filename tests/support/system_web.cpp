@@ -1,0 +1,59 @@
+#include <emscripten.h>
+#include <stdlib.h>
+
+#include <stdexcept>
+
+#include "support/system.h"
+
+// The tests of the browser build run under node on the machine's real files. Node is the only
+// process: it starts no tools of the build machine, and has no file size limit to set. Process
+// and NoFileMayGrow have no form here: the tests that use them start programs or check how the
+// program ends, which node's tests cannot.
+
+namespace test_support {
+namespace {
+
+// The C library of the build answers for a user and a mask of its own; node knows the real
+// ones, which the files on the disk obey.
+// clang-format off
+EM_JS(int, HostUserIsRoot, (), {
+  return process.geteuid() === 0 ? 1 : 0;
+});
+EM_JS(int, HostSwapFileMask, (int mask), {
+  return process.umask(mask);
+});
+// clang-format on
+
+}  // namespace
+
+std::filesystem::path MakeTempDir(std::string_view prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+bool HasPermissionBits() {
+  return true;
+}
+
+unsigned SwapFileMask(unsigned mask) {
+  return static_cast<unsigned>(HostSwapFileMask(static_cast<int>(mask)));
+}
+
+std::string HandMadeDriverFileName() {
+  return "Jo:Smit.crr";
+}
+
+bool PermissionsDoNotApply() {
+  return HostUserIsRoot() != 0;
+}
+
+bool BuildMachineToolsRun() {
+  return false;
+}
+
+std::optional<std::string> CommandOutput(const std::string&, int&) {
+  return std::nullopt;
+}
+
+}  // namespace test_support
