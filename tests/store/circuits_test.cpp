@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -108,13 +107,6 @@ TEST_F(CircuitsTest, TheListStandsInBlackOverAClearedBand) {
   EXPECT_TRUE(GlyphAt(105 + 9 * 8, 280, '6', 0, 7));
 }
 
-using CircuitsDeathTest = CircuitsTest;
-
-TEST_F(CircuitsDeathTest, AMissingCircuitFileEndsTheProgram) {
-  EXPECT_EXIT(circuits::LoadCircuits(), testing::ExitedWithCode(2),
-              "Runtime error 2: Circuits\\.dat: file not found");
-}
-
 TEST_F(CircuitsTest, TheSelectionIsReadAsTwoNumbers) {
   struct Case {
     std::string bytes;
@@ -142,18 +134,6 @@ TEST_F(CircuitsTest, TheSelectionIsReadAsTwoNumbers) {
     EXPECT_EQ(Select, c.select);
     EXPECT_EQ(T_Select, c.t_select);
   }
-}
-
-TEST_F(CircuitsDeathTest, AMalformedOrMissingSelectionEndsTheProgram) {
-  for (const std::string& bytes : {"12a\r\n3\r\n"s, "1\r\n-\r\n"s, "1\r\n99999999999\r\n"s}) {
-    SCOPED_TRACE(bytes);
-    WriteBytes("select.mem", bytes);
-    EXPECT_EXIT(circuits::LoadSelection(), testing::ExitedWithCode(106),
-                "Runtime error 106: select\\.mem: malformed number");
-  }
-  std::filesystem::remove("select.mem");
-  EXPECT_EXIT(circuits::LoadSelection(), testing::ExitedWithCode(2),
-              "Runtime error 2: select\\.mem: file not found");
 }
 
 TEST_F(CircuitsTest, TheSelectionIsWrittenAsBareNumbersAndReadsBack) {
@@ -217,23 +197,6 @@ TEST_F(CircuitsTest, TheSelectedDriversFileIsTheThirdLine) {
     EXPECT_EQ(circuits::SelectedFile, c.file);
   }
   drivers::MaxAantal = 0;
-}
-
-TEST_F(CircuitsDeathTest, AFailedSelectionWriteEndsTheProgramAndKeepsTheOldFile) {
-  WriteBytes("select.mem", "1\r\n1\r\n");
-  Select = 3;
-  T_Select = 12;
-  // No file may grow, root or not: the write fails with EFBIG. The limit holds for the file
-  // that catches the child's standard error too, so only the exit code can be checked.
-  if (!test_support::NoFileMayGrow().active()) GTEST_SKIP() << "no file size limit here";
-  EXPECT_EXIT(
-      {
-        test_support::NoFileMayGrow full;
-        circuits::SaveSelection();
-      },
-      testing::ExitedWithCode(EFBIG), "");
-  EXPECT_EQ(ReadBytes("select.mem"), "1\r\n1\r\n");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"select.mem"});
 }
 
 }  // namespace

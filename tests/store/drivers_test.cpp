@@ -189,19 +189,6 @@ TEST_F(DriversTest, LoadReadsShortOverlongAndOddFilesByTheTextRules) {
   EXPECT_EQ(MaxAantal, 0);
 }
 
-using DriversDeathTest = DriversTest;
-
-TEST_F(DriversDeathTest, AMalformedNumberEndsTheProgramNamingTheFile) {
-  for (const char* token : {"12a", "99999999999", "-", "1.5"}) {
-    SCOPED_TRACE(token);
-    WriteBytes("Bad.crr", "A\r\nB\r\nC\r\n1 2 3\r\n4 "s + token + " 6\r\n");
-    EXPECT_EXIT(drivers::LoadDriver("bad.CRR", 1), testing::ExitedWithCode(106),
-                "Runtime error 106: bad\\.CRR");
-  }
-  EXPECT_EXIT(drivers::LoadDriver("gone.crr", 1), testing::ExitedWithCode(2),
-              "Runtime error 2: gone\\.crr");
-}
-
 TEST_F(DriversTest, TheScanKeepsTheFirst25DriverFilesByName) {
   for (int i = 29; i >= 0; --i) {
     const std::string name = (i < 10 ? "d0" : "d") + std::to_string(i) + ".crr";

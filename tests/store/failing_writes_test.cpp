@@ -1,12 +1,12 @@
-// Writing "select.mem" and the report with the disk refusing one step after another (create,
-// write, flush, close, rename): at every step the old files stay whole and complete, and the
-// failure is never passed off as a success.
+// Writing the report with the disk refusing one step after another (create, write, flush, close,
+// rename): at every step the old files stay whole and complete, and the failure is never passed
+// off as a success. The same for "select.mem", whose failure ends the program, is with the
+// store's other runtime errors (runtime_errors_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/error_numbers.h"
-#include "store/circuits.h"
 #include "store/drivers.h"
 #include "store/report.h"
 #include "support/failing_write_steps.h"
@@ -15,41 +15,8 @@
 namespace {
 
 using test_support::FailingWriteSteps;
-
-class FailingWritesTest : public platform_test::TempDirTest {
- protected:
-  // How many steps a write takes when nothing fails.
-  template <typename Write>
-  static int StepsOf(Write write) {
-    FailingWriteSteps counting(0);
-    write();
-    return counting.steps();
-  }
-};
-
-using FailingWritesDeathTest = FailingWritesTest;
-
-TEST_F(FailingWritesDeathTest, SelectionWriteFailsLoudlyAtEveryStepAndKeepsTheOldFile) {
-  const std::string old = "2\r\n5\r\n";
-  circuits::Select = 3;
-  circuits::T_Select = 12;
-  WriteBytes("select.mem", old);
-  const int steps = StepsOf([] { circuits::SaveSelection(); });
-  ASSERT_EQ(ReadBytes("select.mem"), "3\r\n12\r\n");
-  ASSERT_GE(steps, 5);
-  for (int n = 1; n <= steps; ++n) {
-    SCOPED_TRACE("failing step " + std::to_string(n));
-    WriteBytes("select.mem", old);
-    EXPECT_EXIT(
-        {
-          FailingWriteSteps failing(n);
-          circuits::SaveSelection();
-        },
-        testing::ExitedWithCode(platform::kDiskFull), "Runtime error 28: select.mem");
-    EXPECT_EQ(ReadBytes("select.mem"), old);
-    EXPECT_EQ(Entries(), std::vector<std::string>{"select.mem"});
-  }
-}
+using test_support::StepsOf;
+using FailingWritesTest = platform_test::TempDirTest;
 
 TEST_F(FailingWritesTest, AReportThatFailsAtAnyStepLeavesBothOldFiles) {
   drivers::MaxAantal = 1;

@@ -49,4 +49,12 @@ class FailingWriteSteps : public platform::WriteSteps {
   std::string failed_step_;
 };
 
+// How many steps a write takes when nothing fails.
+template <typename Write>
+int StepsOf(Write write) {
+  FailingWriteSteps counting(0);
+  write();
+  return counting.steps();
+}
+
 }  // namespace test_support

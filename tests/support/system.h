@@ -45,7 +45,8 @@ class NoFileMayGrow {
 
  private:
   bool active_ = false;
-  unsigned long long saved_ = 0;
+  // The limit to put back, where the system has one.
+  [[maybe_unused]] unsigned long long saved_ = 0;
 };
 
 // A driver file name made by hand that Add would never derive: with a colon where the system

@@ -6,9 +6,8 @@
 #include "support/system.h"
 
 // The tests of the browser build run under node on the machine's real files. Node is the only
-// process: it starts no tools of the build machine, and has no file size limit to set. Process
-// and NoFileMayGrow have no form here: the tests that use them start programs or check how the
-// program ends, which node's tests cannot.
+// process: it starts no tools of the build machine and has no file size limit to set. Process
+// has no form here: the tests that start programs are not built for node.
 
 namespace test_support {
 namespace {
@@ -47,6 +46,9 @@ std::string HandMadeDriverFileName() {
 bool PermissionsDoNotApply() {
   return HostUserIsRoot() != 0;
 }
+
+NoFileMayGrow::NoFileMayGrow() = default;
+NoFileMayGrow::~NoFileMayGrow() = default;
 
 bool BuildMachineToolsRun() {
   return false;
