@@ -82,7 +82,7 @@ TextCell ReadTextCell(std::string_view cell, std::size_t longest) {
   } else if (std::any_of(result.text.begin(), result.text.end(),
                          [](char c) { return static_cast<unsigned char>(c) < 32; })) {
     result.fault = Quoted(platform::Cp437ToUtf8(result.text)) +
-                   " holds a control character (a tab or a line end)";
+                   " holds a control character (such as a tab or a line end)";
   } else if (result.text.size() > longest) {
     result.text.resize(longest);
     result.cut = true;

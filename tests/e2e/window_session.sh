@@ -9,9 +9,11 @@ check() {  # check WHAT CONDITION...
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
-# start_xvfb [ARG...]: a private Xvfb display of 1400x1050 with the ARGs; sets xvfb and DISPLAY.
+# start_xvfb: a private Xvfb display of 1400x1050; sets xvfb and DISPLAY. Without -noreset Xvfb
+# starts over each time its last client leaves, and on a loaded machine the next program to
+# connect in that moment finds no display.
 start_xvfb() {
-  Xvfb -displayfd 3 "$@" -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || { echo "FAILED: Xvfb did not start"; exit 1; }

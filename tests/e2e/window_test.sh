@@ -26,9 +26,7 @@ failures=0
 # shellcheck source=tests/e2e/window_session.sh
 . "$(dirname "$0")/window_session.sh"
 
-# Without -noreset Xvfb starts over each time its last client leaves, and on a loaded machine
-# the next Lapvault to connect in that moment finds no display.
-start_xvfb -noreset
+start_xvfb
 # The system's sound and message libraries keep a little memory to the end; that is theirs.
 printf 'leak:libdbus-1.so\nleak:libX11.so\n' > "$work/leaks"
 

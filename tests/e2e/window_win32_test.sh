@@ -10,7 +10,7 @@
 #   UTF-8 name; Alt+F4 and the end of the session end as x does, with the selection saved;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
 # - Wine and the program print nothing.
-# Skipped (77) where Xvfb, xdotool, xmodmap or ImageMagick is not installed.
+# Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
 # Usage: window_win32_test.sh WINE_RUN LAPVAULT_EXE SOURCE_DIR
 set -u
 wine_run="$1"
@@ -22,7 +22,7 @@ src="$3"
 WINEPREFIX="${WINEPREFIX:-$(cd "$(dirname "$wine_run")/../.." && pwd)/build/wine}-window"
 export WINEPREFIX
 wineserver -k 2>/dev/null
-for tool in Xvfb xdotool xmodmap xwininfo import convert compare; do
+for tool in Xvfb xdotool xwininfo import convert compare; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -40,10 +40,6 @@ failures=0
 . "$(dirname "$0")/window_session.sh"
 
 start_xvfb
-# The accented letters typed below get keys of their own on this private display, before Wine
-# reads its keyboard. Otherwise xdotool maps each to a spare key for the moment of its press and
-# takes that away again: a loaded Wine reads the map after it is gone, and the letter is lost.
-xmodmap -e 'keycode 217 = adiaeresis Adiaeresis' -e 'keycode 219 = odiaeresis Odiaeresis'
 
 # The prefix is made on the first run; its Documents folder is then the book's home.
 "$wine_run" cmd /c exit >/dev/null 2>&1
@@ -218,6 +214,7 @@ click
 for _ in $(seq 300); do [ -f "$book/KimiRäik.crr" ] && break; sleep 0.1; done
 check "a name typed with accents is saved under its UTF-8 name" \
   [ "$(sed -n 2p "$book/KimiRäik.crr" 2>/dev/null | tr -d '\r')" = "$(printf 'R\204ikk\224nen')" ]
+[ -f "$book/KimiRäik.crr" ] || { echo "the book holds:"; ls "$book"; }
 xdotool key t
 sleep 0.5
 at 300 85

@@ -228,8 +228,8 @@ TEST_F(BestTimesTest, AnyOtherClickEndsTheScreenAtOnce) {
 
 // The longest texts: a circuit of 60 characters, 25 drivers of 15 + 15. On page 1 the names
 // stay in the content area, where the time cell covers the tail of a name longer than 28
-// characters; on the Overall page the 25th row lies below the content area, over the page
-// buttons, as its rows are placed without clipping.
+// characters; the Overall page shows 24 rows above the page buttons and the 25th on a page of
+// its own, so no row is drawn over the buttons.
 TEST_F(BestTimesTest, TheLongestTextsKeepToTheWorkArea) {
   circuits::Circuits[kCircuit] = std::string(60, 'C');
   MaxAantal = 25;
