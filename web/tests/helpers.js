@@ -33,6 +33,26 @@ async function started(page) {
                              null, { timeout: 15000 });
 }
 
+// A page of the site whose program has started.
+async function openStarted(site, browser) {
+  const page = await openSite(site, browser);
+  await started(page);
+  return page;
+}
+
+// Reloads the page and waits for the program to start again on what the browser keeps.
+async function restart(page) {
+  await page.reload();
+  await started(page);
+}
+
+// Waits until the page's status line matches pattern (a RegExp).
+async function statusSays(page, pattern, timeout = 30000) {
+  const { source, flags } = pattern;
+  await page.waitForFunction(({ source, flags }) => new RegExp(source, flags).test(
+    document.getElementById('status').textContent), { source, flags }, { timeout });
+}
+
 // The page position of screen pixel (x, y) of the program.
 async function at(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
@@ -97,8 +117,17 @@ async function compareWithPng(page, pngFile, cursor, timeout = 5000, others = nu
 // Imports files through the page's Import button and waits for the page to say so.
 async function importFiles(page, files) {
   await page.setInputFiles('#import-files', files);
-  await page.waitForFunction(() => /Import|Nothing imported/.test(
-    document.getElementById('status').textContent), null, { timeout: 10000 });
+  await statusSays(page, /Import|Nothing imported/, 10000);
+  return page.textContent('#status');
+}
+
+// Imports files on a cleared status line, so that any word of the page counts as its answer,
+// and resolves with that answer.
+async function importAnew(page, files, timeout = 30000) {
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await page.setInputFiles('#import-files', files);
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '',
+                             null, { timeout });
   return page.textContent('#status');
 }
 
@@ -121,6 +150,6 @@ async function bookFiles(page) {
 }
 
 module.exports = {
-  kRoot, kSite, kFixtureBook, startSite, openSite, started, at, moveTo, click, compareWithPng,
-  importFiles, fixtureBookFiles, bookFiles, launch,
+  kRoot, kSite, kFixtureBook, startSite, openSite, started, openStarted, restart, statusSays, at,
+  moveTo, click, compareWithPng, importFiles, importAnew, fixtureBookFiles, bookFiles, launch,
 };

@@ -18,8 +18,7 @@ test.after(() => site.server.close());
 // A fresh browser on the site with the fixture book of the screenshots imported and the
 // program started again on it.
 async function withFixtureBook(browser) {
-  const page = await h.openSite(site, browser);
-  await h.started(page);
+  const page = await h.openStarted(site, browser);
   // The installed select.mem differs from the fixture's: the page asks before replacing it.
   const asked = [];
   page.once('dialog', (dialog) => {
@@ -30,13 +29,66 @@ async function withFixtureBook(browser) {
   assert.match(said, /Imported 6 files/);
   assert.equal(asked.length, 1);
   assert.match(asked[0], /select\.mem/);
-  await page.reload();
-  await h.started(page);
+  await h.restart(page);
   return page;
 }
 
 // Where the tests rest the pointer: over the title bar, clear of what they look at.
 const kRest = { x: 600, y: 2 };
+
+// Types a qualifying time for circuit 3 of the driver the desktop shows, and clicks save.
+async function typeTimeAndSave(page, typed) {
+  await page.keyboard.press('m');
+  await page.waitForTimeout(400);
+  await h.click(page, 400, 110);  // Qualifying, circuit 3
+  await page.waitForTimeout(300);
+  await page.keyboard.type(typed);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(1500);
+  await h.click(page, 610, 435);  // save
+}
+
+// Saves a time as typeTimeAndSave does, then starts the page again once the browser has had
+// the time to store the book (the page says nothing when a store succeeds).
+async function saveTimeAndRestart(page, typed) {
+  await typeTimeAndSave(page, typed);
+  await page.waitForTimeout(1000);
+  await h.restart(page);
+}
+
+// The lines of a driver file of the book.
+async function driverLines(page, name) {
+  return Buffer.from((await h.bookFiles(page))[name], 'base64').toString('latin1').split('\r\n');
+}
+
+// A folder of the test's own for files it hands to the page: file(name, bytes) writes one
+// there and returns its path, remove() takes the folder away again.
+function scratchFolder(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  return {
+    dir,
+    file(name, bytes) {
+      fs.writeFileSync(path.join(dir, name), bytes);
+      return path.join(dir, name);
+    },
+    remove: () => fs.rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
+// Makes the browser's tabs hidden until window.showTab() is called in one of them.
+async function hideTabsUntilShown(browser) {
+  await browser.context.addInitScript(() => {
+    let hidden = true;
+    Object.defineProperty(Document.prototype, 'visibilityState', {
+      configurable: true,
+      get: () => (hidden ? 'hidden' : 'visible'),
+    });
+    window.showTab = () => {
+      hidden = false;
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+  });
+}
 
 test('the canvas shows the screens as the headless program does', async () => {
   const browser = await h.launch();
@@ -70,22 +122,11 @@ test('a time typed and saved survives a reload', async () => {
   const browser = await h.launch();
   try {
     const page = await withFixtureBook(browser);
-    const before = (await h.bookFiles(page))['JoSmit.crr'];
-    await page.keyboard.press('m');
-    await page.waitForTimeout(400);
-    await h.click(page, 400, 110);  // Qualifying, circuit 3
-    await page.waitForTimeout(300);
-    await page.keyboard.type('123456');
-    await page.keyboard.press('Enter');
-    await page.waitForTimeout(1500);
-    await h.click(page, 610, 435);  // save
-    await page.waitForTimeout(1000);
-    await page.reload();
-    await h.started(page);
-    const after = Buffer.from((await h.bookFiles(page))['JoSmit.crr'], 'base64').toString('latin1');
-    assert.notEqual(after, Buffer.from(before, 'base64').toString('latin1'));
-    const circuit3 = after.split('\r\n')[5];
-    assert.equal(circuit3.slice(8, 16), '   83456', circuit3);
+    const before = await driverLines(page, 'JoSmit.crr');
+    await saveTimeAndRestart(page, '123456');
+    const after = await driverLines(page, 'JoSmit.crr');
+    assert.notDeepEqual(after, before);
+    assert.equal(after[5].slice(8, 16), '   83456', after[5]);
   } finally {
     await browser.close();
   }
@@ -93,7 +134,8 @@ test('a time typed and saved survives a reload', async () => {
 
 test('export, then import on a fresh profile, gives the same book byte for byte', async () => {
   const first = await h.launch();
-  const zipFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-export-')), 'book.zip');
+  const scratch = scratchFolder('lapvault-export-');
+  const zipFile = path.join(scratch.dir, 'book.zip');
   let book;
   try {
     const page = await withFixtureBook(first);
@@ -106,19 +148,17 @@ test('export, then import on a fresh profile, gives the same book byte for byte'
   }
   const second = await h.launch();
   try {
-    const page = await h.openSite(site, second);
-    await h.started(page);
+    const page = await h.openStarted(site, second);
     page.on('dialog', (dialog) => dialog.accept());
     assert.match(await h.importFiles(page, [zipFile]), /Imported/);
-    await page.reload();
-    await h.started(page);
+    await h.restart(page);
     const imported = await h.bookFiles(page);
     assert.deepEqual(Object.keys(imported).sort(), Object.keys(book).sort());
     const differing = Object.keys(book).filter((name) => imported[name] !== book[name]);
     assert.deepEqual(differing, []);
   } finally {
     await second.close();
-    fs.rmSync(path.dirname(zipFile), { recursive: true, force: true });
+    scratch.remove();
   }
 });
 
@@ -147,17 +187,14 @@ test('p downloads the report it writes into the book', async () => {
 test('a second tab on the book is refused and does not start the program', async () => {
   const browser = await h.launch();
   try {
-    const page = await h.openSite(site, browser);
-    await h.started(page);
+    const page = await h.openStarted(site, browser);
     const second = await h.openSite(site, browser);
-    await second.waitForFunction(() => /another tab/.test(
-      document.getElementById('status').textContent), null, { timeout: 10000 });
+    await h.statusSays(second, /another tab/, 10000);
     await second.waitForTimeout(1500);
     assert.equal(await second.evaluate(() => performance.getEntriesByName('lapvault-start').length), 0);
     // Once the first tab has gone, a reload of the second one gets the book.
     await page.close();
-    await second.reload();
-    await h.started(second);
+    await h.restart(second);
   } finally {
     await browser.close();
   }
@@ -179,20 +216,9 @@ test('the bells of the start-up notice sound one after the other, with the deskt
     });
     // The tab is first hidden, so that the page is touched (a click on its bar, which the
     // program does not get) before the program starts.
-    await browser.context.addInitScript(() => {
-      let hidden = true;
-      Object.defineProperty(Document.prototype, 'visibilityState', {
-        configurable: true,
-        get: () => (hidden ? 'hidden' : 'visible'),
-      });
-      window.showTab = () => {
-        hidden = false;
-        document.dispatchEvent(new Event('visibilitychange'));
-      };
-    });
+    await hideTabsUntilShown(browser);
     const page = await h.openSite(site, browser);
-    await page.waitForFunction(() => /starts when this tab is shown/.test(
-      document.getElementById('status').textContent));
+    await h.statusSays(page, /starts when this tab is shown/);
     await page.click('#name');
     await page.evaluate(() => window.showTab());
     await h.started(page);
@@ -214,8 +240,7 @@ test('without IndexedDB the program runs on a book in memory and the page says s
     await browser.context.addInitScript(() => {
       Object.defineProperty(window, 'indexedDB', { value: undefined });
     });
-    const page = await h.openSite(site, browser);
-    await h.started(page);
+    const page = await h.openStarted(site, browser);
     assert.match(await page.textContent('#status'), /in memory only/);
     await page.keyboard.press('Enter');  // the start-up notice of an empty book
     await h.moveTo(page, kRest.x, kRest.y);
@@ -238,8 +263,7 @@ test('without IndexedDB the program runs on a book in memory and the page says s
 test('the end of the program is said on the page, with a fatal error in its words', async () => {
   const browser = await h.launch();
   try {
-    const page = await h.openSite(site, browser);
-    await h.started(page);
+    const page = await h.openStarted(site, browser);
     // A driver file with a malformed number, put where an import leaves its files (the
     // import itself refuses such a file).
     await page.evaluate(() => new Promise((resolve) => {
@@ -267,11 +291,7 @@ function zipOf(entries) {
 
 test('an import takes only book files, and replaces none without asking', async () => {
   const browser = await h.launch();
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-import-'));
-  const file = (name, bytes) => {
-    fs.writeFileSync(path.join(dir, name), bytes);
-    return path.join(dir, name);
-  };
+  const { file, remove } = scratchFolder('lapvault-import-');
   const driver = fs.readFileSync(path.join(h.kFixtureBook, 'AnnaLind.crr'));
   try {
     const page = await withFixtureBook(browser);
@@ -297,40 +317,35 @@ test('an import takes only book files, and replaces none without asking', async 
       [[file('JOSMIT.crr', driver)], /Nothing imported\. Left out: JoSmit\.crr \(kept the book's own\)/],
     ];
     for (const [files, expected] of cases) {
-      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
-      await page.setInputFiles('#import-files', files);
-      await page.waitForFunction(() => document.getElementById('status').textContent !== '');
-      assert.match(await page.textContent('#status'), expected, files.join(' '));
+      assert.match(await h.importAnew(page, files), expected, files.join(' '));
     }
     assert.equal(dialogs, 1);
     // A zip of a book folder, as a desktop user makes it: the files inside one folder.
     await page.setInputFiles('#import-files', [file('folder.zip', zipOf([
       ['Lapvault/NewOne.crr', driver],
     ]))]);
-    await page.waitForFunction(() => /Imported 1 file/.test(document.getElementById('status').textContent));
-    await page.reload();
-    await h.started(page);
+    await h.statusSays(page, /Imported 1 file/);
+    await h.restart(page);
     const after = await h.bookFiles(page);
     assert.deepEqual(Object.keys(after).sort(), Object.keys(book).concat(['NewOne.crr']).sort());
     for (const name of Object.keys(book)) assert.equal(after[name], book[name], name);
     assert.equal(after['NewOne.crr'], driver.toString('base64'));
   } finally {
     await browser.close();
-    fs.rmSync(dir, { recursive: true, force: true });
+    remove();
   }
 });
 
 test('a file saved in the book after an import of it is replaced only if the user says so again',
      async () => {
   const browser = await h.launch();
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-again-'));
+  const { file: write, remove } = scratchFolder('lapvault-again-');
   try {
     const page = await withFixtureBook(browser);
     const original = Buffer.from((await h.bookFiles(page))['JoSmit.crr'], 'base64');
     const imported = Buffer.from(original.toString('latin1').replace('Redline Racing', 'Other Team'),
                                  'latin1');
-    const file = path.join(dir, 'JoSmit.crr');
-    fs.writeFileSync(file, imported);
+    const file = write('JoSmit.crr', imported);
     const asked = [];
     const answers = [];
     page.on('dialog', (dialog) => {
@@ -341,17 +356,7 @@ test('a file saved in the book after an import of it is replaced only if the use
       answers.push(true, replaceAgain);  // yes to the import; then the answer at the start
       assert.match(await h.importFiles(page, [file]), /Imported 1 file/);
       // The user goes on in the program and saves the driver before the page is reloaded.
-      await page.keyboard.press('m');
-      await page.waitForTimeout(400);
-      await h.click(page, 400, 110);  // Qualifying, circuit 3
-      await page.waitForTimeout(300);
-      await page.keyboard.type(typed);
-      await page.keyboard.press('Enter');
-      await page.waitForTimeout(1500);
-      await h.click(page, 610, 435);  // save
-      await page.waitForTimeout(1000);
-      await page.reload();
-      await h.started(page);
+      await saveTimeAndRestart(page, typed);
       assert.match(asked[asked.length - 1],
                    /JoSmit\.crr has been saved in the book since it was imported/);
       const now = Buffer.from((await h.bookFiles(page))['JoSmit.crr'], 'base64');
@@ -366,18 +371,14 @@ test('a file saved in the book after an import of it is replaced only if the use
     assert.equal(asked.length, 4);
   } finally {
     await browser.close();
-    fs.rmSync(dir, { recursive: true, force: true });
+    remove();
   }
 });
 
 test('the lap times of a CSV file go into the book at the next start, once the user has seen them',
      async () => {
   const browser = await h.launch();
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-csv-'));
-  const file = (name, text) => {
-    fs.writeFileSync(path.join(dir, name), text);
-    return path.join(dir, name);
-  };
+  const { file, remove } = scratchFolder('lapvault-csv-');
   try {
     const page = await withFixtureBook(browser);
     const before = (await h.bookFiles(page))['JoSmit.crr'];
@@ -389,13 +390,8 @@ test('the lap times of a CSV file go into the book at the next start, once the u
     });
     const csv = file('laps.csv', 'First name,Last name,Circuit,Qualifying\r\n' +
                      'Jo,Smithers,1,1:01.234\r\nBad,Row,99,x\r\n');
-    const importing = async (files, expected) => {
-      await page.evaluate(() => { document.getElementById('status').textContent = ''; });
-      await page.setInputFiles('#import-files', files);
-      await page.waitForFunction(() => document.getElementById('status').textContent !== '',
-                                 null, { timeout: 15000 });
-      assert.match(await page.textContent('#status'), expected);
-    };
+    const importing = async (files, expected) =>
+      assert.match(await h.importAnew(page, files), expected);
     await importing([file('names.csv', 'Who,When\r\nJo,1:00.000\r\n')],
                     /Import refused: names\.csv: .*"First name" and "Last name"/);
     await importing([csv], /^Nothing imported\.$/);
@@ -407,29 +403,17 @@ test('the lap times of a CSV file go into the book at the next start, once the u
     assert.match(asked[1], /line 3 refused: unknown circuit "99"/);
     assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
     // A time saved before the next start stays: the import merges into the book as it is then.
-    await page.keyboard.press('m');
-    await page.waitForTimeout(400);
-    await h.click(page, 400, 110);  // Qualifying, circuit 3
-    await page.waitForTimeout(300);
-    await page.keyboard.type('123456');
-    await page.keyboard.press('Enter');
-    await page.waitForTimeout(1500);
-    await h.click(page, 610, 435);  // save
-    await page.waitForTimeout(1000);
-    await page.reload();
-    await h.started(page);
+    await saveTimeAndRestart(page, '123456');
     assert.match(await page.textContent('#status'), /imported lap times are in the book \(1 driver file changed\)/);
-    const lines = Buffer.from((await h.bookFiles(page))['JoSmit.crr'], 'base64').toString('latin1')
-      .split('\r\n');
+    const lines = await driverLines(page, 'JoSmit.crr');
     assert.equal(lines[3].slice(8, 16), '   61234', lines[3]);
     assert.equal(lines[5].slice(8, 16), '   83456', lines[5]);
     // Merged once: the file waits no longer.
-    await page.reload();
-    await h.started(page);
+    await h.restart(page);
     assert.match(await page.textContent('#status'), /The book is kept in this browser/);
   } finally {
     await browser.close();
-    fs.rmSync(dir, { recursive: true, force: true });
+    remove();
   }
 });
 
@@ -437,8 +421,7 @@ test('once loaded, the site starts the program again without a network', async (
   const own = await h.startSite();
   const browser = await h.launch();
   try {
-    const page = await h.openSite(own, browser);
-    await h.started(page);
+    const page = await h.openStarted(own, browser);
     // Installable: a manifest with its icons, and a service worker holding the whole site.
     const manifest = await page.evaluate(async () => {
       const link = document.querySelector('link[rel="manifest"]');
@@ -458,8 +441,7 @@ test('once loaded, the site starts the program again without a network', async (
     }, null, { timeout: 10000 });
     own.server.close();
     own.server.closeAllConnections();
-    await page.reload();
-    await h.started(page);
+    await h.restart(page);
     await page.keyboard.press('Enter');  // the start-up notice of an empty book
     await h.moveTo(page, kRest.x, kRest.y);
     const result = await h.compareWithPng(page, path.join(h.kRoot, 'docs/desktop.png'), kRest, 500);
@@ -476,20 +458,9 @@ test('the program starts only while its tab is seen, and measures the speed as o
   const browser = await h.launch();
   try {
     const page = await withFixtureBook(browser);
-    await browser.context.addInitScript(() => {
-      let hidden = true;
-      Object.defineProperty(Document.prototype, 'visibilityState', {
-        configurable: true,
-        get: () => (hidden ? 'hidden' : 'visible'),
-      });
-      window.showTab = () => {
-        hidden = false;
-        document.dispatchEvent(new Event('visibilitychange'));
-      };
-    });
+    await hideTabsUntilShown(browser);
     await page.reload();
-    await page.waitForFunction(() => /starts when this tab is shown/.test(
-      document.getElementById('status').textContent));
+    await h.statusSays(page, /starts when this tab is shown/);
     await page.waitForTimeout(1500);
     assert.equal(await page.evaluate(() => performance.getEntriesByName('lapvault-start').length), 0);
     await page.evaluate(() => window.showTab());
@@ -517,18 +488,9 @@ test('a save the browser refuses to store is a failed save, and the book keeps t
     await page.evaluate(() => {
       Module.FS.syncfs = (populate, done) => done(new Error('QuotaExceededError'));
     });
-    await page.keyboard.press('m');
-    await page.waitForTimeout(400);
-    await h.click(page, 400, 110);
-    await page.waitForTimeout(300);
-    await page.keyboard.type('123456');
-    await page.keyboard.press('Enter');
-    await page.waitForTimeout(1500);
-    await h.click(page, 610, 435);  // save
-    await page.waitForFunction(() => /refused to store the book.*the last save failed/.test(
-      document.getElementById('status').textContent));
-    await page.reload();
-    await h.started(page);
+    await typeTimeAndSave(page, '123456');
+    await h.statusSays(page, /refused to store the book.*the last save failed/);
+    await h.restart(page);
     assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
   } finally {
     await browser.close();
@@ -538,8 +500,7 @@ test('a save the browser refuses to store is a failed save, and the book keeps t
 test('the canvas takes the largest whole-number scale that fits, with sharp pixels', async () => {
   const browser = await h.launch();
   try {
-    const page = await h.openSite(site, browser);
-    await h.started(page);
+    const page = await h.openStarted(site, browser);
     for (const [width, height] of [[700, 600], [1400, 1100], [1300, 1500], [2000, 1100]]) {
       await page.setViewportSize({ width, height });
       await page.waitForTimeout(100);
@@ -574,8 +535,7 @@ test('the canvas takes the largest whole-number scale that fits, with sharp pixe
 test('full screen on the button and on Alt+Enter, which gives the program no key', async () => {
   const browser = await h.launch();
   try {
-    const page = await h.openSite(site, browser);
-    await h.started(page);
+    const page = await h.openStarted(site, browser);
     const full = () => page.evaluate(() => document.fullscreenElement?.id ?? null);
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null);
