@@ -18,22 +18,8 @@ extern char** environ;
 
 namespace test_support {
 
-std::filesystem::path MakeTempDir(std::string_view prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
-bool HasPermissionBits() {
-  return true;
-}
-
 unsigned SwapFileMask(unsigned mask) {
   return ::umask(static_cast<mode_t>(mask));
-}
-
-std::string HandMadeDriverFileName() {
-  return "Jo:Smit.crr";
 }
 
 bool PermissionsDoNotApply() {

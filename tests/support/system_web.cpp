@@ -1,7 +1,4 @@
 #include <emscripten.h>
-#include <stdlib.h>
-
-#include <stdexcept>
 
 #include "support/system.h"
 
@@ -25,22 +22,8 @@ EM_JS(int, HostSwapFileMask, (int mask), {
 
 }  // namespace
 
-std::filesystem::path MakeTempDir(std::string_view prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
-bool HasPermissionBits() {
-  return true;
-}
-
 unsigned SwapFileMask(unsigned mask) {
   return static_cast<unsigned>(HostSwapFileMask(static_cast<int>(mask)));
-}
-
-std::string HandMadeDriverFileName() {
-  return "Jo:Smit.crr";
 }
 
 bool PermissionsDoNotApply() {
