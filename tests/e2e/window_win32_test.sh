@@ -127,6 +127,19 @@ until_part_changes() {
   return 1
 }
 
+# enter_field FIELD WHAT Y TEXT: clicks the Add New Driver field at height Y, waits for its
+# caret, types TEXT (its bytes UTF-8) and Return, and waits for the file name to change.
+enter_field() {
+  part caret 178 $(($3 - 4)) 12 15
+  at 290 "$3"
+  click
+  check "a click on $1 starts its entry" until_part_changes caret 178 $(($3 - 4)) 12 15
+  part file_name 180 111 111 10
+  LC_ALL=C.UTF-8 xdotool type --delay 50 "$4"
+  xdotool key Return
+  check "the $2 is taken" until_part_changes file_name 180 111 111 10
+}
+
 until_changed() {  # until_changed FILE SUM: waits up to 30 s for FILE's cksum to differ from SUM
   for _ in $(seq 300); do [ "$(cksum <"$1")" != "$2" ] && return 0; sleep 0.1; done
   return 1
@@ -193,22 +206,8 @@ check "full screen, the image is still the screenshot's, letterboxed" same_as de
 part cancel 180 140 101 21
 xdotool key n
 check "Add New Driver opens" until_part_changes cancel 180 140 101 21
-part first_caret 178 46 12 15
-at 290 50
-click
-check "a click on Firstname starts its entry" until_part_changes first_caret 178 46 12 15
-part file_name 180 111 111 10
-xdotool type --delay 50 'Kimi'
-xdotool key Return
-check "the first name is taken" until_part_changes file_name 180 111 111 10
-part last_caret 178 66 12 15
-at 290 70
-click
-check "a click on Lastname starts its entry" until_part_changes last_caret 178 66 12 15
-part file_name 180 111 111 10
-LC_ALL=C.UTF-8 xdotool type --delay 50 'Räikkönen'  # the bytes are UTF-8
-xdotool key Return
-check "the last name is taken" until_part_changes file_name 180 111 111 10
+enter_field Firstname "first name" 50 'Kimi'
+enter_field Lastname "last name" 70 'Räikkönen'
 at 120 150
 click
 for _ in $(seq 300); do [ -f "$book/KimiRäik.crr" ] && break; sleep 0.1; done
