@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/program_arguments.h"
+#include "platform/host/program_arguments.h"
 
 #ifndef LAPVAULT_VERSION
 #error "the build gives the version as LAPVAULT_VERSION"

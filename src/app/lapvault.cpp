@@ -1,10 +1,10 @@
 // The desktop program: the whole program in a window.
 #include "app/command_line.h"
 #include "platform/backends/desktop_window.h"
-#include "platform/desktop_book.h"
+#include "platform/host/desktop_book.h"
+#include "platform/host/standard_streams.h"
+#include "platform/host/stop_signals.h"
 #include "platform/machine.h"
-#include "platform/standard_streams.h"
-#include "platform/stop_signals.h"
 #include "shell/main_program.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "import/book_import.h"
 #include "import/import_file.h"
 #include "platform/backends/headless_backend.h"
-#include "platform/book_lock.h"
-#include "platform/desktop_book.h"
 #include "platform/file_names.h"
+#include "platform/host/book_lock.h"
+#include "platform/host/desktop_book.h"
+#include "platform/host/standard_streams.h"
 #include "platform/machine.h"
-#include "platform/standard_streams.h"
 #include "platform/write_steps.h"
 
 namespace {

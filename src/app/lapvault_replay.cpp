@@ -6,9 +6,9 @@
 #include "app/command_line.h"
 #include "app/replay/replay_backend.h"
 #include "app/replay/replay_script.h"
+#include "platform/host/standard_streams.h"
+#include "platform/host/stop_signals.h"
 #include "platform/machine.h"
-#include "platform/standard_streams.h"
-#include "platform/stop_signals.h"
 #include "shell/main_program.h"
 
 namespace {

@@ -1,14 +1,13 @@
-#include "app/png_file.h"
+// The chunks are put together here and compressed with zlib (no filter, level 9, IDAT chunks of
+// 8192 bytes, a window no larger than the image needs): the same choices on every build, so a
+// screenshot compares equal byte for byte whichever edition took it.
+#include <zlib.h>
 
-#include <png.h>
-
-#include <csetjmp>
-
-#include <array>
 #include <cstdint>
 #include <fstream>
 #include <vector>
 
+#include "app/png_file.h"
 #include "platform/graphics.h"
 
 namespace png {
@@ -16,81 +15,96 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Append(png_structp png, png_bytep data, png_size_t size) {
-  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + size);
+constexpr std::size_t kChunkData = 8192;
+
+void Put32(Bytes& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void NoFlush(png_structp) {}
-
-// libpng would print its complaints; a failed write is reported by the caller instead.
-void Fail(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
+void Chunk(Bytes& out, const char* type, const std::uint8_t* data, std::size_t size) {
+  Put32(out, static_cast<std::uint32_t>(size));
+  const std::size_t body = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data, data + size);
+  const uLong crc = crc32(0L, out.data() + body, static_cast<uInt>(size + 4));
+  Put32(out, static_cast<std::uint32_t>(crc));
 }
 
-void Ignore(png_structp, png_const_charp) {}
+void Chunk(Bytes& out, const char* type, const Bytes& data) {
+  Chunk(out, type, data.data(), data.size());
+}
 
-// The whole encoding between one setjmp and its longjmps: nothing in here owns memory, so a
-// jump out of libpng leaves nothing behind. No time or text chunk is written, so the same image
-// always gives the same bytes.
-bool Encode(png_structp png, png_infop info, const IndexedImage& image, png_bytepp rows,
-            png_colorp palette, png_bytep alpha) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-               static_cast<png_uint_32>(image.height), 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, 16);
-  if (image.transparent >= 0 && image.transparent < 16)
-    png_set_tRNS(png, info, alpha, image.transparent + 1, nullptr);
-  // Filters do not pay for 16-colour images of flat areas; the best compression does.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_level(png, 9);
-  png_set_rows(png, info, rows);
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  return true;
+// The smallest window of at least 2^9 bytes that holds the whole image data, up to zlib's 2^15.
+int WindowBitsFor(std::size_t data_size) {
+  int bits = 15;
+  if (data_size <= 16384) {
+    for (std::size_t half = 1u << (bits - 1); data_size + 262 <= half; half >>= 1) --bits;
+  }
+  return bits == 8 ? 9 : bits;
+}
+
+// The filtered rows (each a filter byte 0 and the packed pixels) as one zlib stream, cut into
+// IDAT chunks.
+bool WriteImageData(Bytes& out, const Bytes& raw) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 9, Z_DEFLATED, WindowBitsFor(raw.size()), 8, Z_DEFAULT_STRATEGY) !=
+      Z_OK)
+    return false;
+  stream.next_in = const_cast<Bytef*>(raw.data());
+  stream.avail_in = static_cast<uInt>(raw.size());
+  Bytes buffer(kChunkData);
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = buffer.data();
+    stream.avail_out = static_cast<uInt>(buffer.size());
+    status = deflate(&stream, Z_FINISH);
+    const std::size_t produced = buffer.size() - stream.avail_out;
+    if (produced > 0) Chunk(out, "IDAT", buffer.data(), produced);
+  }
+  deflateEnd(&stream);
+  return status == Z_STREAM_END;
 }
 
 }  // namespace
 
 bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
-  // Two pixels a byte, the left one in the high half.
+  // Two pixels a byte, the left one in the high half, after the row's filter byte.
   const std::size_t row_bytes = static_cast<std::size_t>((image.width + 1) / 2);
-  Bytes packed(row_bytes * static_cast<std::size_t>(image.height), 0);
-  std::vector<png_bytep> rows;
+  Bytes raw;
+  raw.reserve((row_bytes + 1) * static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) {
-    png_bytep row = packed.data() + static_cast<std::size_t>(y) * row_bytes;
-    rows.push_back(row);
-    for (int x = 0; x < image.width; ++x) {
-      const int colour = image.pixels[static_cast<std::size_t>(y * image.width + x)] & 15;
-      row[x / 2] = static_cast<png_byte>(row[x / 2] | (x % 2 == 0 ? colour << 4 : colour));
+    raw.push_back(0);
+    for (int x = 0; x < image.width; x += 2) {
+      const std::size_t i = static_cast<std::size_t>(y * image.width + x);
+      const int right = x + 1 < image.width ? image.pixels[i + 1] & 15 : 0;
+      raw.push_back(static_cast<std::uint8_t>(((image.pixels[i] & 15) << 4) | right));
     }
   }
-  std::array<png_color, 16> palette{};
+  Bytes header;
+  Put32(header, static_cast<std::uint32_t>(image.width));
+  Put32(header, static_cast<std::uint32_t>(image.height));
+  header.insert(header.end(), {4, 3, 0, 0, 0});  // 4 bits, indexed colour
+  Bytes palette;
   for (int c = 0; c < 16; ++c) {
     const std::uint32_t rgb = platform::PaletteRgb(c);
-    palette[static_cast<std::size_t>(c)] = {static_cast<png_byte>(rgb >> 16),
-                                            static_cast<png_byte>(rgb >> 8),
-                                            static_cast<png_byte>(rgb)};
+    palette.insert(palette.end(),
+                   {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                    static_cast<std::uint8_t>(rgb)});
   }
-  std::array<png_byte, 16> alpha{};
-  alpha.fill(255);
-  if (image.transparent >= 0 && image.transparent < 16)
-    alpha[static_cast<std::size_t>(image.transparent)] = 0;
 
-  Bytes out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Ignore);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  bool encoded = false;
-  if (info != nullptr) {
-    png_set_write_fn(png, &out, Append, NoFlush);
-    encoded = Encode(png, info, image, rows.data(), palette.data(), alpha.data());
+  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Chunk(png, "IHDR", header);
+  Chunk(png, "PLTE", palette);
+  if (image.transparent >= 0 && image.transparent < 16) {
+    Bytes alpha(static_cast<std::size_t>(image.transparent) + 1, 255);
+    alpha.back() = 0;
+    Chunk(png, "tRNS", alpha);
   }
-  png_destroy_write_struct(&png, &info);
-  if (!encoded) return false;
+  if (!WriteImageData(png, raw)) return false;
+  Chunk(png, "IEND", Bytes());
 
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(file.flush());
 }
 

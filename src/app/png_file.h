@@ -1,4 +1,4 @@
-// PNG files of 16-colour indexed images (palette index = colour number), written with libpng
+// PNG files of 16-colour indexed images (palette index = colour number), written with zlib
 // at its best compression: a screenshot of a screen takes a few kilobytes.
 #pragma once
 

@@ -27,11 +27,6 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 TimeCell TooLong(std::string_view cell) {
   return {0, Quoted(cell) + " is longer than " + report::TypedTimeText(kLongestTime) +
                  ", more than any lap"};
@@ -93,7 +88,7 @@ TextCell ReadTextCell(std::string_view cell, std::size_t longest) {
 int FindCircuit(std::string_view cell) {
   cell = Trimmed(WithoutFormulaGuard(cell));
   if (cell.empty()) return 0;
-  if (AllDigits(cell)) {
+  if (lap_times::AllDigits(cell)) {
     const std::size_t first = std::min(cell.find_first_not_of('0'), cell.size());
     const std::string_view number = cell.substr(first);
     if (number.size() > 2) return 0;
@@ -113,7 +108,7 @@ TimeCell ReadTimeCell(std::string_view cell) {
   const std::string_view text = Trimmed(cell);
   if (text.empty()) return {};
   if (text.front() == '-') return {0, Quoted(cell) + " is a negative time"};
-  if (AllDigits(text)) return Milliseconds(text, cell);
+  if (lap_times::AllDigits(text)) return Milliseconds(text, cell);
   const LapTime time = lap_times::LapTimeFromText(ColonForm(text));
   // Only a time of zeros ("0:00.000") stands for no time; any other 0 is a text that does not
   // convert.

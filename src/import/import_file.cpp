@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/host/regular_file.h"
 #include "platform/machine.h"
-#include "platform/regular_file.h"
 
 namespace importer {
 

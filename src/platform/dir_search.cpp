@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
-#include "platform/dir_reader.h"
 #include "platform/file_names.h"
-#include "platform/file_system.h"
+#include "platform/host/dir_reader.h"
+#include "platform/host/file_system.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/dir_reader.h"
-#include "platform/file_system.h"
+#include "platform/host/dir_reader.h"
+#include "platform/host/file_system.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/file_names.h"
-#include "platform/regular_file.h"
+#include "platform/host/regular_file.h"
 #include "platform/text_file.h"
 
 namespace platform {

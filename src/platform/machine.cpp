@@ -8,8 +8,8 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/host/stop_signals.h"
 #include "platform/mouse_driver.h"
-#include "platform/stop_signals.h"
 
 namespace platform {
 namespace {

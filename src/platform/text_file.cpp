@@ -7,9 +7,9 @@
 #include "platform/cp437.h"
 #include "platform/error_numbers.h"
 #include "platform/file_names.h"
-#include "platform/file_system.h"
+#include "platform/host/file_system.h"
+#include "platform/host/regular_file.h"
 #include "platform/machine.h"
-#include "platform/regular_file.h"
 #include "platform/write_steps.h"
 
 namespace platform {

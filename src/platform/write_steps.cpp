@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/dir_reader.h"
 #include "platform/error_numbers.h"
-#include "platform/file_system.h"
+#include "platform/host/dir_reader.h"
+#include "platform/host/file_system.h"
 
 namespace platform {
 namespace {

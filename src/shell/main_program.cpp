@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/book_lock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host/book_lock.h"
 #include "platform/machine.h"
 #include "platform/write_steps.h"
 #include "screens/add_new_driver.h"

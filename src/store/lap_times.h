@@ -15,9 +15,21 @@ namespace lap_times {
 // together: 123456 is 1m23.456s, stored as 83456 ms. The seconds are not limited to 59.
 void EntryToLapTime(std::int32_t value, LapTime& destination);
 
+// Text of one or more digits and nothing else.
+bool AllDigits(std::string_view text);
+
+// The entry number a time field's text stands for, or 0 when it does not convert:
+// - digits with at most one point, which may stand first, last or alone: the decimal number
+//   they make ("123456", "83.456");
+// - minutes, a colon, and seconds below 60 with an optional point and up to three decimals:
+//   the entry number of that time, so "1:23.456" gives 123456 (83456 ms) and "12:05.1"
+//   gives 1205100 (725100 ms).
+// Anything else, the empty text, and a number past the signed 32-bit range give 0.
+double TimeTextValue(std::string_view text);
+
 // The lap time a time text stands for, as a time field takes it: "123456" and "1:23.456" are
 // both 83456 ms, "83.456" rounds to the entry number 83 (83 ms). 0 for a text that does not
-// convert (see entry_fields::TimeTextValue). Needs no screen.
+// convert (see TimeTextValue). Needs no screen.
 LapTime LapTimeFromText(std::string_view text);
 
 // " 1m23.456s", "10m00.000s", "100m00.000s"; " " for no time.

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/rounding.h"
+#include "store/lap_times.h"
 
 namespace entry_fields {
 namespace {
@@ -18,7 +19,6 @@ constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kEnter = 13;
 constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kColon = ':';
-constexpr double kLargestEntry = std::numeric_limits<std::int32_t>::max();
 
 // What tells the two fields apart; the loop is the same.
 struct Field {
@@ -100,35 +100,6 @@ std::string Edit(int x, int y, double speed_factor, const Field& field) {
   }
 }
 
-bool AllDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// "M:S", "M:S." or "M:S.f" with up to three decimals f and S below 60, as the entry number
-// M * 100000 + S * 1000 + f; 0 for anything else.
-double ColonTimeValue(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  const std::string_view minutes = text.substr(0, colon);
-  std::string_view seconds = text.substr(colon + 1);
-  std::string_view decimals;
-  if (const std::size_t point = seconds.find('.'); point != std::string_view::npos) {
-    decimals = seconds.substr(point + 1);
-    seconds = seconds.substr(0, point);
-  }
-  // Ten digits of minutes already leave the 32-bit range; more would overflow the sum.
-  if (minutes.empty() || minutes.size() > 10 || seconds.empty() || seconds.size() > 2 ||
-      decimals.size() > 3 || !AllDigits(minutes) || !AllDigits(seconds) || !AllDigits(decimals))
-    return 0;
-  std::int64_t m = 0;
-  for (char c : minutes) m = m * 10 + (c - '0');
-  const int s = std::stoi(std::string(seconds));
-  if (s >= 60) return 0;
-  std::string ms(decimals);
-  ms.resize(3, '0');
-  const std::int64_t entry = m * 100000 + s * 1000 + std::stoi(ms);
-  return entry > std::numeric_limits<std::int32_t>::max() ? 0 : static_cast<double>(entry);
-}
-
 }  // namespace
 
 Text EditText(std::int16_t x, std::int16_t y, double speed_factor) {
@@ -136,23 +107,7 @@ Text EditText(std::int16_t x, std::int16_t y, double speed_factor) {
 }
 
 double EditTime(std::int16_t x, std::int16_t y, double speed_factor) {
-  return TimeTextValue(Edit(x, y, speed_factor, kTimeField));
-}
-
-double TimeTextValue(std::string_view text) {
-  const auto colons = std::count(text.begin(), text.end(), ':');
-  if (colons == 1) return ColonTimeValue(text);
-  if (colons > 1) return 0;
-  const auto points = std::count(text.begin(), text.end(), '.');
-  const bool digits_and_points = std::all_of(
-      text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
-  // A point alone is no number either; the empty text converts to 0 like any failure.
-  if (points > 1 || !digits_and_points || points == std::ssize(text)) return 0;
-  // strtod rather than from_chars: not every C++ library has the floating-point form, and the
-  // program never changes the C locale, so the point is the decimal point.
-  const double value = std::strtod(std::string(text).c_str(), nullptr);
-  // Rounded, it must still be a 32-bit entry number.
-  return value < kLargestEntry + 0.5 ? value : 0;
+  return lap_times::TimeTextValue(Edit(x, y, speed_factor, kTimeField));
 }
 
 }  // namespace entry_fields

@@ -26,16 +26,7 @@ Text EditText(std::int16_t x, std::int16_t y, double speed_factor);
 
 // A typed time: digits, the point, the slash and the colon only, other keys are ignored. Ends
 // on Enter, on Esc or, with a bell, on the 7th character (the 10th once a colon is typed);
-// gives the entry number of the text (TimeTextValue).
+// gives the entry number of the text (lap_times::TimeTextValue).
 double EditTime(std::int16_t x, std::int16_t y, double speed_factor);
-
-// The entry number a time field's text stands for, or 0 when it does not convert:
-// - digits with at most one point, which may stand first, last or alone: the decimal number
-//   they make ("123456", "83.456");
-// - minutes, a colon, and seconds below 60 with an optional point and up to three decimals:
-//   the entry number of that time, so "1:23.456" gives 123456 (83456 ms) and "12:05.1"
-//   gives 1205100 (725100 ms).
-// Anything else, the empty text, and a number past the signed 32-bit range give 0.
-double TimeTextValue(std::string_view text);
 
 }  // namespace entry_fields

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/book_lock.h"
+#include "platform/host/book_lock.h"
 #include "support/import_run.h"
 #include "support/replay_runner.h"
 

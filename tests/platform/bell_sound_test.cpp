@@ -1,4 +1,4 @@
-#include "platform/bell_sound.h"
+#include "platform/backends/bell_sound.h"
 
 #include <gtest/gtest.h>
 

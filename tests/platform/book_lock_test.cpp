@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/book_lock.h"
+#include "platform/host/book_lock.h"
 #include "support/book_lock_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/book_lock.h"
+#include "platform/host/book_lock.h"
 #include "support/book_lock_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/book_lock.h"
 #include "platform/console.h"
+#include "platform/host/book_lock.h"
 #include "platform/write_steps.h"
 #include "shell/main_program.h"
 #include "store/drivers.h"

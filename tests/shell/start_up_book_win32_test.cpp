@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/book_lock.h"
 #include "platform/console.h"
+#include "platform/host/book_lock.h"
 #include "shell/main_program.h"
 #include "support/book_lock_fixture.h"
 #include "support/replay_runner.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/book_lock.h"
+#include "platform/host/book_lock.h"
 #include "support/machine_fixture.h"
 
 namespace test_support {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dir_reader.h"
+#include "platform/host/dir_reader.h"
 
 namespace test_support {
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/book_lock.h"
+#include "platform/host/book_lock.h"
 
 namespace test_support {
 namespace fs = std::filesystem;

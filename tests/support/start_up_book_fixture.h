@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/book_lock.h"
+#include "platform/host/book_lock.h"
 #include "support/machine_fixture.h"
 #include "support/replay_runner.h"
 

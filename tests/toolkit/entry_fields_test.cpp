@@ -17,50 +17,6 @@ namespace {
 using entry_fields::EditText;
 using entry_fields::EditTime;
 
-TEST(EntryFieldsConversionTest, TimeTextConvertsOnlyDigitsWithOnePoint) {
-  const struct {
-    const char* text;
-    double value;
-  } cases[] = {
-      {"12345", 12345},
-      {"1.5", 1.5},
-      {".5", 0.5},
-      {"5.", 5},
-      {".", 0},
-      {"", 0},
-      {"1/2", 0},
-      {"/", 0},
-      {"1.2.3", 0},
-      {"..", 0},
-      {"0000099", 99},
-      {"9999999", 9999999},
-      {"123456", 123456},
-      // A time written as it is shown: minutes, a colon, seconds below 60 and up to three
-      // decimals, as the entry number of that time.
-      {"1:23.456", 123456},
-      {"12:05.1", 1205100},
-      {"0:59.999", 59999},
-      {"1:5", 105000},
-      {"1:23.", 123000},
-      {"100:00.000", 10000000},
-      {"21474:59.999", 2147459999},
-      {"1:60", 0},
-      {"1:75.000", 0},
-      {"1:2:3", 0},
-      {":23.456", 0},
-      {"1:", 0},
-      {"1:.5", 0},
-      {"1:23.4567", 0},
-      {"1:123", 0},
-      {"1.5:23", 0},
-      {"1:23/4", 0},
-      {"21475:00", 0},
-      {"99999999999:00", 0},
-      {"99999999999", 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(entry_fields::TimeTextValue(c.text), c.value) << c.text;
-}
-
 class EntryFieldsTest : public MachineTest {
  protected:
   static constexpr int kX = 180;

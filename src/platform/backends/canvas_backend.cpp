@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bell_sound.h"
+#include "platform/backends/bell_sound.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/mouse_driver.h"

@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/backends/bell_sound.h"
 #include "platform/backends/desktop_window.h"
-#include "platform/bell_sound.h"
 #include "platform/console.h"
-#include "platform/local_time.h"
+#include "platform/host/local_time.h"
+#include "platform/host/win32/utf16.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
-#include "platform/utf16_win32.h"
 
 namespace platform {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/shown_image.h"
 #include "platform/graphics.h"
-#include "platform/shown_image.h"
 
 namespace platform {
 

@@ -1,0 +1,454 @@
+#include "platform/backends/sdl_window_backend.h"
+
+#include "platform/backends/desktop_window.h"
+
+#include <SDL.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backends/bell_sound.h"
+#include "platform/backends/sdl_drivers.h"
+#include "platform/backends/shown_image.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/host/local_time.h"
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+
+namespace platform {
+namespace {
+
+// How long a poll that finds nothing may sleep. An event ends the wait at once, so this only
+// bounds how often a loop that polls without a pause wakes the processor.
+constexpr int kIdleWaitMs = 10;
+
+std::uint16_t ButtonBit(std::uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return kLeftButton;
+    case SDL_BUTTON_RIGHT:
+      return kRightButton;
+    case SDL_BUTTON_MIDDLE:
+      return kMiddleButton;
+    default:
+      return 0;
+  }
+}
+
+std::uint16_t ButtonsOf(std::uint32_t state) {
+  std::uint16_t buttons = 0;
+  if (state & SDL_BUTTON_LMASK) buttons |= kLeftButton;
+  if (state & SDL_BUTTON_RMASK) buttons |= kRightButton;
+  if (state & SDL_BUTTON_MMASK) buttons |= kMiddleButton;
+  return buttons;
+}
+
+int ScanCodeOf(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F10) return kScanF1 + (key - SDLK_F1);
+  switch (key) {
+    case SDLK_HOME:
+      return kScanHome;
+    case SDLK_UP:
+      return kScanUp;
+    case SDLK_PAGEUP:
+      return kScanPageUp;
+    case SDLK_LEFT:
+      return kScanLeft;
+    case SDLK_RIGHT:
+      return kScanRight;
+    case SDLK_END:
+      return kScanEnd;
+    case SDLK_DOWN:
+      return kScanDown;
+    case SDLK_PAGEDOWN:
+      return kScanPageDown;
+    case SDLK_INSERT:
+      return kScanInsert;
+    case SDLK_DELETE:
+      return kScanDelete;
+    default:
+      return 0;
+  }
+}
+
+int WholeScaleFor(int width, int height) {
+  return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+// Starts SDL's video or audio with the first of the drivers worth asking on this machine (see
+// sdl_drivers.h), so that drivers with nothing to reach never get to print their complaints.
+bool InitSubSystemQuietly(Uint32 subsystem, const char* driver_hint) {
+  const bool video = subsystem == SDL_INIT_VIDEO;
+  std::vector<std::string> available;
+  const int count = video ? SDL_GetNumVideoDrivers() : SDL_GetNumAudioDrivers();
+  for (int i = 0; i < count; ++i)
+    available.emplace_back(video ? SDL_GetVideoDriver(i) : SDL_GetAudioDriver(i));
+  const DriverPlaces places = LookUpDriverPlaces(driver_hint);
+  const std::vector<std::string> drivers =
+      video ? VideoDriversToTry(available, places) : AudioDriversToTry(available, places);
+  for (const std::string& driver : drivers) {
+    SDL_SetHint(driver_hint, driver.c_str());
+    if (SDL_InitSubSystem(subsystem) == 0) return true;
+  }
+  return false;
+}
+
+// Why no video driver could start: SDL's own words for a driver the user named; otherwise the
+// display that was named and did not answer (a DISPLAY left over from another session), or
+// that no window system is there at all.
+std::string NoDisplayReason() {
+  if (SDL_getenv(SDL_HINT_VIDEODRIVER) != nullptr) return SDL_GetError();
+  const char* display = SDL_getenv("DISPLAY");
+  if (display != nullptr && display[0] != '\0')
+    return std::string("the display ") + display + " does not answer";
+  return "no window system is running";
+}
+
+// The exit code of the fatal end whose message box is showing, and the process showing it.
+volatile std::sig_atomic_t fatal_exit_code = 1;
+pid_t fatal_box_owner = 0;
+
+extern "C" void EndFatalEnd(int) {
+  _exit(fatal_exit_code);
+}
+
+// SDL shows its message box from a child process on some window systems. That child must not
+// outlive Lapvault, or a box would stay on the screen with nobody behind it.
+extern "C" void BoxEndsWithItsOwner() {
+  if (fatal_box_owner == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != fatal_box_owner) _exit(fatal_exit_code);
+}
+
+}  // namespace
+
+SdlWindowBackend::~SdlWindowBackend() {
+  CloseDisplay();
+}
+
+bool SdlWindowBackend::OpenDisplay() {
+  // The window's own pixels are written directly; a GPU renderer would cost more memory and
+  // start-up time than a 640 x 480 image of 16 colours is worth.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  no_display_ = true;
+  if (!InitSubSystemQuietly(SDL_INIT_VIDEO, SDL_HINT_VIDEODRIVER)) {
+    std::fprintf(stderr, "lapvault: no display can be opened (%s)\n", NoDisplayReason().c_str());
+    return false;
+  }
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  // Leave room for the window's own frame.
+  const int scale = WholeScaleFor(usable.w - 16, usable.h - 48);
+  window_ = SDL_CreateWindow("Lapvault", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr || SDL_GetWindowSurface(window_) == nullptr) {
+    std::fprintf(stderr, "lapvault: no display can be opened (%s)\n", SDL_GetError());
+    CloseDisplay();
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    frame_ms_ = std::max(1, 1000 / mode.refresh_rate);
+  no_display_ = false;
+  whole_ = true;
+  Present();
+  return true;
+}
+
+void SdlWindowBackend::CloseDisplay() {
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+// Window pixels to screen pixels; the letterbox around the image gives the nearest edge.
+int SdlWindowBackend::ScreenX(int window_x) const {
+  const int offset = window_x - left_;
+  return offset < 0 ? 0 : offset / scale_;
+}
+
+int SdlWindowBackend::ScreenY(int window_y) const {
+  const int offset = window_y - top_;
+  return offset < 0 ? 0 : offset / scale_;
+}
+
+void SdlWindowBackend::Layout() {
+  int width = kScreenWidth, height = kScreenHeight;
+  SDL_GetWindowSize(window_, &width, &height);
+  scale_ = WholeScaleFor(width, height);
+  left_ = (width - kScreenWidth * scale_) / 2;
+  top_ = (height - kScreenHeight * scale_) / 2;
+}
+
+void SdlWindowBackend::Key(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const Uint16 mods = event.key.keysym.mod;
+  if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT)) {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      KeyTyped(13);
+      return;
+    case SDLK_BACKSPACE:
+      KeyTyped(8);
+      return;
+    case SDLK_TAB:
+      KeyTyped(9);
+      return;
+    case SDLK_ESCAPE:
+      KeyTyped(27);
+      return;
+    default:
+      break;
+  }
+  if (const int scan = ScanCodeOf(key)) {
+    ExtendedKeyTyped(static_cast<std::uint8_t>(scan));
+  } else if ((mods & KMOD_CTRL) && !(mods & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
+    // Control letters give the control codes 1..26, as on the PC keyboard; no text comes
+    // for them.
+    KeyTyped(static_cast<std::uint8_t>(key - SDLK_a + 1));
+  }
+}
+
+void SdlWindowBackend::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      CloseRequested();
+    case SDL_KEYDOWN:
+      Key(event);
+      break;
+    case SDL_TEXTINPUT:
+      TextTyped(event.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      MouseMovedTo(ScreenX(event.motion.x), ScreenY(event.motion.y));
+      MouseButtonsAre(ButtonsOf(event.motion.state));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      MouseMovedTo(ScreenX(event.button.x), ScreenY(event.button.y));
+      MouseButtonsAre(MouseButtons() | ButtonBit(event.button.button));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      MouseMovedTo(ScreenX(event.button.x), ScreenY(event.button.y));
+      MouseButtonsAre(MouseButtons() & ~ButtonBit(event.button.button));
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Layout();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED)
+        whole_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlWindowBackend::HandleEvents() {
+  bool any = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    Handle(event);
+    any = true;
+  }
+  return any;
+}
+
+void SdlWindowBackend::Paint(SDL_Surface* surface, const ScreenArea& area, bool cursor) {
+  std::array<Uint32, 16> colours{};
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = PaletteRgb(c);
+    colours[static_cast<std::size_t>(c)] =
+        SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  const bool direct = surface->format->BytesPerPixel == 4;
+  if (direct && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = area.top; y <= area.bottom; ++y) {
+    for (int x = area.left; x <= area.right; ++x) {
+      const Uint32 colour = colours[static_cast<std::size_t>(ShownColour(x, y, cursor))];
+      SDL_Rect block{left_ + x * scale_, top_ + y * scale_, scale_, scale_};
+      if (!direct) {
+        SDL_FillRect(surface, &block, colour);
+        continue;
+      }
+      for (int row = 0; row < scale_; ++row) {
+        auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                              (block.y + row) * surface->pitch) +
+                    block.x;
+        std::fill(out, out + scale_, colour);
+      }
+    }
+  }
+  if (direct && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+void SdlWindowBackend::Present() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  Layout();
+  const bool whole = whole_;
+  if (whole) shown_.Invalidate();
+  const ScreenArea area = shown_.TakeDue();
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (!area.empty()) Paint(surface, area, MouseCursorVisible());
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!area.empty()) {
+    const SDL_Rect shown{left_ + area.left * scale_, top_ + area.top * scale_,
+                         (area.right - area.left + 1) * scale_,
+                         (area.bottom - area.top + 1) * scale_};
+    SDL_UpdateWindowSurfaceRects(window_, &shown, 1);
+  }
+  whole_ = false;
+  last_present_ms_ = SDL_GetTicks64();
+}
+
+bool SdlWindowBackend::Changed() const {
+  return window_ != nullptr && (whole_ || shown_.Changed());
+}
+
+void SdlWindowBackend::PresentIfChanged() {
+  if (Changed() && SDL_GetTicks64() >= last_present_ms_ + static_cast<std::uint64_t>(frame_ms_))
+    Present();
+}
+
+void SdlWindowBackend::WaitForEvent(int ms) {
+  if (Changed()) {
+    const std::uint64_t due = last_present_ms_ + static_cast<std::uint64_t>(frame_ms_);
+    const std::uint64_t now = SDL_GetTicks64();
+    ms = std::min<int>(ms, due > now ? static_cast<int>(due - now) : 0);
+  }
+  SDL_Event event;
+  if (ms > 0 && SDL_WaitEventTimeout(&event, ms)) Handle(event);
+}
+
+void SdlWindowBackend::Poll() {
+  if (!HandleEvents()) {
+    PresentIfChanged();
+    WaitForEvent(kIdleWaitMs);
+    HandleEvents();
+  }
+  PresentIfChanged();
+}
+
+void SdlWindowBackend::Pause(int ms) {
+  if (window_ == nullptr) {
+    // Before graphics mode there is nothing to keep alive: a plain sleep.
+    SDL_Delay(static_cast<Uint32>(ms));
+    return;
+  }
+  const std::uint64_t end = SDL_GetTicks64() + static_cast<std::uint64_t>(ms);
+  for (std::uint64_t now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+    HandleEvents();
+    PresentIfChanged();
+    WaitForEvent(static_cast<int>(end - now));
+  }
+  HandleEvents();
+  PresentIfChanged();
+}
+
+TimeOfDay SdlWindowBackend::Now() {
+  const LocalTime now = CurrentLocalTime();
+  return {now.hours, now.minutes, now.seconds, now.hundredths};
+}
+
+std::int64_t SdlWindowBackend::Ticks() {
+  return static_cast<std::int64_t>(SDL_GetTicks64());
+}
+
+void SdlWindowBackend::Beep() {
+  if (audio_ == 0) {
+    // A machine without sound stays silent; asking again at every beep would only repeat
+    // the sound system's complaints.
+    if (no_audio_) return;
+    no_audio_ = true;
+    if (!OpenSound()) {
+      // Someone who started Lapvault from a terminal hears nothing and may wonder why: one
+      // line says so there. Started from the desktop menu, nobody reads it.
+      if (isatty(STDERR_FILENO))
+        std::fputs("lapvault: no sound device was found, so the beeps are silent\n", stderr);
+      return;
+    }
+    no_audio_ = false;
+  }
+  const std::vector<std::int16_t> samples = BellSamples(22050);
+  SDL_QueueAudio(audio_, samples.data(),
+                 static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+}
+
+bool SdlWindowBackend::OpenSound() {
+  if (!InitSubSystemQuietly(SDL_INIT_AUDIO, SDL_HINT_AUDIODRIVER)) return false;
+  SDL_AudioSpec want{};
+  want.freq = 22050;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (audio_ == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  SDL_PauseAudioDevice(audio_, 0);
+  return true;
+}
+
+void SdlWindowBackend::ShowFatal(std::string_view message, int exit_code) {
+  // Without a display there is nobody to show a box to. Before the window opens (a book that
+  // another Lapvault holds) the box stands on its own.
+  if (no_display_) return;
+  // The box waits in a loop of its own that sees no quit event. A request to end the process
+  // meanwhile (a logout, a harness, Ctrl+C in the terminal) ends it as closing the box would:
+  // with the fatal end's own code. The message has already gone to standard error.
+  fatal_exit_code = exit_code;
+  fatal_box_owner = getpid();
+  pthread_atfork(nullptr, nullptr, BoxEndsWithItsOwner);
+  struct sigaction end {};
+  end.sa_handler = EndFatalEnd;
+  sigemptyset(&end.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &end, nullptr);
+  const std::string text(message);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lapvault", text.c_str(), window_);
+}
+
+int SdlWindowBackend::Finish(int exit_code) {
+  CloseDisplay();
+  if (audio_ != 0) {
+    // Let a beep that is still sounding finish.
+    for (int i = 0; i < 40 && SDL_GetQueuedAudioSize(audio_) > 0; ++i) SDL_Delay(5);
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+  }
+  // The display is left for the process's end to close. SDL wakes its event wait through a
+  // second X connection; a wake-up sent just before the window went away may reach the server
+  // after it, and closing that connection would read the late error and end the program on the
+  // spot with exit code 1 ("BadWindow", after an x typed as the window closed).
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return exit_code;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+Backend& DesktopWindow() {
+  static SdlWindowBackend window;
+  return window;
+}
+
+}  // namespace platform

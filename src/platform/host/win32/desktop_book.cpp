@@ -1,0 +1,133 @@
+#include <shlobj.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/desktop_book.h"
+#include "platform/host/win32/book_preparation.h"
+#include "platform/host/win32/utf16.h"
+
+namespace platform {
+namespace {
+
+std::string Shown(const std::wstring& path) {
+  return Utf16ToUtf8(path).value_or("?");
+}
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The names of the plain files (directories == false) or of all entries of a folder.
+std::vector<std::wstring> NamesIn(const std::wstring& folder, bool files_only) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (files_only && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    names.push_back(name);
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+bool HasIgnoringCase(const std::vector<std::wstring>& names, const std::wstring& name) {
+  for (const std::wstring& entry : names) {
+    if (::CompareStringOrdinal(entry.c_str(), static_cast<int>(entry.size()), name.c_str(),
+                               static_cast<int>(name.size()), TRUE) == CSTR_EQUAL)
+      return true;
+  }
+  return false;
+}
+
+// The folder of the running program.
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L"\\/"));
+}
+
+std::wstring DocumentsBook() {
+  PWSTR documents = nullptr;
+  std::wstring book;
+  if (::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &documents) == S_OK)
+    book = std::wstring(documents) + L"\\Lapvault";
+  ::CoTaskMemFree(documents);
+  return book;
+}
+
+}  // namespace
+
+const DesktopBookUsage kDesktopBookUsage{
+    "[FOLDER]",
+    "Keeps a book of lap times in a 640 x 480 window. The book is FOLDER, by default the\n"
+    "folder Lapvault in Documents; the installation files it lacks are copied in, and a\n"
+    "file it has, in any letter case, is kept.",
+    1};
+
+std::string PrepareBook(const std::wstring& book, const std::wstring& data) {
+  if (!IsFolder(data)) return "the installation files are missing (" + Shown(data) + ")";
+  const DWORD attributes = ::GetFileAttributesW(book.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return "the book " + Shown(book) + " is a file, not a folder";
+  if (attributes == INVALID_FILE_ATTRIBUTES &&
+      ::SHCreateDirectoryExW(nullptr, book.c_str(), nullptr) != ERROR_SUCCESS)
+    return "cannot create the book folder " + Shown(book);
+  const std::vector<std::wstring> present = NamesIn(book, false);
+  for (const std::wstring& name : NamesIn(data, true)) {
+    if (HasIgnoringCase(present, name)) continue;
+    // Copied beside its place and renamed, so an interrupted copy never leaves half a file;
+    // the rename never replaces a file that appeared meanwhile.
+    const std::wstring partial =
+        book + L"\\.lapvault-copy." + std::to_wstring(::GetCurrentProcessId());
+    if (!::CopyFileW((data + L"\\" + name).c_str(), partial.c_str(), FALSE) ||
+        !::MoveFileExW(partial.c_str(), (book + L"\\" + name).c_str(), MOVEFILE_WRITE_THROUGH)) {
+      ::DeleteFileW(partial.c_str());
+      return "cannot copy " + Shown(name) + " into the book folder " + Shown(book);
+    }
+  }
+  // The program writes its files into the book, so a book it cannot write to is refused now
+  // rather than at the end of a session.
+  const std::wstring probe = book + L"\\.lapvault-probe";
+  const HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "cannot write to the book folder " + Shown(book);
+  ::CloseHandle(file);
+  return {};
+}
+
+std::string EnterDesktopBook(const std::vector<std::string>& operands) {
+  std::wstring book;
+  if (!operands.empty()) {
+    const auto given = Utf8ToUtf16(operands[0]);
+    if (!given || given->empty()) return "the book folder's name cannot be read";
+    book = *given;
+  } else {
+    book = DocumentsBook();
+    if (book.empty()) return "the Documents folder cannot be found; name the book folder";
+  }
+  const std::string refused = PrepareBook(book, ProgramFolder() + L"\\data");
+  if (!refused.empty()) return refused;
+  if (!::SetCurrentDirectoryW(book.c_str())) return "cannot enter the book folder " + Shown(book);
+  return {};
+}
+
+std::string DefaultBookFolder() {
+  const std::wstring book = DocumentsBook();
+  return book.empty() ? std::string() : Utf16ToUtf8(book).value_or("");
+}
+
+}  // namespace platform

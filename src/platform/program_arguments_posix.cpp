@@ -1,9 +1,0 @@
-#include "platform/program_arguments.h"
-
-namespace platform {
-
-std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
-  return std::vector<std::string>(argv, argv + argc);
-}
-
-}  // namespace platform

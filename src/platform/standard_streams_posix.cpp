@@ -1,8 +1,0 @@
-#include "platform/standard_streams.h"
-
-namespace platform {
-
-// POSIX streams never translate line ends.
-void UseBinaryStandardStreams() {}
-
-}  // namespace platform
