@@ -1,4 +1,4 @@
-// The screenshot, the same with either PNG writer: only the encoder differs between builds.
+// The screenshot: the framebuffer as it is, written as a 16-colour indexed PNG.
 #include "app/png_file.h"
 #include "platform/graphics.h"
 

@@ -4,7 +4,6 @@
 #include "import/import_cells.h"
 #include "import/import_columns.h"
 #include "platform/cp437.h"
-#include "store/circuits.h"
 #include "store/drivers.h"
 #include "store/lap_times.h"
 
