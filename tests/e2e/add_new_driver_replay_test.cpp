@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 
 namespace {
+
+using namespace test_support::places;
 
 using test_support::Trace;
 
@@ -19,14 +22,14 @@ const std::string kBlankTeam(25, ' ');
 
 // The dialog opened and Jo Smithers typed into the name boxes; each entry ends before the
 // next click.
-constexpr const char* kJoSmithers =
+const std::string kJoSmithers =
     "type n\n"
     "wait 300\n"
-    "expect-text 70 30 \"Add new driver\"\n"
-    "click 200 50\n"
+    "expect-text 70 30 \"Add new driver\"\n" +
+    ClickOn(kFirstnameBox) +
     "type Jo\\r\n"
-    "wait 600\n"
-    "click 200 70\n"
+    "wait 600\n" +
+    ClickOn(kLastnameBox) +
     "type Smithers\\r\n"
     "wait 1500\n"
     "expect-text 180 111 \"JoSmit.crr\"\n";
@@ -34,16 +37,15 @@ constexpr const char* kJoSmithers =
 TEST(AddNewDriverReplayTest, AddsJoSmithersToAnEmptyBook) {
   Book book;
   const auto run = book.Replay(std::string("wait 1500\ntype \\r\nwait 100\n") + kJoSmithers +
-                               "expect-pixel 10 210 8\n"
-                               "click 120 150\n"
+                               "expect-pixel 10 210 8\n" + ClickOn(kAddDriverButton) +
                                "wait 1000\n"
                                "expect-pixel 10 210 15\n"
                                "expect-pixel 100 150 7\n"
                                // the table has a driver now: m opens its edit screen
                                "type m\n"
                                "wait 400\n"
-                               "expect-text 70 30 \"Modify Driver Times\"\n"
-                               "click 550 435\n"
+                               "expect-text 70 30 \"Modify Driver Times\"\n" +
+                               ClickOn(kDiscardButton) +
                                "wait 800\n"
                                "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
@@ -55,23 +57,23 @@ TEST(AddNewDriverReplayTest, TakenNameIsRefusedAndTheOtherFileKept) {
   Book book;
   const std::string other = DriverFileBytes("Jo", "Smithson", "Their team", {{1, 2, 3}});
   book.Write("JOSMIT.CRR", other);
-  const auto run = book.Replay(std::string("wait 1500\n") + kJoSmithers +
-                               "click 120 150\n"
-                               "wait 1000\n"
-                               "expect-text 300 111 \"File exists!\"\n"
-                               "expect-bells 1\n"
-                               "expect-pixel 70 140 15\n"
-                               "expect-text 70 30 \"Add new driver\"\n"
-                               // a changed last name can be added
-                               "click 200 70\n"
-                               "type Smyth\\r\n"
-                               "wait 1000\n"
-                               "expect-text 180 111 \"JoSmyt.crr\"\n"
-                               "expect-text 300 111 \"            \"\n"
-                               "type a\n"
-                               "wait 1000\n"
-                               "expect-pixel 100 150 7\n"
-                               "type x\n");
+  const auto run =
+      book.Replay(std::string("wait 1500\n") + kJoSmithers + "" + ClickOn(kAddDriverButton) +
+                  "wait 1000\n"
+                  "expect-text 300 111 \"File exists!\"\n"
+                  "expect-bells 1\n"
+                  "expect-pixel 70 140 15\n"
+                  "expect-text 70 30 \"Add new driver\"\n"
+                  // a changed last name can be added
+                  + ClickOn(kLastnameBox) +
+                  "type Smyth\\r\n"
+                  "wait 1000\n"
+                  "expect-text 180 111 \"JoSmyt.crr\"\n"
+                  "expect-text 300 111 \"            \"\n"
+                  "type a\n"
+                  "wait 1000\n"
+                  "expect-pixel 100 150 7\n"
+                  "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
   EXPECT_EQ(book.Read("JOSMIT.CRR"), other);
   // No second entry of that name in another case (which a file system ignoring case would
@@ -113,8 +115,8 @@ TEST(AddNewDriverReplayTest, ANameThatCannotBeSavedKeepsTheDialogOpen) {
   const auto run = book.Replay(
       "wait 1500\n"
       "type n\n"
-      "wait 300\n"
-      "click 200 50\n"
+      "wait 300\n" +
+      ClickOn(kFirstnameBox) +
       "type A/\\r\n"  // a slash would make the file name a path
       "wait 600\n"
       "type a\n"
@@ -122,8 +124,8 @@ TEST(AddNewDriverReplayTest, ANameThatCannotBeSavedKeepsTheDialogOpen) {
       "expect-text 300 150 \"No valid filename!\"\n"
       "expect-bells 1\n"
       "expect-text 70 30 \"Add new driver\"\n"
-      "expect-pixel 70 140 15\n"
-      "click 200 50\n"
+      "expect-pixel 70 140 15\n" +
+      ClickOn(kFirstnameBox) +
       "type Ann\\r\n"
       "wait 600\n"
       "type a\n"
@@ -131,8 +133,8 @@ TEST(AddNewDriverReplayTest, ANameThatCannotBeSavedKeepsTheDialogOpen) {
       "expect-pixel 100 150 7\n"
       // two drivers now, and Ann comes first by file name
       "type d\n"
-      "wait 300\n"
-      "click 300 52\n"
+      "wait 300\n" +
+      ClickOn(DriverRow(1)) +
       "wait 300\n"
       "expect-text 10 467 \"Selected driver: Ann\"\n"
       "type x\n");
@@ -149,14 +151,14 @@ TEST(AddNewDriverReplayTest, NamesOutsideAsciiKeepTheirLetters) {
       "type \\r\n"
       "wait 100\n"
       "type n\n"
-      "wait 300\n"
-      "click 200 50\n"
+      "wait 300\n" +
+      ClickOn(kFirstnameBox) +
       "type Kimi\\r\n"
-      "wait 600\n"
-      "click 200 70\n"
+      "wait 600\n" +
+      ClickOn(kLastnameBox) +
       "type R\xC3\xA4ikk\xC3\xB6nen\\r\n"
-      "wait 1200\n"
-      "click 200 90\n"
+      "wait 1200\n" +
+      ClickOn(kNewTeamBox) +
       "type P\xC3\xA9rez F1\\r\n"
       "wait 1000\n"
       "expect-text 180 71 \"R\\x84ikk\\x94nen\"\n"

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 
 namespace {
+
+using namespace test_support::places;
 
 using test_support::Trace;
 
@@ -36,8 +39,8 @@ TEST_F(ShowHelpReplayTest, OnlyFifteenKeysWaitForTheCommandLoop) {
                                 "type h\n"
                                 "wait 300\n"
                                 "type zzzzzzzzzzzzzzzx\n"
-                                "wait 2000\n"
-                                "click 400 300\n"
+                                "wait 2000\n" +
+                                ClickOn(kEmptyWorkArea) +
                                 "wait 500\n"
                                 "expect-text 10 6 \"Lapvault\"\n"
                                 "type x\n");
@@ -46,18 +49,17 @@ TEST_F(ShowHelpReplayTest, OnlyFifteenKeysWaitForTheCommandLoop) {
 
 // The installed help on its two pages; a key typed meanwhile waits and runs afterwards.
 TEST_F(ShowHelpReplayTest, TheInstalledHelpFromTheButtonAndTheKey) {
-  const auto run = book_.Replay(std::string(kStarted) +
-                                "click 30 80\n"
+  const auto run = book_.Replay(std::string(kStarted) + "" + ClickOn(ToolbarButton('h')) +
                                 "wait 300\n"
                                 "expect-text 70 30 \"Help\"\n"
                                 "expect-text 70 50 \"LAPVAULT HELP\"\n"
                                 "expect-text 70 410 \"Page 2: typing a time\"\n"
-                                "expect-pixel 10 60 8\n"
-                                "click 200 440\n"
+                                "expect-pixel 10 60 8\n" +
+                                ClickOn(kHelpPage2Button) +
                                 "wait 300\n"
                                 "expect-text 70 50 \"TYPING A TIME\"\n"
-                                "type i\n"
-                                "click 400 300\n"
+                                "type i\n" +
+                                ClickOn(kEmptyWorkArea) +
                                 "wait 300\n"
                                 "expect-pixel 10 60 15\n"
                                 "expect-text 70 30 \"    \"\n"
@@ -66,8 +68,8 @@ TEST_F(ShowHelpReplayTest, TheInstalledHelpFromTheButtonAndTheKey) {
                                 "wait 200\n"
                                 "type h\n"
                                 "wait 300\n"
-                                "expect-text 70 50 \"LAPVAULT HELP\"\n"
-                                "click 400 300\n"
+                                "expect-text 70 50 \"LAPVAULT HELP\"\n" +
+                                ClickOn(kEmptyWorkArea) +
                                 "wait 300\n"
                                 "expect-text 70 50 \"             \"\n"
                                 "type x\n");
@@ -84,8 +86,8 @@ TEST_F(ShowStatusReplayTest, TheStateUntilEnter) {
                                 "expect-text 100 145 \"Keys used : e, d, t, m, n, b, p, h, i\"\n"
                                 "expect-text 100 160 \"T_Select  : 5\"\n"
                                 "expect-cursor hidden\n"
-                                "type xe\n"
-                                "click 30 80\n"
+                                "type xe\n" +
+                                ClickOn(ToolbarButton('h')) +
                                 "wait 300\n"
                                 "expect-text 100 100 \"MaxAantal : 2\"\n"
                                 "type \\r\n"
@@ -107,8 +109,8 @@ TEST_F(PrintReplayTest, TheReportFromTheKeyAndTheButton) {
                                 "type x\n"
                                 "wait 200\n"
                                 "expect-pixel 300 200 7\n"
-                                "expect-pixel 10 110 15\n"
-                                "click 30 130\n"
+                                "expect-pixel 10 110 15\n" +
+                                ClickOn(ToolbarButton('p')) +
                                 "wait 300\n"
                                 "expect-text 230 150 \"Report written to report.pdf\"\n"
                                 "click 300 300\n"

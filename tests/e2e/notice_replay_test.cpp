@@ -5,8 +5,11 @@
 #include <string>
 
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 
 namespace {
+
+using namespace test_support::places;
 
 using test_support::Trace;
 
@@ -31,10 +34,10 @@ TEST(NoticeReplayTest, ModifyWithoutDriversShowsANoticeAndWritesNothing) {
       "expect-pixel 10 260 15\n"
       "expect-cursor visible\n"
       // from the toolbar, and gone again on a click
-      "click 30 280\n"
+      + ClickOn(ToolbarButton('m')) +
       "wait 300\n"
-      "expect-text 230 150 \"There is no driver yet.\"\n"
-      "click 30 430\n"
+      "expect-text 230 150 \"There is no driver yet.\"\n" +
+      ClickOn(ToolbarButton('e')) +
       "wait 300\n"
       "expect-pixel 300 200 7\n"
       "expect-text 70 30 \"                   \"\n"

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 
 namespace {
+
+using namespace test_support::places;
 
 using test_support::Trace;
 
@@ -46,7 +49,7 @@ TEST_F(SelectTrackReplayTest, AClickedCircuitIsSelectedAndRemembered) {
                                 "expect-text 105 85 \"Silverstone\"\n"
                                 "expect-pixel 85 59 0\n"   // row 1 marked
                                 "expect-pixel 85 89 15\n"  // row 3 not
-                                "click 300 85\n"
+                                + ClickOn(TrackRow(3)) +
                                 "wait 100\n"
                                 "expect-text 350 467 \"Selected track: Silverstone\"\n"
                                 "expect-text 80 30 \"            \"\n"

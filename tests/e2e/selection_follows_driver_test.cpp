@@ -6,8 +6,11 @@
 #include <string>
 
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 
 namespace {
+
+using namespace test_support::places;
 
 using test_support::Book;
 using test_support::DriverFileBytes;
@@ -16,13 +19,13 @@ using test_support::Trace;
 constexpr const char* kStarted = "wait 1500\n";
 
 // Bob Brown added; his file sorts in before Jo's.
-constexpr const char* kAddBobBrown =
+const std::string kAddBobBrown =
     "type n\n"
-    "wait 300\n"
-    "click 200 50\n"
+    "wait 300\n" +
+    ClickOn(kFirstnameBox) +
     "type Bob\\r\n"
-    "wait 600\n"
-    "click 200 70\n"
+    "wait 600\n" +
+    ClickOn(kLastnameBox) +
     "type Brown\\r\n"
     "wait 1000\n"
     "type a\n"
@@ -72,8 +75,8 @@ TEST_F(SelectionFollowsDriverTest, WithinARunAfterSelectDriverReadsTheTableAgain
                                 "expect-text 10 467 \"Selected driver: Jo Smithers \"\n"
                                 "type m\n"
                                 "wait 400\n"
-                                "expect-text 240 420 \"Team A \"\n"
-                                "click 550 435\n"
+                                "expect-text 240 420 \"Team A \"\n" +
+                                ClickOn(kDiscardButton) +
                                 "wait 800\n"
                                 "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
@@ -115,25 +118,25 @@ TEST(HandNamedDriverFilesTest, LoadAndSaveUnderTheirOwnNames) {
                                "expect-text 10 467 \"Selected driver: Jo Smit \"\n"
                                "type m\n"
                                "wait 400\n"
-                               "expect-text 241 71 \" 1m01.000s\"\n"
-                               "click 500 70\n"
+                               "expect-text 241 71 \" 1m01.000s\"\n" +
+                               ClickOn(TimeCell(TimeColumn::kRace, 1)) +
                                "type 1:30\\r\n"
-                               "wait 1000\n"
-                               "click 610 435\n"
+                               "wait 1000\n" +
+                               ClickOn(kSaveButton) +
                                "wait 800\n"
                                "expect-text 300 150 \"                  \"\n"  // no refusal
                                "type d\n"
                                "wait 300\n"
-                               "expect-text 100 65 \"Jonathan\"\n"
-                               "click 300 65\n"
+                               "expect-text 100 65 \"Jonathan\"\n" +
+                               ClickOn(DriverRow(2)) +
                                "wait 300\n"
                                "expect-text 10 467 \"Selected driver: Jonathan Smith \"\n"
                                "type m\n"
-                               "wait 400\n"
-                               "click 300 70\n"
+                               "wait 400\n" +
+                               ClickOn(TimeCell(TimeColumn::kPractice, 1)) +
                                "type 1:20\\r\n"
-                               "wait 1000\n"
-                               "click 610 435\n"
+                               "wait 1000\n" +
+                               ClickOn(kSaveButton) +
                                "wait 800\n"
                                "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 
 namespace {
+
+using namespace test_support::places;
 
 using test_support::Trace;
 
@@ -35,8 +38,8 @@ TEST_F(StartUpTest, WithoutDriverFilesANoticeWaitsForEnter) {
                                 "expect-bells 2\n"
                                 "expect-cursor hidden\n"
                                 // keys before Enter are swallowed, clicks do nothing
-                                "type xe\n"
-                                "click 30 430\n"
+                                "type xe\n" +
+                                ClickOn(ToolbarButton('e')) +
                                 "expect-pixel 300 200 4\n"
                                 "type \\r\n"
                                 "wait 100\n"
@@ -135,8 +138,8 @@ TEST_F(StartUpTest, AClickOnlyCountsOnAButtonAndWithTheLeftButtonAlone) {
                                 "click 30 430 left+right\n"  // both buttons on Exit
                                 "wait 200\n"
                                 "expect-pixel 10 410 15\n"
-                                "expect-cursor visible\n"
-                                "click 30 430\n"
+                                "expect-cursor visible\n" +
+                                ClickOn(ToolbarButton('e')) +
                                 "wait 10\n"
                                 "pixel 10 410\n");
   EXPECT_EQ(run.code, 0) << Trace(run);
@@ -175,8 +178,8 @@ TEST_F(StartUpTest, AMissingExitAnimationStillSavesTheSelection) {
   const auto run = book_.Replay(std::string(kStarted) +
                                 "expect-bells 1\n"  // the toolbar's picture is missing too
                                 "type t\n"
-                                "wait 300\n"
-                                "click 200 70\n"
+                                "wait 300\n" +
+                                ClickOn(kLastnameBox) +
                                 "wait 300\n"
                                 "type e\n");
   EXPECT_EQ(run.code, 0) << Trace(run);

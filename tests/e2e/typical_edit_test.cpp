@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 
 namespace {
+
+using namespace test_support::places;
 
 using test_support::Trace;
 
@@ -71,20 +74,20 @@ TEST_F(TypicalEditTest, DiscardRestoresTheFilesValues) {
       "type m\n"
       "wait 400\n"
       // each entry ends before the next click
-      "click 400 110\n"
+      + ClickOn(TimeCell(TimeColumn::kQualifying, 3)) +
       "type 2\\r\n"
-      "wait 500\n"
-      "click 300 70\n"
+      "wait 500\n" +
+      ClickOn(TimeCell(TimeColumn::kPractice, 1)) +
       "type \\r\n"
-      "wait 500\n"
-      "click 300 420\n"
+      "wait 500\n" +
+      ClickOn(kTeamBox) +
       "type Other team\\r\n"
       "wait 2000\n"
       "expect-text 361 111 \" 0m00.002s\"\n"
       "expect-text 241 71 \"          \"\n"
       "expect-text 241 396 \"          \"\n"
-      "expect-text 240 420 \"Other team\"\n"
-      "click 550 435\n"
+      "expect-text 240 420 \"Other team\"\n" +
+      ClickOn(kDiscardButton) +
       "wait 800\n"
       "expect-pixel 300 200 7\n"
       // the next visit shows the values of the file again
@@ -94,8 +97,8 @@ TEST_F(TypicalEditTest, DiscardRestoresTheFilesValues) {
       "expect-text 241 71 \" 1m01.000s\"\n"
       "expect-text 241 396 \" 1m01.000s\"\n"
       "expect-text 361 396 \" 1m23.456s\"\n"
-      "expect-text 240 420 \"Team A    \"\n"
-      "click 550 435\n"
+      "expect-text 240 420 \"Team A    \"\n" +
+      ClickOn(kDiscardButton) +
       "wait 800\n"
       "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
@@ -110,12 +113,12 @@ TEST_F(TypicalEditTest, ControlKeysTypedIntoTheTeamLoseNoTimes) {
   const auto run = book_.Replay(
       "wait 1500\n"
       "type m\n"
-      "wait 400\n"
-      "click 300 420\n"
+      "wait 400\n" +
+      ClickOn(kTeamBox) +
       "type Fast\\x1aTeam\\t\\e\\r\n"
       "wait 2000\n"
-      "expect-text 240 420 \"FastTeam \"\n"
-      "click 610 435\n"
+      "expect-text 240 420 \"FastTeam \"\n" +
+      ClickOn(kSaveButton) +
       "wait 800\n"
       "type d\n"
       "wait 400\n"
@@ -124,8 +127,8 @@ TEST_F(TypicalEditTest, ControlKeysTypedIntoTheTeamLoseNoTimes) {
       "type m\n"
       "wait 400\n"
       "expect-text 241 71 \" 1m01.000s\"\n"
-      "expect-text 481 71 \" 1m03.000s\"\n"
-      "click 610 435\n"
+      "expect-text 481 71 \" 1m03.000s\"\n" +
+      ClickOn(kSaveButton) +
       "wait 800\n"
       "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
@@ -147,8 +150,8 @@ TEST_F(TypicalEditTest, ADriverFileWithLfLineEndsLoadsWhole) {
       "wait 400\n"
       "expect-text 241 71 \" 1m01.000s\"\n"
       "expect-text 361 71 \" 1m02.000s\"\n"
-      "expect-text 240 420 \"Team A \"\n"
-      "click 610 435\n"
+      "expect-text 240 420 \"Team A \"\n" +
+      ClickOn(kSaveButton) +
       "wait 800\n"
       "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
@@ -164,14 +167,14 @@ TEST_F(TypicalEditTest, RetypingTheWidestTimeLeavesNoTail) {
       "wait 1500\n"
       "type m\n"
       "wait 400\n"
-      "expect-text 241 71 \"100m39.999s\"\n"
-      "click 300 70\n"
+      "expect-text 241 71 \"100m39.999s\"\n" +
+      ClickOn(TimeCell(TimeColumn::kPractice, 1)) +
       "wait 50\n"
       "expect-text 249 71 \"          \"\n"
       "type 1:23.456\\r\n"
       "wait 1500\n"
-      "expect-text 241 71 \" 1m23.456s \"\n"
-      "click 550 435\n"
+      "expect-text 241 71 \" 1m23.456s \"\n" +
+      ClickOn(kDiscardButton) +
       "wait 800\n"
       "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
@@ -182,20 +185,20 @@ TEST_F(TypicalEditTest, TimesTypedWithAColon) {
   const auto run = book_.Replay(
       "wait 1500\n"
       "type m\n"
-      "wait 400\n"
-      "click 300 70\n"
+      "wait 400\n" +
+      ClickOn(TimeCell(TimeColumn::kPractice, 1)) +
       "type 1:23.456\\r\n"
-      "wait 1500\n"
-      "click 500 70\n"
+      "wait 1500\n" +
+      ClickOn(TimeCell(TimeColumn::kRace, 1)) +
       "type 12:05.1\\r\n"
-      "wait 1500\n"
-      "click 400 70\n"
+      "wait 1500\n" +
+      ClickOn(TimeCell(TimeColumn::kQualifying, 1)) +
       "type 1:75\\r\n"  // seconds past 59 after a colon: no time
       "wait 1500\n"
       "expect-text 241 71 \" 1m23.456s\"\n"
       "expect-text 481 71 \"12m05.100s\"\n"
-      "expect-text 361 71 \"          \"\n"
-      "click 610 435\n"
+      "expect-text 361 71 \"          \"\n" +
+      ClickOn(kSaveButton) +
       "wait 800\n"
       "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
@@ -217,8 +220,8 @@ TEST_F(TypicalEditTest, TeamEntryReplacesTheTeam) {
       "expect-text 248 420 \"     \"\n"
       "type R\xC3\xA4ikk\xC3\xB6nen\\r\n"
       "wait 1500\n"
-      "expect-text 240 420 \"R\\x84ikk\\x94nen \"\n"
-      "click 610 435\n"
+      "expect-text 240 420 \"R\\x84ikk\\x94nen \"\n" +
+      ClickOn(kSaveButton) +
       "wait 800\n"
       "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);

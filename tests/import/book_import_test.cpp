@@ -13,6 +13,8 @@
 #include "support/replay_runner.h"
 
 namespace import_test {
+
+using test_support::TempDirTest;
 namespace {
 
 using drivers::Drivers;
@@ -27,7 +29,7 @@ constexpr const char* kHeader =
     "First name,Last name,Team,Circuit number,Circuit,Practice ms,Practice,Qualifying ms,"
     "Qualifying,Race ms,Race\r\n";
 
-class BookImportTest : public platform_test::TempDirTest {
+class BookImportTest : public test_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::BookLockState;
 using platform::kBookLockFile;
-using platform_test::BookLockTest;
+using test_support::BookLockTest;
 
 TEST_F(BookLockTest, WhatStandsInPlaceOfTheLockFile) {
   struct Case {

@@ -9,7 +9,7 @@
 namespace {
 
 using platform::BookLockState;
-using platform_test::BookLockTest;
+using test_support::BookLockTest;
 using test_support::OthersCanLock;
 
 TEST_F(BookLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {

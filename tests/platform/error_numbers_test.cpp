@@ -14,6 +14,8 @@
 #include "support/machine_fixture.h"
 
 namespace platform_test {
+
+using test_support::TempDirTest;
 namespace {
 
 // The C libraries number their errors differently (EACCES is 13 on Linux and 2 in the browser

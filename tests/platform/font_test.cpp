@@ -9,6 +9,8 @@
 #include "support/machine_fixture.h"
 
 namespace platform_test {
+
+using test_support::MachineTest;
 namespace {
 
 bool Blank(const platform::Glyph& glyph) {

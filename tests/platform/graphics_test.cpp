@@ -16,6 +16,9 @@
 #include "support/machine_fixture.h"
 
 namespace platform_test {
+
+using test_support::MachineTest;
+using test_support::ScriptedBackend;
 namespace {
 
 using platform::kScreenHeight;

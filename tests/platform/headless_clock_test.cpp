@@ -9,6 +9,8 @@
 #include "support/machine_fixture.h"
 
 namespace platform_test {
+
+using test_support::ScriptedBackend;
 namespace {
 
 constexpr std::int32_t Hundredths(int h, int m, int s, int hs) {

@@ -10,6 +10,8 @@
 #include "support/machine_fixture.h"
 
 namespace platform_test {
+
+using test_support::MachineTest;
 namespace {
 
 using MouseDriverTest = MachineTest;

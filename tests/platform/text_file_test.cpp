@@ -15,6 +15,8 @@
 #include "support/system.h"
 
 namespace platform_test {
+
+using test_support::TempDirTest;
 namespace {
 
 using namespace std::string_literals;

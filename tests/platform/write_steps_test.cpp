@@ -8,7 +8,7 @@
 
 namespace {
 
-class WriteStepsTest : public platform_test::TempDirTest {};
+class WriteStepsTest : public test_support::TempDirTest {};
 
 int WriteNewContent() {
   platform::TextWriter file;

@@ -18,6 +18,8 @@
 namespace screens_test {
 namespace {
 
+using namespace test_support::places;
+
 using drivers::DriverRec;
 using drivers::Drivers;
 using drivers::MaxAantal;
@@ -160,7 +162,7 @@ class BestTimesTest : public ScreenTest {
 TEST_F(BestTimesTest, PageButtonsSwitchPagesAndAKeyEndsTheScreenUnread) {
   const std::vector<std::string> practice = {Line(1, 3, 81000), Line(2, 1, 83456), kNoLine};
   backend_.At(50, [&] { ExpectBestTimesPage(practice); });
-  Click(100, 230, 440);
+  Click(100, kOverallButton);
   backend_.At(400, [this] {
     EXPECT_EQ(TextAt(70, 30, 11), "Best Times ");
     EXPECT_EQ(TextAt(70, 45, 19), "Records Qualifying ");
@@ -168,7 +170,7 @@ TEST_F(BestTimesTest, PageButtonsSwitchPagesAndAKeyEndsTheScreenUnread) {
     ExpectButtons(15, 8);
     EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), kScreenAreas), "");
   });
-  Click(500, 120, 440);
+  Click(500, kBestTimesButton);
   backend_.At(800, [&] { ExpectBestTimesPage(practice); });
   Key(900, 'b');
   screens::BestTimes();
@@ -180,7 +182,7 @@ TEST_F(BestTimesTest, PageButtonsSwitchPagesAndAKeyEndsTheScreenUnread) {
 // Each drawing of page 1 ranks the table as it is then.
 TEST_F(BestTimesTest, ThePageShownAlreadyIsDrawnAgainOnItsButton) {
   backend_.At(50, [] { Drivers[2].Practice[kCircuit] = 70000; });
-  Click(100, 120, 440);
+  Click(100, kBestTimesButton);
   backend_.At(400, [&] {
     ExpectBestTimesPage({Line(1, 2, 70000), Line(2, 3, 81000), Line(3, 1, 83456)});
   });
@@ -255,7 +257,7 @@ TEST_F(BestTimesTest, TheLongestTextsKeepToTheWorkArea) {
                                            {65, 45, 640, 425},
                                            {70, 430, 280, 450},
                                            {285, 431, 639, 449}};
-  Click(100, 230, 440);
+  Click(100, kOverallButton);
   backend_.At(400, [&] {
     EXPECT_EQ(platform::getpixel(22 * 1 + 260, 15 * 24 + 60), 2) << "(1 + 24) % 25 is 0";
     EXPECT_EQ(platform::getpixel(22 * 16 + 260, 15 * 9 + 60), 2) << "(16 + 9) % 25 is 0";
@@ -264,7 +266,7 @@ TEST_F(BestTimesTest, TheLongestTextsKeepToTheWorkArea) {
     EXPECT_EQ(TextAt(290, 437, 33), "Drivers 1-24 of 25; Overall: next");
     EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), overall_areas), "");
   });
-  Click(500, 230, 440);
+  Click(500, kOverallButton);
   backend_.At(800, [&] {
     EXPECT_EQ(TextAt(70, 15 * 1 + 58, 23), "F25WWWWWWWWWWWW L25WWWW");
     EXPECT_EQ(TextAt(260, 15 * 1 + 58, 2), "0 ");
@@ -273,7 +275,7 @@ TEST_F(BestTimesTest, TheLongestTextsKeepToTheWorkArea) {
     EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), overall_areas), "");
   });
   // Back on the Best Times page, nothing of the Overall page is left beside the buttons.
-  Click(900, 120, 440);
+  Click(900, kBestTimesButton);
   backend_.At(1200,
               [this] { EXPECT_EQ(DrawnOutside(platform::FramebufferPixels(), kScreenAreas), ""); });
   Key(1300, 'q');

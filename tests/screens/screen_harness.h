@@ -22,6 +22,7 @@
 #include "store/drivers.h"
 #include "support/machine_fixture.h"
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 #include "toolkit/mouse.h"
 
 namespace screens_test {
@@ -31,7 +32,7 @@ struct Area {
   bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
-class ScreenTest : public platform_test::TempDirTest {
+class ScreenTest : public test_support::TempDirTest {
  protected:
   // Long after any test's last event: a screen still waiting then is let go with a key and
   // released buttons, and the test fails instead of hanging.
@@ -78,6 +79,10 @@ class ScreenTest : public platform_test::TempDirTest {
       platform::MouseButtonsAre(buttons);
     });
     backend_.At(ms + hold_ms, [] { platform::MouseButtonsAre(0); });
+  }
+  void Click(std::int64_t ms, test_support::places::Place place,
+             std::uint16_t buttons = platform::kLeftButton, std::int64_t hold_ms = 100) {
+    Click(ms, place.x, place.y, buttons, hold_ms);
   }
   // Text typed from ms on at one key every 100 ms, about as fast as an entry field takes keys,
   // so that the 15 keys of the keyboard buffer are never exceeded.

@@ -16,6 +16,8 @@
 namespace screens_test {
 namespace {
 
+using namespace test_support::places;
+
 using namespace std::string_literals;
 
 constexpr int kPageLines = 37;
@@ -58,9 +60,9 @@ class ShowHelpTest : public ScreenTest {
     Pages pages;
     const std::int64_t start = backend_.ElapsedMs();
     backend_.At(start + 100, [&] { pages.first = PageLines(kPageLines); });
-    Click(start + 200, 200, 440);
+    Click(start + 200, kHelpPage2Button);
     backend_.At(start + 500, [&] { pages.second = PageLines(38); });
-    Click(start + 600, 400, 300);
+    Click(start + 600, kEmptyWorkArea);
     screens::ShowHelp();
     return pages;
   }
@@ -172,7 +174,7 @@ TEST_F(ShowHelpTest, ALongFileGoesOnOverFurtherPages) {
   };
   backend_.At(100, look);
   for (int k = 0; k < 5; ++k) {
-    Click(200 + 400 * k, 200, 440);
+    Click(200 + 400 * k, kHelpPage2Button);
     backend_.At(500 + 400 * k, look);
   }
   bool edge_clear = true;
@@ -180,7 +182,7 @@ TEST_F(ShowHelpTest, ALongFileGoesOnOverFurtherPages) {
     for (int y = 50; y < 58; ++y)
       edge_clear = edge_clear && platform::getpixel(638, y) == 7 && platform::getpixel(639, y) == 7;
   });
-  Click(2500, 400, 300);
+  Click(2500, kEmptyWorkArea);
   screens::ShowHelp();
   ASSERT_EQ(seen.size(), 6u);
   const std::string blank = Padded("");
@@ -220,11 +222,11 @@ TEST_F(ShowHelpTest, PageButtonsAndTheToolbarButtonShowWhereItIs) {
     look();
     heading = TextAt(70, 30, 4) + "|" + TextAt(80, 437, 6) + "|" + TextAt(170, 437, 6);
   });
-  Click(200, 200, 440);
+  Click(200, kHelpPage2Button);
   backend_.At(500, look);
-  Click(600, 100, 440);  // Page 1 again
+  Click(600, kHelpPage1Button);  // Page 1 again
   backend_.At(900, look);
-  Click(1000, 400, 300);
+  Click(1000, kEmptyWorkArea);
   screens::ShowHelp();
   EXPECT_EQ(heading, "Help|Page 1|Page 2");
   EXPECT_EQ(pixels, (std::vector<int>{8, 8, 15, 8, 15, 8, 8, 8, 15}));

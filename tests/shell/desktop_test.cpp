@@ -18,6 +18,8 @@
 #include "toolkit/mouse.h"
 
 namespace shell_test {
+
+using test_support::TempDirTest;
 namespace {
 
 struct Button {
@@ -43,7 +45,7 @@ char CommandAt(int x, int y, std::uint16_t buttons) {
   return command;
 }
 
-using DesktopHitTest = platform_test::MachineTest;
+using DesktopHitTest = test_support::MachineTest;
 
 TEST_F(DesktopHitTest, EachButtonAnswersInsideItsOutermostLinesOnly) {
   struct Case {
@@ -98,7 +100,7 @@ class PictureFile {
   std::vector<std::string> lines_;
 };
 
-class DesktopDrawTest : public platform_test::TempDirTest {
+class DesktopDrawTest : public test_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();

@@ -22,7 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform_test::StartUpBookTest;
+using test_support::StartUpBookTest;
 
 using StartUpBookDeathTest = StartUpBookTest;
 

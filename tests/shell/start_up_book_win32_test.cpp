@@ -20,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform_test::StartUpBookTest;
+using test_support::StartUpBookTest;
 
 TEST_F(StartUpBookTest, TheTemporaryFilesOfAKilledProgramGoAndNothingElse) {
   const std::vector<std::string> stray = {".lapvault-a1B2c3", ".lapvault-Zz9Yy8"};

@@ -15,6 +15,8 @@
 #include "support/screen_checks.h"
 
 namespace store_test {
+
+using test_support::TempDirTest;
 namespace {
 
 using namespace std::string_literals;
@@ -44,7 +46,7 @@ std::vector<std::string> NumberedNames(int n) {
 
 using test_support::GlyphAt;
 
-class CircuitsTest : public platform_test::TempDirTest {
+class CircuitsTest : public test_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();

@@ -17,6 +17,8 @@
 #include "support/system.h"
 
 namespace store_test {
+
+using test_support::TempDirTest;
 namespace {
 
 using namespace std::string_literals;
@@ -53,7 +55,7 @@ std::string ZeroLines(int n) {
 
 using test_support::GlyphAt;
 
-class DriversTest : public platform_test::TempDirTest {
+class DriversTest : public test_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();

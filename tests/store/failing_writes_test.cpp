@@ -16,7 +16,7 @@ namespace {
 
 using test_support::FailingWriteSteps;
 using test_support::StepsOf;
-using FailingWritesTest = platform_test::TempDirTest;
+using FailingWritesTest = test_support::TempDirTest;
 
 TEST_F(FailingWritesTest, AReportThatFailsAtAnyStepLeavesBothOldFiles) {
   drivers::MaxAantal = 1;

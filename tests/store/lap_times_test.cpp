@@ -13,6 +13,8 @@
 #include "support/machine_fixture.h"
 
 namespace platform_test {
+
+using test_support::MachineTest;
 namespace {
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();

@@ -21,6 +21,8 @@
 #include "support/system.h"
 
 namespace store_test {
+
+using test_support::TempDirTest;
 namespace {
 
 using drivers::DriverRec;
@@ -110,7 +112,7 @@ std::vector<std::string> Block(const std::vector<std::string>& lines, const std:
   return block;
 }
 
-class ReportTest : public platform_test::TempDirTest {
+class ReportTest : public test_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();

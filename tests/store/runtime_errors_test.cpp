@@ -23,9 +23,9 @@ using circuits::Select;
 using circuits::T_Select;
 using test_support::FailingWriteSteps;
 
-using CircuitsDeathTest = platform_test::TempDirTest;
-using DriversDeathTest = platform_test::TempDirTest;
-using FailingWritesDeathTest = platform_test::TempDirTest;
+using CircuitsDeathTest = test_support::TempDirTest;
+using DriversDeathTest = test_support::TempDirTest;
+using FailingWritesDeathTest = test_support::TempDirTest;
 
 TEST_F(CircuitsDeathTest, AMissingCircuitFileEndsTheProgram) {
   EXPECT_EXIT(circuits::LoadCircuits(), testing::ExitedWithCode(2),

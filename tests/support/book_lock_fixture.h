@@ -33,7 +33,7 @@ class OtherLockHolder {
 
 }  // namespace test_support
 
-namespace platform_test {
+namespace test_support {
 
 class BookLockTest : public TempDirTest {
  protected:
@@ -56,4 +56,4 @@ class BookLockTest : public TempDirTest {
   }
 };
 
-}  // namespace platform_test
+}  // namespace test_support

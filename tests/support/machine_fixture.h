@@ -20,7 +20,7 @@
 #include "support/scripted_backend.h"
 #include "support/system.h"
 
-namespace platform_test {
+namespace test_support {
 
 class MachineTest : public ::testing::Test {
  protected:
@@ -73,4 +73,4 @@ class TempDirTest : public MachineTest {
   std::filesystem::path dir_;
 };
 
-}  // namespace platform_test
+}  // namespace test_support

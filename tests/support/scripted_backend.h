@@ -10,7 +10,7 @@
 
 #include "platform/backends/headless_backend.h"
 
-namespace platform_test {
+namespace test_support {
 
 class ScriptedBackend : public platform::HeadlessBackend {
  public:
@@ -41,4 +41,4 @@ class ScriptedBackend : public platform::HeadlessBackend {
   std::vector<std::pair<std::int64_t, std::function<void()>>> script_;
 };
 
-}  // namespace platform_test
+}  // namespace test_support

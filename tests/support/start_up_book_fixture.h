@@ -11,7 +11,7 @@
 #include "support/machine_fixture.h"
 #include "support/replay_runner.h"
 
-namespace platform_test {
+namespace test_support {
 
 class StartUpBookTest : public TempDirTest {
  protected:
@@ -47,4 +47,4 @@ class StartUpBookTest : public TempDirTest {
   }
 };
 
-}  // namespace platform_test
+}  // namespace test_support

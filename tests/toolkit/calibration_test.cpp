@@ -10,6 +10,8 @@
 #include "support/machine_fixture.h"
 
 namespace toolkit_test {
+
+using test_support::MachineTest;
 namespace {
 
 // A clock that says what it is told, whatever the pauses.
@@ -19,7 +21,7 @@ class FixedClockBackend : public platform::HeadlessBackend {
   platform::TimeOfDay time;
 };
 
-class CalibrationTest : public platform_test::MachineTest {
+class CalibrationTest : public test_support::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();

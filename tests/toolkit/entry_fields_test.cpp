@@ -12,6 +12,8 @@
 #include "support/machine_fixture.h"
 
 namespace platform_test {
+
+using test_support::MachineTest;
 namespace {
 
 using entry_fields::EditText;

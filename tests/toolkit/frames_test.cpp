@@ -12,6 +12,8 @@
 #include "support/screen_checks.h"
 
 namespace toolkit_test {
+
+using test_support::MachineTest;
 namespace {
 
 using test_support::ScreenIs;
@@ -21,7 +23,7 @@ using platform::kScreenWidth;
 
 constexpr int kBackground = 3;
 
-class FramesTest : public platform_test::MachineTest {
+class FramesTest : public test_support::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();

@@ -20,6 +20,8 @@
 #include "toolkit/frames.h"
 
 namespace toolkit_test {
+
+using test_support::TempDirTest;
 namespace {
 
 using test_support::ScreenIs;
@@ -47,7 +49,7 @@ std::string PictureText(int size, const Pattern& colour, const std::string& extr
   return text;
 }
 
-class PicturesTest : public platform_test::TempDirTest {
+class PicturesTest : public test_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
