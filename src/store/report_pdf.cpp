@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,7 +86,9 @@ std::string PlaceText(rankings::TimeKind kind, std::int16_t c, LapTime time) {
     if (other < time) ++faster;
     if (other == time) ++equal;
   }
-  return (equal > 1 ? "=" : "") + std::to_string(faster + 1);
+  std::string place = equal > 1 ? "=" : "";
+  place += std::to_string(faster + 1);
+  return place;
 }
 
 // A name, a team and a time on one line: the team takes the room up to the time.
@@ -150,21 +153,21 @@ void BestTimesSection(Pen& pen) {
 std::string GapText(LapTime gap) {
   if (gap >= 60000) {
     const std::string time = lap_times::LapTimeText(gap);
-    return "+" + time.substr(time.find_first_not_of(' '));
+    std::string text = "+";
+    text += time.substr(time.find_first_not_of(' '));
+    return text;
   }
-  return "+" + std::to_string(gap / 1000) + "." + std::to_string(1000 + gap % 1000).substr(1) + "s";
+  char text[32];
+  std::snprintf(text, sizeof text, "+%d.%03ds", gap / 1000, gap % 1000);
+  return text;
 }
 
 // The drivers with a time of the kind on the circuit, fastest first, equal times in the order
-// of the book.
+// of the best three above.
 std::vector<std::int16_t> Classified(rankings::TimeKind kind, std::int16_t c) {
+  const rankings::Ranking ranking = rankings::RankAll(Drivers, MaxAantal, kind, c);
   std::vector<std::int16_t> order;
-  for (std::int16_t d = 1; d <= MaxAantal; ++d) {
-    if ((Drivers[d].*kind)[c] > 0) order.push_back(d);
-  }
-  std::stable_sort(order.begin(), order.end(), [&](std::int16_t a, std::int16_t b) {
-    return (Drivers[a].*kind)[c] < (Drivers[b].*kind)[c];
-  });
+  for (int pos = 1; pos <= ranking.count; ++pos) order.push_back(ranking.place[pos]);
   return order;
 }
 
@@ -361,7 +364,7 @@ void LeftOutNote(Pen& pen) {
   pen.y += 14;
   Font(pen, Face::kText, 9);
   TextFitted(pen, kLeft, pen.y, names, kRight - kLeft);
-  pen.y += 4;
+  pen.y += 12;
 }
 
 void DrawReport(Pen& pen) {
