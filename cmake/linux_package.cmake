@@ -3,9 +3,13 @@
 # CMakeLists.txt on Linux only.
 
 # Software centres show the screenshots of docs/ from where the project publishes them. The
-# project has no address of its own yet: set this once it has.
-set(LAPVAULT_SCREENSHOTS_URL "https://lapvault.invalid/docs" CACHE STRING
-    "Where the screenshots of docs/ are published")
+# project has no address of its own yet: set this once it has. Until then the metadata names
+# no screenshot rather than addresses that cannot load.
+set(LAPVAULT_SCREENSHOTS_URL "" CACHE STRING "Where the screenshots of docs/ are published")
+# The address that stood here before, which no software centre can load, kept in older caches.
+if(LAPVAULT_SCREENSHOTS_URL STREQUAL "https://lapvault.invalid/docs")
+  set(LAPVAULT_SCREENSHOTS_URL "" CACHE STRING "Where the screenshots of docs/ are published" FORCE)
+endif()
 set(LAPVAULT_APPSTREAM_ID "org.lapvault.lapvault" CACHE STRING "The AppStream component id")
 
 find_program(SCDOC scdoc REQUIRED)
@@ -38,6 +42,32 @@ add_custom_command(
   VERBATIM)
 add_custom_target(lapvault_manuals ALL DEPENDS ${manuals} ${changelog})
 
+# The screenshots of docs/ the metadata shows, each with its caption; the first is the default.
+set(screenshots
+    "desktop|The desktop: the toolbar, and the selected driver and track"
+    "modify-driver-times|A driver's Practice, Qualifying and Race times on the 16 circuits"
+    "best-times|The three fastest on the selected track"
+    "qualifying-records|Who holds the qualifying record on every circuit"
+    "add-new-driver|Adding a driver")
+set(LAPVAULT_SCREENSHOTS "")
+if(LAPVAULT_SCREENSHOTS_URL)
+  set(type " type=\"default\"")
+  foreach(shot ${screenshots})
+    string(REPLACE "|" ";" shot "${shot}")
+    list(GET shot 0 name)
+    list(GET shot 1 caption)
+    # Only pictures that are published with docs/ may be named.
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/docs/${name}.png)
+      message(FATAL_ERROR "The screenshot docs/${name}.png of the AppStream metadata is missing")
+    endif()
+    string(APPEND LAPVAULT_SCREENSHOTS
+           "    <screenshot${type}>\n      <caption>${caption}</caption>\n"
+           "      <image type=\"source\" width=\"640\" height=\"480\">"
+           "${LAPVAULT_SCREENSHOTS_URL}/${name}.png</image>\n    </screenshot>\n")
+    set(type "")
+  endforeach()
+  set(LAPVAULT_SCREENSHOTS "  <screenshots>\n${LAPVAULT_SCREENSHOTS}  </screenshots>\n")
+endif()
 set(metainfo ${CMAKE_BINARY_DIR}/${LAPVAULT_APPSTREAM_ID}.metainfo.xml)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/lapvault.metainfo.xml.in ${metainfo} @ONLY)
 

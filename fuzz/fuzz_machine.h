@@ -34,7 +34,7 @@ struct Rejected {
 };
 
 // Scripted input as in the tests; a fatal end throws instead of ending the process.
-class FuzzBackend : public platform_test::ScriptedBackend {
+class FuzzBackend : public test_support::ScriptedBackend {
  public:
   int Finish(int exit_code) override { throw Rejected{exit_code}; }
 };

@@ -85,7 +85,8 @@ std::string ReadCircuit(const Merge& merge, const Record& record, Row& row) {
 std::string ReadTimes(const Merge& merge, const Record& record, Row& row) {
   for (int kind = 0; kind < kKinds; ++kind) {
     const std::string kind_name(KindName(kind));
-    const TimeCell ms = ReadTimeCell(Cell(merge, record, MsColumn(kind)));
+    const TimeCell ms =
+        ReadTimeCell(Cell(merge, record, MsColumn(kind)), TimeColumn::kMilliseconds);
     if (!ms.fault.empty()) return kind_name + " ms " + ms.fault;
     const TimeCell text = ReadTimeCell(Cell(merge, record, TextColumn(kind)));
     if (!text.fault.empty()) return kind_name + " " + text.fault;
@@ -116,10 +117,15 @@ std::string ReadRow(Merge& merge, const Record& record, Row& row) {
   return fault;
 }
 
+// Blanks around a name are set aside: most spreadsheets write "Kimi " back without the quotes
+// that keep them, and the reader drops blanks around a field without quotes.
+bool SameName(std::string_view book, std::string_view row) {
+  return SameTextIgnoringCase(WithoutSurroundingBlanks(book), WithoutSurroundingBlanks(row));
+}
+
 std::int16_t FindDriver(const Row& row) {
   for (std::int16_t d = 1; d <= MaxAantal; ++d) {
-    if (SameTextIgnoringCase(Drivers[d].Firstname, row.first) &&
-        SameTextIgnoringCase(Drivers[d].Lastname, row.last))
+    if (SameName(Drivers[d].Firstname, row.first) && SameName(Drivers[d].Lastname, row.last))
       return d;
   }
   return 0;

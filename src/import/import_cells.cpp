@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "store/circuits.h"
@@ -21,28 +22,65 @@ char FoldCase(char c) {
   return upper == std::string_view::npos ? c : kLower[upper];
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
 TimeCell TooLong(std::string_view cell) {
   return {0, Quoted(cell) + " is longer than " + report::TypedTimeText(kLongestTime) +
                  ", more than any lap"};
 }
 
-// "1m23.456s", as the program shows a time, is "1:23.456" as the time field takes it. A text
-// without a colon would be an entry number there, where 123456 stands for 1:23.456 and a point
-// rounds the number away; here a bare number is milliseconds, and anything else no time.
+// "1m23.456s", as the program shows a time, is "1:23.456" as a spreadsheet writes it.
 std::string ColonForm(std::string_view text) {
   const std::size_t m = text.find('m');
   if (m != std::string_view::npos && text.back() == 's' && m > 0) {
     return std::string(text.substr(0, m)) + ":" +
            std::string(text.substr(m + 1, text.size() - m - 2));
   }
-  if (text.find(':') == std::string_view::npos) return "x";
   return std::string(text);
+}
+
+// Digits, at most as many as there may be, and their value.
+bool ReadNumber(std::string_view digits, std::size_t most, std::int64_t& value) {
+  if (!lap_times::AllDigits(digits) || digits.size() > most) return false;
+  value = 0;
+  for (char c : digits) value = value * 10 + (c - '0');
+  return true;
+}
+
+// A time written as a spreadsheet or a results tool writes one: "1:23.456" and "01:23.46"
+// (minutes and seconds), "0:01:23.456" and "00:01:20" (hours too), or "83.456" (seconds with
+// a point, only where a bare number is not milliseconds). Up to three decimals; the seconds,
+// and the minutes after hours, below 60. The digit rule of the time box has no place here: a
+// file never holds what a user typed into one.
+bool ReadWrittenTime(std::string_view text, bool seconds_alone, std::int64_t& ms, int& decimals) {
+  std::string_view fraction;
+  bool point = false;
+  if (const std::size_t at = text.rfind('.'); at != std::string_view::npos) {
+    fraction = text.substr(at + 1);
+    text = text.substr(0, at);
+    point = true;
+  }
+  if (fraction.size() > 3 || (!fraction.empty() && !lap_times::AllDigits(fraction))) return false;
+  std::vector<std::string_view> parts;
+  for (std::size_t colon; (colon = text.find(':')) != std::string_view::npos;) {
+    parts.push_back(text.substr(0, colon));
+    text = text.substr(colon + 1);
+  }
+  parts.push_back(text);
+  if (parts.size() > 3 || (parts.size() == 1 && !(seconds_alone && point && !fraction.empty())))
+    return false;
+  std::int64_t total = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::int64_t part = 0;
+    const bool first = i == 0;
+    // The first part is as long as it likes (83.456 seconds, 125 minutes); the others are
+    // two digits below 60.
+    if (!ReadNumber(parts[i], first ? 9 : 2, part) || (!first && part >= 60)) return false;
+    total = total * 60 + part;
+  }
+  std::string thousandths(fraction);
+  thousandths.resize(3, '0');
+  ms = total * 1000 + std::stoi(thousandths);
+  decimals = static_cast<int>(fraction.size());
+  return true;
 }
 
 TimeCell Milliseconds(std::string_view digits, std::string_view cell) {
@@ -56,9 +94,15 @@ TimeCell Milliseconds(std::string_view digits, std::string_view cell) {
 
 }  // namespace
 
+std::string_view WithoutSurroundingBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
 std::string_view WithoutFormulaGuard(std::string_view cell) {
   if (cell.size() >= 2 && cell[0] == '\'' &&
-      std::string_view("=+-@\t\r").find(cell[1]) != std::string_view::npos)
+      report::kGuardedFirst.find(cell[1]) != std::string_view::npos)
     cell.remove_prefix(1);
   return cell;
 }
@@ -86,7 +130,7 @@ TextCell ReadTextCell(std::string_view cell, std::size_t longest) {
 }
 
 int FindCircuit(std::string_view cell) {
-  cell = Trimmed(WithoutFormulaGuard(cell));
+  cell = WithoutSurroundingBlanks(WithoutFormulaGuard(cell));
   if (cell.empty()) return 0;
   if (lap_times::AllDigits(cell)) {
     const std::size_t first = std::min(cell.find_first_not_of('0'), cell.size());
@@ -99,37 +143,31 @@ int FindCircuit(std::string_view cell) {
   const std::string name = platform::Utf8ToCp437(cell, &lossless);
   if (!lossless) return 0;
   for (int c = 1; c <= circuits::kCircuits; ++c) {
-    if (SameTextIgnoringCase(Trimmed(circuits::Circuits[c]), name)) return c;
+    if (SameTextIgnoringCase(WithoutSurroundingBlanks(circuits::Circuits[c]), name)) return c;
   }
   return 0;
 }
 
-TimeCell ReadTimeCell(std::string_view cell) {
-  const std::string_view text = Trimmed(cell);
+TimeCell ReadTimeCell(std::string_view cell, TimeColumn column) {
+  const std::string_view text = WithoutSurroundingBlanks(cell);
   if (text.empty()) return {};
   if (text.front() == '-') return {0, Quoted(cell) + " is a negative time"};
   if (lap_times::AllDigits(text)) return Milliseconds(text, cell);
-  const LapTime time = lap_times::LapTimeFromText(ColonForm(text));
-  // Only a time of zeros ("0:00.000") stands for no time; any other 0 is a text that does not
-  // convert.
-  const bool zeros = text.find('0') != std::string_view::npos &&
-                     text.find_first_not_of("0:.ms") == std::string_view::npos;
-  if (time == 0 && !zeros)
+  std::int64_t ms = 0;
+  int decimals = 0;
+  if (!ReadWrittenTime(ColonForm(text), column == TimeColumn::kWritten, ms, decimals))
     return {0, Quoted(cell) + " does not read as a time (write 83456, 1:23.456 or 1m23.456s)"};
-  if (time > kLongestTime) return TooLong(cell);
-  TimeCell read;
-  read.time = time;
-  const std::string colon = ColonForm(text);
-  const std::size_t point = colon.find('.');
-  read.decimals = point == std::string::npos ? 0 : static_cast<int>(colon.size() - point - 1);
-  return read;
+  if (ms > kLongestTime) return TooLong(cell);
+  return {static_cast<LapTime>(ms), "", decimals};
 }
 
 bool SameTime(const TimeCell& milliseconds, const TimeCell& written) {
   LapTime unit = 1;
   for (int d = written.decimals; d < 3; ++d) unit *= 10;
-  const LapTime rounded = (milliseconds.time + unit / 2) / unit * unit;
-  return rounded == written.time;
+  // A spreadsheet rounds, or cuts the digits it does not show (LibreOffice writes 59999 ms as
+  // 00:59.99): either way the milliseconds lie less than one unit of the last digit away.
+  const LapTime apart = milliseconds.time - written.time;
+  return apart > -unit && apart < unit;
 }
 
 std::string CircuitName(int c) {

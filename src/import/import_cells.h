@@ -27,11 +27,13 @@ struct TimeCell {
 };
 
 // Whether two cells for the same time say the same: a time written with fewer decimals (as a
-// spreadsheet may write it back) says the same as the milliseconds it is a rounding of.
+// spreadsheet may write it back) says the same as the milliseconds when they lie less than one
+// unit of its last digit apart, whether the spreadsheet rounded them or cut them.
 bool SameTime(const TimeCell& milliseconds, const TimeCell& written);
 
 // A spreadsheet runs a cell that begins with = + - @ or a control character as a formula, so
-// the printed report puts an apostrophe before such a cell; this takes it away again.
+// the printed report puts an apostrophe before such a cell, and before one that begins with an
+// apostrophe of its own; this takes that one apostrophe away again.
 std::string_view WithoutFormulaGuard(std::string_view cell);
 
 // A name or team cell in UTF-8. Refused: text that is not UTF-8, characters outside code
@@ -42,12 +44,20 @@ TextCell ReadTextCell(std::string_view cell, std::size_t longest);
 // case and surrounding blanks aside); 0 when it names none.
 int FindCircuit(std::string_view cell);
 
-// Milliseconds ("83456"), or the time as the program writes it: "1:23.456", "1m23.456s".
-TimeCell ReadTimeCell(std::string_view cell);
+// The milliseconds columns ("Practice ms") or the columns of written times ("Practice").
+enum class TimeColumn { kMilliseconds, kWritten };
+
+// Milliseconds ("83456"), or a written time: "1:23.456" as the program writes it, "1m23.456s"
+// as the screens show it, "01:23.46" or "0:01:23.456" as spreadsheets write it back, and in a
+// column of written times also seconds with a point ("83.456", as many tools write a lap).
+TimeCell ReadTimeCell(std::string_view cell, TimeColumn column = TimeColumn::kWritten);
 
 // The circuit's name as the import's messages show it (UTF-8, without trailing blanks), or
 // "circuit N" where "Circuits.dat" leaves it empty.
 std::string CircuitName(int c);
+
+// The text without the blanks and tabs at either end.
+std::string_view WithoutSurroundingBlanks(std::string_view text);
 
 // A text of blanks, or empty: a name or team that is not there.
 bool IsBlank(std::string_view text);

@@ -70,6 +70,17 @@ void ScanDriverFiles() {
   MaxAantal = static_cast<std::int16_t>(i - 1);
 }
 
+std::vector<std::string> LeftOutFiles() {
+  std::vector<std::string> names;
+  int seen = 0;
+  platform::DirectorySearch search;
+  for (bool found = search.FindFirst("*.crr", platform::kArchiveAttribute); found;
+       found = search.FindNext()) {
+    if (++seen > kScanLimit) names.emplace_back(search.Name());
+  }
+  return names;
+}
+
 void LoadDriver(std::string_view name, std::int16_t index) {
   DriverRec& driver = Drivers[index];
   // Taken before the reading: a change while the file is read then shows at the next save.

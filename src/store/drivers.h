@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fixed_text.h"
 #include "platform/indexed_table.h"
@@ -44,6 +46,9 @@ enum class SaveResult {
 
 // Fills DriverFiles with the first 25 "*.crr" files of the directory and sets MaxAantal.
 void ScanDriverFiles();
+// The "*.crr" files of the directory that the scan leaves out, those after the first 25, in
+// the order the scan meets them (code page 437 names). Looked up afresh on every call.
+std::vector<std::string> LeftOutFiles();
 // Reads the named file into slot index, under fatal I/O error handling.
 void LoadDriver(std::string_view name, std::int16_t index);
 // Writes slot index to its file, DriverFiles[index], under the name it has (one named by hand

@@ -26,16 +26,24 @@ void SortAscending(RankingIndex& index, int n, const DriverTable& table, TimeKin
 
 }  // namespace
 
-Podium BestThree(const DriverTable& table, std::int16_t n, TimeKind kind, std::int16_t circuit) {
+Ranking RankAll(const DriverTable& table, std::int16_t n, TimeKind kind, std::int16_t circuit) {
   RankingIndex index;
   for (int i = 1; i <= n; ++i) index[i] = static_cast<std::int16_t>(i);
   SortAscending(index, n, table, kind, circuit);
-  Podium podium;
-  for (int pos = 1; pos <= n && podium.count < 3; ++pos) {
+  Ranking ranking;
+  for (int pos = 1; pos <= n; ++pos) {
     if ((table[index[pos]].*kind)[circuit] <= 0) continue;
-    ++podium.count;
-    podium.place[podium.count] = index[pos];
+    ++ranking.count;
+    ranking.place[ranking.count] = index[pos];
   }
+  return ranking;
+}
+
+Podium BestThree(const DriverTable& table, std::int16_t n, TimeKind kind, std::int16_t circuit) {
+  const Ranking ranking = RankAll(table, n, kind, circuit);
+  Podium podium;
+  podium.count = static_cast<std::int16_t>(ranking.count < 3 ? ranking.count : 3);
+  for (int pos = 1; pos <= podium.count; ++pos) podium.place[pos] = ranking.place[pos];
   return podium;
 }
 

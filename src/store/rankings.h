@@ -25,6 +25,14 @@ struct Podium {
 // Drivers without a time (0 or below) are left out.
 Podium BestThree(const DriverTable& table, std::int16_t n, TimeKind kind, std::int16_t circuit);
 
+// Every driver with a time, fastest first, equal times in the same order as BestThree gives
+// them: place[1..count], of which BestThree is the first three.
+struct Ranking {
+  std::int16_t count = 0;
+  platform::IndexedTable<std::int16_t, drivers::kSlots> place;
+};
+Ranking RankAll(const DriverTable& table, std::int16_t n, TimeKind kind, std::int16_t circuit);
+
 // The driver with the smallest Qualifying time above 0 on the circuit, the lowest-numbered of
 // equal ones; 0 when none of drivers 1..n has a time there.
 std::int16_t RecordHolder(const DriverTable& table, std::int16_t n, std::int16_t circuit);

@@ -28,6 +28,11 @@ std::string DateText(const PrintTime& when) {
          std::to_string(when.year);
 }
 
+std::string PrintedText(const PrintTime& when) {
+  return DateText(when) + ", " + std::to_string(when.hours) + ":" +
+         std::to_string(100 + when.minutes).substr(1);
+}
+
 Outcome WriteReport(const PrintTime& when) {
   platform::TextWriter pdf;
   int error = pdf.Create(kPdfName);

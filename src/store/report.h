@@ -25,6 +25,8 @@ struct PrintTime {
 
 // "1 March 2025", in English whatever the machine's language.
 std::string DateText(const PrintTime& when);
+// "1 March 2025, 14:05": when the report was printed, as its pages say it.
+std::string PrintedText(const PrintTime& when);
 
 struct Outcome {
   int error = 0;          // 0, or the error number of the first failure

@@ -55,7 +55,7 @@ std::string TypedTimeText(LapTime time) {
 std::string CsvField(std::string_view utf8) {
   std::string field(utf8);
   // A spreadsheet runs a cell that begins like this as a formula; the apostrophe makes it text.
-  if (!field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
+  if (!field.empty() && kGuardedFirst.find(field.front()) != std::string_view::npos)
     field.insert(0, 1, '\'');
   const bool plain = field.find_first_of(",\"\r\n") == std::string::npos &&
                      (field.empty() || (field.front() != ' ' && field.back() != ' '));
@@ -69,6 +69,7 @@ std::string CsvField(std::string_view utf8) {
 }
 
 void WriteCsvReport(platform::TextWriter& out) {
+  out.Write("\xEF\xBB\xBF");
   WriteRow(out, {"First name", "Last name", "Team", "Circuit number", "Circuit", "Practice ms",
                  "Practice", "Qualifying ms", "Qualifying", "Race ms", "Race"});
   for (std::int16_t d = 1; d <= drivers::MaxAantal; ++d) WriteDriverRows(out, d);

@@ -1,5 +1,7 @@
 #include "store/report_page.h"
 
+#include <algorithm>
+
 #include "store/win_ansi.h"
 
 namespace report {
@@ -73,12 +75,26 @@ void TextRight(Pen& pen, double right, double y, std::string_view text) {
   Text(pen, right - TextWidth(pen, text), y, text);
 }
 
-// Names of wide letters would otherwise run into the next column.
+// Names of wide letters would otherwise run into the next column; set ever smaller, a long
+// circuit name would be a grey line that nobody reads.
 void TextFitted(Pen& pen, double x, double y, std::string_view text, double width) {
   const double size = pen.size;
   const double needed = TextWidth(pen, text);
-  if (needed > width) pen.size = size * width / needed;
-  Text(pen, x, y, text);
+  if (needed <= width) {
+    Text(pen, x, y, text);
+    return;
+  }
+  const double floor = std::min(size, kSmallestFitted);
+  pen.size = std::max(size * width / needed, floor);
+  std::string shown(text);
+  if (TextWidth(pen, shown) > width) {
+    constexpr char kEllipsis = '\x85';  // in WinAnsi
+    shown.push_back(kEllipsis);
+    while (shown.size() > 1 && TextWidth(pen, shown) > width) shown.erase(shown.size() - 2, 1);
+    // No blank before the ellipsis: "Team ..." reads as a name of its own.
+    while (shown.size() > 1 && shown[shown.size() - 2] == ' ') shown.erase(shown.size() - 2, 1);
+  }
+  Text(pen, x, y, shown);
   pen.size = size;
 }
 
@@ -135,7 +151,8 @@ void BeginPage(Pen& pen) {
   Text(pen, kLeft, 40, "Lapvault \x96 lap times report");
   TextRight(pen, kRight, 40, pen.date);
   Line(pen, kLeft, 46, kRight, 46, 0.5);
-  const std::string number = "Page " + std::to_string(pen.page);
+  std::string number = "Page " + std::to_string(pen.page);
+  if (pen.pages > 0) number += " of " + std::to_string(pen.pages);
   Text(pen, (kPageWidth - TextWidth(pen, number)) / 2, kPageHeight - 32, number);
   Ink(pen, 0);
   pen.y = kContentTop;

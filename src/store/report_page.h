@@ -1,7 +1,7 @@
-// The pages of the printed report: A4 with the title and the date at the head of every page
-// and its number at the foot, text in three faces, and a pen that moves down the page and
-// begins a new one when a block would not fit. Positions are in points from the top-left
-// corner of the page, text at its baseline, as the report is laid out.
+// The pages of the printed report: A4 with the title and the time of printing at the head of
+// every page and "Page N of M" at the foot, text in three faces, and a pen that moves down the page
+// and begins a new one when a block would not fit. Positions are in points from the top-left corner
+// of the page, text at its baseline, as the report is laid out.
 #pragma once
 
 #include <map>
@@ -32,8 +32,9 @@ struct Rgb {
 // baseline of its next line. Texts are WinAnsi bytes (see PageText).
 struct Pen {
   PdfDocument* document = nullptr;
-  std::string date;
+  std::string date;  // when the report was printed, at the head of every page
   int page = 0;
+  int pages = 0;  // of the whole report, at the foot of every page; 0 while it is not known
   double y = 0;
   std::string content;  // the operators of the page being drawn
   StandardFont font = StandardFont::kHelvetica;
@@ -57,7 +58,10 @@ double TextWidth(const Pen& pen, std::string_view text);
 // At the baseline y.
 void Text(Pen& pen, double x, double y, std::string_view text);
 void TextRight(Pen& pen, double right, double y, std::string_view text);
-// Set smaller when it would be wider than width.
+// The smallest size a text is set smaller to, so that it can still be read.
+inline constexpr double kSmallestFitted = 7;
+// Set smaller when it would be wider than width, down to kSmallestFitted; a text that is wider
+// even then is cut, with an ellipsis at its end.
 void TextFitted(Pen& pen, double x, double y, std::string_view text, double width);
 
 // A line of that width in the ink.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The window build on a private Xvfb display, on a machine without a sound card:
 # - a start, the start-up notice with its two beeps and an x print nothing at all, and in a
-#   terminal only the one line that says the beeps are silent;
+#   terminal only the one line that says the beeps are silent; the window has its icon;
 # - the message box of a fatal end ("Runtime error 2: Circuits.dat: file not found") ends the
 #   program with that end's exit code on SIGTERM, on SIGINT and when the box is closed, and no
 #   box stays on the screen.
@@ -10,7 +10,7 @@
 set -u
 program="$1"
 data="$2"
-for tool in Xvfb xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -63,6 +63,8 @@ for way in pipe terminal; do
   check "$way: the window opens" wait_for_windows 1
   sleep 2.5  # the speed measurement, then the start-up notice and its beeps
   window=$(xdotool search --name '^Lapvault$' | head -n 1)
+  check "$way: the window has the helmet for its icon" \
+    sh -c "xprop -id '$window' _NET_WM_ICON | grep -q 'Icon (64 x 64)'"
   xdotool windowfocus --sync "$window" key Return
   sleep 0.5
   xdotool key x

@@ -247,6 +247,22 @@ TEST_F(BookImportTest, NamesInCodePage437AreFoundInAnyLetterCase) {
   EXPECT_EQ(Drivers[1].Race[1], 89000);
 }
 
+// Spreadsheets write "Kimi " back without the quotes that keep its blank, and a hand-made file
+// may add blanks of its own: the driver is found all the same, and no second one is made.
+TEST_F(BookImportTest, NamesAreFoundWithTheBlanksAroundThemSetAside) {
+  WriteBytes("Kimi Raik.crr", DriverFileBytes("Kimi ", " Raikkonen", "", {{0, 0, 90000}}));
+  const Import import =
+      Run("First name,Last name,Circuit,Race\r\n"
+          "Kimi,Raikkonen,1,89000\r\n"
+          "\" kimi  \",\"raikkonen \",2,88000\r\n");
+  EXPECT_EQ(Refusals(import), "");
+  ASSERT_EQ(MaxAantal, 1);
+  EXPECT_EQ(Drivers[1].Firstname, "Kimi ");
+  EXPECT_EQ(Drivers[1].Lastname, " Raikkonen");
+  EXPECT_EQ(Drivers[1].Race[1], 89000);
+  EXPECT_EQ(Drivers[1].Race[2], 88000);
+}
+
 // What a bad file or a bad row gives: the file refused whole with a reason, or the row refused
 // with a reason and nothing of it taken.
 TEST_F(BookImportTest, BadInputIsRefusedWithAReason) {

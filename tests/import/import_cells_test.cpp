@@ -38,9 +38,24 @@ TEST(ImportCells, ReadsTimesInEveryFormTheProgramWrites) {
       {"167:00.000", 0, "is longer than"},
       {"-83456", 0, "is a negative time"},
       {"-1:23.456", 0, "is a negative time"},
-      {"83.456", 0, "does not read as a time"},  // seconds? an entry number? not guessed
+      // As spreadsheets and results tools write them back.
+      {"01:20.00", 80000, nullptr},      // LibreOffice
+      {"00:01:12.350", 72350, nullptr},  // Gnumeric
+      {"00:01:20", 80000, nullptr},
+      {"0:01:23.456", 83456, nullptr},
+      {"1:02:03.4", 3723400, nullptr},
+      {"83.456", 83456, nullptr},  // seconds, in a column of written times
+      {"83.4", 83400, nullptr},
+      {"600.5", 600500, nullptr},
+      {"0.000", 0, nullptr},
+      {"1:23.", 83000, nullptr},
+      {"83.", 0, "does not read as a time"},
+      {".456", 0, "does not read as a time"},
       {"1:75.000", 0, "does not read as a time"},
-      {"1:23:45", 0, "does not read as a time"},
+      {"1:60:00", 0, "does not read as a time"},
+      {"1:23:4:5", 0, "does not read as a time"},
+      {"2:46:40", 0, "is longer than"},
+      {"10000.000", 0, "is longer than"},
       {"1:23.4567", 0, "does not read as a time"},
       {"1m23.456", 0, "does not read as a time"},
       {"m23.456s", 0, "does not read as a time"},
@@ -49,7 +64,7 @@ TEST(ImportCells, ReadsTimesInEveryFormTheProgramWrites) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.cell + "\"");
-    const importer::TimeCell read = ReadTimeCell(c.cell);
+    const importer::TimeCell read = ReadTimeCell(c.cell, importer::TimeColumn::kWritten);
     EXPECT_EQ(read.time, c.time);
     if (c.fault == nullptr) {
       EXPECT_EQ(read.fault, "");
@@ -59,7 +74,18 @@ TEST(ImportCells, ReadsTimesInEveryFormTheProgramWrites) {
   }
 }
 
-// report.csv has each time twice; a spreadsheet may write the second back with fewer decimals.
+// A bare number with a point is seconds only where the column holds written times; in a
+// milliseconds column it is not guessed at.
+TEST(ImportCells, AMillisecondsColumnTakesNoSeconds) {
+  using importer::TimeColumn;
+  EXPECT_NE(ReadTimeCell("83.456", TimeColumn::kMilliseconds).fault, "");
+  EXPECT_EQ(ReadTimeCell("83456", TimeColumn::kMilliseconds).time, 83456);
+  EXPECT_EQ(ReadTimeCell("1:23.456", TimeColumn::kMilliseconds).time, 83456);
+  EXPECT_EQ(ReadTimeCell("83456", TimeColumn::kWritten).time, 83456);
+}
+
+// report.csv has each time twice; a spreadsheet may write the second back with fewer decimals,
+// rounded or cut.
 TEST(ImportCells, TheTwoColumnsOfATimeAgreeWhenOneIsARoundingOfTheOther) {
   struct Case {
     const char* ms;
@@ -67,9 +93,12 @@ TEST(ImportCells, TheTwoColumnsOfATimeAgreeWhenOneIsARoundingOfTheOther) {
     bool same;
   };
   const Case cases[] = {
-      {"83456", "1:23.456", true},  {"83456", "01:23.46", true}, {"83456", "1:23.5", true},
-      {"83456", "1:23", true},      {"83500", "1m23.5s", true},  {"83449", "1:23.4", true},
-      {"83456", "1:23.457", false}, {"83456", "1:23.4", false},  {"83456", "1:24", false},
+      {"83456", "1:23.456", true},  {"83456", "01:23.46", true},     {"83456", "1:23.5", true},
+      {"83456", "1:23", true},      {"83500", "1m23.5s", true},      {"83449", "1:23.4", true},
+      {"80005", "01:20.00", true},  {"59999", "00:59.99", true},     {"83456", "1:23.4", true},
+      {"83456", "1:24", true},      {"72350", "00:01:12.350", true}, {"83456", "1:23.457", false},
+      {"83456", "1:23.3", false},   {"83456", "1:22", false},        {"83456", "1:25", false},
+      {"59999", "00:59.98", false}, {"80005", "01:20.01", true},     {"80015", "01:20.00", false},
       {"83456", "83456", true},     {"83456", "83457", false},
   };
   for (const Case& c : cases) {
@@ -91,7 +120,9 @@ TEST(ImportCells, TextsComeInAsTheDriverFilesHoldThem) {
       {"Maximilianoooooooo", "Maximilianooooo", true, nullptr},
       {"'=Jo", "=Jo", false, nullptr},  // the report's guard against formulas
       {"'-Lee", "-Lee", false, nullptr},
-      {"'Ace", "'Ace", false, nullptr},  // an apostrophe of the name's own
+      {"'Ace", "'Ace", false, nullptr},   // an apostrophe of the name's own
+      {"''Ace", "'Ace", false, nullptr},  // ... as the report writes it
+      {"''=Ace", "'=Ace", false, nullptr},
       {"\xE6\x9D\x8E", "", false, "characters that Lapvault cannot show"},
       {"J\xF6rg", "", false, "is not UTF-8"},
       {"Jo\r\nJo", "", false, "control character"},

@@ -6,7 +6,11 @@ set -u
 src="$1"
 launcher="$src/packaging/lapvault-launcher"
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+xvfb=""
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"; [ -z "$xvfb" ] || kill "$xvfb"' EXIT
+# Without a terminal a failing launcher shows a box on the display; only the test at the end
+# has one.
+unset DISPLAY WAYLAND_DISPLAY
 failures=0
 check() {  # check WHAT CONDITION...
   what="$1"; shift
@@ -85,5 +89,31 @@ done
 check "no mistake made a book or started the program" [ -z "$(ls -A "$work/cli")" ]
 run_cli --prepare-only --data "$src/data" -- --odd
 check "after -- a folder may begin with a dash" [ -f "$work/cli/--odd/Circuits.dat" ]
+
+# Started from the menu, with no terminal, a launcher that cannot start says why in a box too:
+# here xmessage, the dialog program every X desktop has, on a display of the test's own.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xmessage >/dev/null &&
+  ! command -v zenity >/dev/null && ! command -v kdialog >/dev/null; then
+  Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  DISPLAY=":$(cat "$work/display")" "$launcher" --data "$src/data" "$work/file" \
+    </dev/null >/dev/null 2>"$work/err" &
+  box_run=$!
+  for _ in $(seq 100); do
+    box=$(DISPLAY=":$(cat "$work/display")" xdotool search --name '^Lapvault$' 2>/dev/null | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  check "without a terminal the failure shows in a box" [ -n "$box" ]
+  check "and on standard error" grep -q 'is a file, not a folder' "$work/err"
+  [ -z "$box" ] || DISPLAY=":$(cat "$work/display")" xdotool windowfocus --sync "$box" key Return
+  for _ in $(seq 100); do kill -0 "$box_run" 2>/dev/null || break; sleep 0.1; done
+  kill "$box_run" 2>/dev/null
+  wait "$box_run"
+  check "closing the box ends the launcher with exit code 1" [ $? -eq 1 ]
+else
+  echo "skipped: the box (needs Xvfb, xdotool and xmessage, and no other dialog program)"
+fi
 
 [ "$failures" -eq 0 ]

@@ -54,7 +54,17 @@ report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) ||
 if echo "$report" | grep -q '^[EWIP]: '; then fail "appstreamcli validate: $report"; fi
 grep -q '<launchable type="desktop-id">lapvault.desktop</launchable>' "$metainfo" ||
   fail "the metainfo does not launch lapvault.desktop"
-[ "$(grep -c '<screenshot' "$metainfo")" -ge 3 ] || fail "the metainfo has too few screenshots"
+# The project has no address yet: the metadata names no screenshot that cannot load. Given
+# one, it names the screenshots of docs/, each of them there.
+! grep -q '<screenshot' "$metainfo" || fail "the metainfo names screenshots without an address"
+cmake -S "$src" -B "$work/shots" -DLAPVAULT_TESTS=OFF \
+  -DLAPVAULT_SCREENSHOTS_URL=https://example.org/lapvault/docs >/dev/null
+shots="$work/shots/org.lapvault.lapvault.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$shots" >/dev/null ||
+  fail "appstreamcli validate refuses the metainfo with screenshots"
+named=$(sed -n 's|.*>https://example.org/lapvault/docs/\([^<]*\)</image>.*|\1|p' "$shots")
+[ "$(echo "$named" | wc -w)" -ge 3 ] || fail "the metainfo has too few screenshots: $named"
+for png in $named; do [ -f "$src/docs/$png" ] || fail "the screenshot $png is not in docs/"; done
 report=$(desktop-file-validate "$work/root/usr/share/applications/lapvault.desktop" 2>&1) ||
   fail "desktop-file-validate ended with exit code $?"
 [ -z "$report" ] || fail "desktop-file-validate: $report"

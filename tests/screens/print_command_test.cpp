@@ -52,7 +52,9 @@ TEST_F(PrintCommandTest, WritesTheReportAndSaysSoUntilAKey) {
   ASSERT_TRUE(platform::KeyPressed());
   EXPECT_EQ(platform::ReadKey(), 'x');
   EXPECT_EQ(ReadBytes("report.pdf").substr(0, 5), "%PDF-");
-  EXPECT_EQ(ReadBytes("report.csv").substr(0, 11), "First name,");
+  EXPECT_EQ(ReadBytes("report.csv").substr(0, 14),
+            "\xEF\xBB\xBF"
+            "First name,");
   EXPECT_EQ(WorkAreaChanged(), "");
   EXPECT_TRUE(platform::MouseCursorVisible());
 }

@@ -42,7 +42,9 @@ TEST_F(FailingWritesTest, AReportThatFailsAtAnyStepLeavesBothOldFiles) {
     if (outcome.replaced.empty()) {
       EXPECT_EQ(ReadBytes("report.csv"), "old csv");
     } else {
-      EXPECT_EQ(ReadBytes("report.csv").substr(0, 11), "First name,");
+      EXPECT_EQ(ReadBytes("report.csv").substr(0, 14),
+                "\xEF\xBB\xBF"
+                "First name,");
     }
     EXPECT_EQ(Entries(), (std::vector<std::string>{"report.csv", "report.pdf"}));
   }

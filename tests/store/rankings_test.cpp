@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,28 @@ TEST_F(ReportRankingsTest, BestThreeInTheOrderOfTheBestTimesPage) {
   for (const auto& [times, expected] : cases) {
     table_ = {};
     EXPECT_EQ(Podium(WithTimes(times)), expected) << ::testing::PrintToString(times);
+  }
+}
+
+// The whole ranking goes on where the best three end, in the same order of equal times.
+TEST_F(ReportRankingsTest, TheRankingOfAllBeginsWithTheBestThree) {
+  const LapTime a = 81000, b = 82000;
+  const std::vector<std::pair<std::vector<LapTime>, std::vector<int>>> cases = {
+      {{}, {}},
+      {{0, -5}, {}},
+      {{b, b, b, b}, {2, 3, 4, 1}},
+      {{90000, 85000, 0, 80000, 95000, 70000}, {6, 4, 2, 1, 5}},
+      {{0, b, a, b, a}, {3, 5, 4, 2}},
+  };
+  for (const auto& [times, expected] : cases) {
+    table_ = {};
+    const std::int16_t n = WithTimes(times);
+    const rankings::Ranking ranking = rankings::RankAll(table_, n, &DriverRec::Practice, kCircuit);
+    std::vector<int> drivers;
+    for (int place = 1; place <= ranking.count; ++place) drivers.push_back(ranking.place[place]);
+    EXPECT_EQ(drivers, expected) << ::testing::PrintToString(times);
+    const std::vector<int> podium = Podium(n);
+    EXPECT_TRUE(std::equal(podium.begin(), podium.end(), drivers.begin()));
   }
 }
 

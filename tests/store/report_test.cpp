@@ -38,7 +38,9 @@ Rows ParseCsv(const std::string& text) {
   Rows rows;
   std::vector<std::string> row;
   std::string field;
-  std::size_t i = 0;
+  // The byte-order mark, so that every spreadsheet reads the file as UTF-8.
+  EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF"));
+  std::size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (i < text.size()) {
     if (text[i] == '"') {
       for (++i;; ++i) {
@@ -97,6 +99,15 @@ std::vector<std::string> PdfLines(const std::string& name) {
     lines.push_back(joined);
   }
   return lines;
+}
+
+// The lines that hold the text, for a failure to show.
+std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& text) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines) {
+    if (line.find(text) != std::string::npos) found.push_back(line);
+  }
+  return found;
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
@@ -168,13 +179,13 @@ TEST_F(ReportTest, ThePdfShowsTheBestThreeOfEveryCircuitInOrder) {
   FixtureBook();
   Write();
   const std::vector<std::string> lines = PdfLines("report.pdf");
-  EXPECT_TRUE(Contains(lines, "Printed on 1 March 2025"));
+  EXPECT_TRUE(Contains(lines, "Printed on 1 March 2025, 14:05"));
   EXPECT_EQ(Block(lines, "1 Monza"), (std::vector<std::string>{
-                                         "Practice 1 Kimi Räikkönen Nordic \"Ice\", Ltd 1m23.000s",
-                                         "2 Bo Tied Team C 1m23.000s",
+                                         "Practice =1 Kimi Räikkönen Nordic \"Ice\", Ltd 1m23.000s",
+                                         "=1 Bo Tied Team C 1m23.000s",
                                          "3 Jo Smithers Team A 1m23.456s",
-                                         "Qualifying 1 Ann Other Team B 1m21.234s",
-                                         "2 Jo Smithers Team A 1m21.234s",
+                                         "Qualifying =1 Ann Other Team B 1m21.234s",
+                                         "=1 Jo Smithers Team A 1m21.234s",
                                          "3 Kimi Räikkönen Nordic \"Ice\", Ltd 1m22.000s",
                                          "Race 1 Jo Smithers Team A 1m30.000s",
                                          "2 Kimi Räikkönen Nordic \"Ice\", Ltd 1m31.000s",
@@ -193,6 +204,94 @@ TEST_F(ReportTest, ThePdfShowsTheBestThreeOfEveryCircuitInOrder) {
   EXPECT_EQ(Block(lines, "16 Circuit 16"),
             (std::vector<std::string>{"Practice no time", "Qualifying 1 Bo Tied Team C 1m40.000s",
                                       "Race no time"}));
+}
+
+// Every driver with a time on a circuit, with the gap to the fastest and equal places for equal
+// times; a circuit without times is left out of the classification.
+TEST_F(ReportTest, ThePdfClassifiesEveryDriverWithATime) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
+  FixtureBook();
+  Drivers[4].Race[1] = 90000 + 61234;
+  Write();
+  const std::vector<std::string> lines = PdfLines("report.pdf");
+  const auto heading = std::find(lines.begin(), lines.end(), "Classification per circuit");
+  ASSERT_NE(heading, lines.end());
+  const auto end = std::find(heading, lines.end(), "Qualifying records");
+  const std::vector<std::string> after(heading, end);
+  EXPECT_EQ(Block(after, "1 Monza"), (std::vector<std::string>{
+                                         "Practice Gap Time",
+                                         "=1 Kimi Räikkönen Nordic \"Ice\", Ltd 1m23.000s",
+                                         "=1 Bo Tied Team C 1m23.000s",
+                                         "3 Jo Smithers Team A +0.456s 1m23.456s",
+                                         "Qualifying Gap Time",
+                                         "=1 Ann Other Team B 1m21.234s",
+                                         "=1 Jo Smithers Team A 1m21.234s",
+                                         "3 Kimi Räikkönen Nordic \"Ice\", Ltd +0.766s 1m22.000s",
+                                         "Race Gap Time",
+                                         "1 Jo Smithers Team A 1m30.000s",
+                                         "2 Kimi Räikkönen Nordic \"Ice\", Ltd +1.000s 1m31.000s",
+                                         "3 Ann Other Team B +2.000s 1m32.000s",
+                                         "4 Bo Tied Team C +1m01.234s 2m31.234s",
+                                     }));
+  EXPECT_EQ(Block(after, "4 Circuit 4"), std::vector<std::string>{});
+}
+
+// Every page says when the report was printed and which page of how many it is.
+TEST_F(ReportTest, EveryPageSaysWhenItWasPrintedAndItsNumberOfAll) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
+  FixtureBook();
+  Write();
+  const auto [status, info] = RunCommand("pdfinfo report.pdf");
+  std::smatch pages;
+  ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +([0-9]+)"))) << info;
+  const int count = std::stoi(pages[1]);
+  EXPECT_GT(count, 4);
+  for (int page = 1; page <= count; ++page) {
+    const std::string number = std::to_string(page);
+    const auto [text_status, text] =
+        RunCommand("pdftotext -f " + number + " -l " + number + " report.pdf -");
+    EXPECT_NE(text.find("1 March 2025, 14:05"), std::string::npos) << page;
+    EXPECT_NE(text.find("Page " + number + " of " + std::to_string(count)), std::string::npos)
+        << page;
+  }
+}
+
+// A circuit name of 60 characters and a team of 25 wide letters stay readable: set no smaller
+// than 7 pt, cut with an ellipsis where even that is too wide. The CSV keeps them whole.
+TEST_F(ReportTest, LongTextsAreCutRatherThanSetTooSmallToRead) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
+  FixtureBook();
+  const std::string circuit = "Autodromo Internazionale del Mugello e Circuito di Prova XYZ";
+  ASSERT_EQ(circuit.size(), 60u);
+  circuits::Circuits[1] = std::string_view(circuit);
+  Write();
+  const std::string pdf = report::PdfReport(kDate, false);
+  const std::regex size_set("/F[0-9]+ ([0-9.]+) Tf");
+  double smallest = 100;
+  for (auto at = std::sregex_iterator(pdf.begin(), pdf.end(), size_set);
+       at != std::sregex_iterator(); ++at)
+    smallest = std::min(smallest, std::stod((*at)[1]));
+  EXPECT_EQ(smallest, 7);
+  const std::vector<std::string> lines = PdfLines("report.pdf");
+  EXPECT_TRUE(Contains(lines, "1 " + circuit));  // the heading has the room
+  for (const char* line :
+       {"1 Autodromo Internazionale del Mugello e Circuito di Prov… Jo Smithers 1m21.234s",
+        "1 Autodromo Internazionale del Mugello e Circuito di Prova X… 1m23.456s 1m21.234s "
+        "1m30.000s"})
+    EXPECT_TRUE(Contains(lines, line)) << testing::PrintToString(Matching(lines, "Mugello"));
+  const Rows rows = ParseCsv(ReadBytes("report.csv"));
+  EXPECT_EQ(rows[1][4], circuit);
+}
+
+// A book of more driver files than Lapvault reads says which files the report leaves out.
+TEST_F(ReportTest, DriverFilesLeftOutOfTheBookAreNamed) {
+  if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
+  FixtureBook();
+  for (int i = 1; i <= 27; ++i) WriteBytes("D" + std::to_string(100 + i) + ".crr", "A\r\nB\r\n");
+  Write();
+  const std::vector<std::string> lines = PdfLines("report.pdf");
+  EXPECT_TRUE(Contains(lines, "2 driver files were left out: Lapvault reads the first 25."));
+  EXPECT_TRUE(Contains(lines, "D126.crr, D127.crr"));
 }
 
 // Jo holds Monza against Ann's equal time; Bo holds Spa and circuit 16.
@@ -345,8 +444,9 @@ TEST(ReportCsvTest, FieldsAreQuotedAndFormulasDisarmed) {
       {"\tTab", "'\tTab"},
       {"\rCR", "\"'\rCR\""},
       {"=HYPERLINK(\"x\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""},
-      {"Team =1", "Team =1"},  // only the first character counts
-      {"'quoted", "'quoted"},
+      {"Team =1", "Team =1"},   // only the first character counts
+      {"'quoted", "''quoted"},  // so that taking one apostrophe away gives it back
+      {"''=1", "'''=1"},
   };
   for (const auto& [field, written] : cases) EXPECT_EQ(report::CsvField(field), written) << field;
 }
@@ -357,6 +457,7 @@ TEST_F(ReportTest, AnEmptyBookGivesAReportThatSaysSo) {
   const std::vector<std::string> lines = PdfLines("report.pdf");
   EXPECT_TRUE(Contains(lines, "The book holds no drivers yet, so there are no times to report."));
   EXPECT_EQ(ReadBytes("report.csv"),
+            "\xEF\xBB\xBF"
             "First name,Last name,Team,Circuit number,Circuit,Practice ms,Practice,Qualifying "
             "ms,Qualifying,Race ms,Race\r\n");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"report.csv", "report.pdf"}));
@@ -448,18 +549,17 @@ TEST_F(ReportTest, AFullBookOfExtremesIsWritten) {
   Drivers[13].Firstname = odd_name;
   Write();
   const std::vector<std::string> lines = PdfLines("report.pdf");
-  EXPECT_EQ(
-      Block(lines, "1 Monza"),
-      (std::vector<std::string>{
-          "Practice 1 WWWWWWWWWWWWW35 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 35791m23.622s",
-          "2 WWWWWWWWWWWWW34 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 35791m23.623s",
-          "3 WWWWWWWWWWWWW33 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 35791m23.624s",
-          "Qualifying 1 WWWWWWWWWWWWW12 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 0m00.001s",
-          "2 WWWWWWWWWWWWW13 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 0m00.001s",
-          "3 WWWWWWWWWWWWW14 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWWWWWWWWWWWW 0m00.001s",
-          "Race no time"}));
-  // Equal times are listed in the Best Times order, but the record of the odd circuits, where
-  // everybody has the same time, goes to driver 1.
+  EXPECT_EQ(Block(lines, "1 Monza"),
+            (std::vector<std::string>{
+                // The widest team there can be is cut where 7 pt is still too wide for its room.
+                "Practice 1 WWWWWWWWWWWWW35 MMMMMMMMMMMMMMM WWWWWWWWWWWWW… 35791m23.622s",
+                "2 WWWWWWWWWWWWW34 MMMMMMMMMMMMMMM WWWWWWWWWWWWW… 35791m23.623s",
+                "3 WWWWWWWWWWWWW33 MMMMMMMMMMMMMMM WWWWWWWWWWWWW… 35791m23.624s",
+                "Qualifying =1 WWWWWWWWWWWWW12 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWW… 0m00.001s",
+                "=1 WWWWWWWWWWWWW13 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWW… 0m00.001s",
+                "=1 WWWWWWWWWWWWW14 MMMMMMMMMMMMMMM WWWWWWWWWWWWWWW… 0m00.001s", "Race no time"}));
+  // Equal times are listed in the Best Times order, with equal places, but the record of the odd
+  // circuits, where everybody has the same time, goes to driver 1.
   EXPECT_TRUE(Contains(lines, "WWWWWWWWWWWWW11 MMMMMMMMMMMMMMM 8"));
   EXPECT_TRUE(Contains(lines, "WWWWWWWWWWWWW35 MMMMMMMMMMMMMMM 0"));
   EXPECT_TRUE(Contains(lines, "Average 35791m23.646s 0m00.001s"));

@@ -19,6 +19,7 @@
 #include "platform/backends/bell_sound.h"
 #include "platform/backends/sdl_drivers.h"
 #include "platform/backends/shown_image.h"
+#include "platform/backends/window_icon.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host/local_time.h"
@@ -130,6 +131,20 @@ extern "C" void BoxEndsWithItsOwner() {
   if (getppid() != fatal_box_owner) _exit(fatal_exit_code);
 }
 
+// The helmet in the title bar and the task bar, as the desktop entry's icon shows it; a book
+// without the picture leaves the window manager's own.
+void SetHelmetIcon(SDL_Window* window) {
+  constexpr int kScale = 2;
+  std::vector<std::uint32_t> pixels = platform::HelmetIconPixels(kScale);
+  if (pixels.empty()) return;
+  const int side = platform::kPictureSide * kScale;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, side, 32, side * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -156,6 +171,7 @@ bool SdlWindowBackend::OpenDisplay() {
     CloseDisplay();
     return false;
   }
+  SetHelmetIcon(window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   SDL_DisplayMode mode;
