@@ -10,7 +10,7 @@
 namespace platform_test {
 namespace {
 
-using WindowIconTest = TempDirTest;
+using WindowIconTest = test_support::TempDirTest;
 
 // The helmet of the book, the face around it see-through, each pixel of the picture a square
 // of the scale in the colour the toolbar draws it.
