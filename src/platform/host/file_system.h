@@ -22,6 +22,9 @@ struct EntryInfo {
   int write_error = 0;
   // Permission bits to give its replacement; 0 where the system has none of its own.
   unsigned permissions = 0;
+  // For an entry that is there but could not be examined (a disk error, a loop of links): the
+  // error number, the kind then kMissing. 0 otherwise, and for no such entry.
+  int error = 0;
 };
 
 // What the entry of that name is: the one a link points to, or with follow_links false the
@@ -44,6 +47,11 @@ int FlushToDisk(std::FILE* file);
 
 // Puts from in place of to in one step, replacing an existing to. 0, or the error number.
 int ReplaceEntry(const std::string& from, const std::string& to);
+
+// The entries of the current directory, as renames left them, reach the disk. 0 where the
+// system has nothing to do or the file system cannot sync a folder; otherwise 0, or the error
+// number.
+int SyncFolder();
 
 // 0, or the error number.
 int RemoveEntry(const std::string& name);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,12 @@ namespace platform {
 EntryInfo InspectEntry(const std::string& name, bool follow_links) {
   EntryInfo entry;
   struct stat info;
-  if ((follow_links ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0)
+  errno = 0;
+  if ((follow_links ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0) {
+    // A link that points nowhere is as good as no entry.
+    if (errno != ENOENT && errno != ENOTDIR) entry.error = LastErrorNumber();
     return entry;
+  }
   entry.kind = S_ISREG(info.st_mode)   ? EntryKind::kRegular
                : S_ISDIR(info.st_mode) ? EntryKind::kDirectory
                                        : EntryKind::kOther;
@@ -57,6 +62,17 @@ int FlushToDisk(std::FILE* file) {
 int ReplaceEntry(const std::string& from, const std::string& to) {
   errno = 0;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastErrorNumber();
+}
+
+int SyncFolder() {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return LastErrorNumber();
+  errno = 0;
+  int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // Some file systems keep no folder of their own to sync (and say so); that is no failure.
+  if (error == EINVAL || error == EROFS || error == EBADF || error == ENOTSUP) error = 0;
+  return error == 0 ? 0 : ErrorNumberOf(error);
 }
 
 int RemoveEntry(const std::string& name) {
