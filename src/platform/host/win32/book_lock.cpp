@@ -9,7 +9,7 @@ namespace {
 
 HANDLE held = INVALID_HANDLE_VALUE;
 
-std::string LockFileIs(const char* what) {
+std::string LockFileIs(const std::string& what) {
   return std::string("the lock file ") + kBookLockFile + " " + what;
 }
 
