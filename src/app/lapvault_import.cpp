@@ -106,8 +106,10 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
     std::puts("note: the book is open in Lapvault; close it before --apply");
   }
   if (lock.state == platform::BookLockState::kUnavailable) {
-    const std::string why = "the book " + Shown(book) + " cannot be locked (" + lock.reason +
-                            "); see \"The book's lock\" in the README";
+    // Built piece by piece: GCC 12 warns wrongly of overlapping copies in a long string sum.
+    std::string why = "the book ";
+    why.append(Shown(book)).append(" cannot be locked (").append(lock.reason);
+    why.append("); see \"The book's lock\" in the README");
     if (apply) Fail(why + "; nothing was written");
     std::printf("note: %s\n", why.c_str());
   }
@@ -122,13 +124,16 @@ void Written(const importer::WriteOutcome& outcome) {
                 outcome.written.size() == 1 ? "" : "s");
     return;
   }
-  std::string message = platform::Printable(outcome.file) + " could not be written (" +
-                        std::string(platform::ReasonFor(outcome.error)) + "); it is as it was";
+  // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in string sums here.
+  std::string message = platform::Printable(outcome.file);
+  message.append(" could not be written (").append(platform::ReasonFor(outcome.error));
+  message.append("); it is as it was");
   for (const std::string& name : outcome.not_written)
-    message += ", as is " + platform::Printable(name);
+    message.append(", as is ").append(platform::Printable(name));
   if (!outcome.written.empty()) {
     message += ". Written before it:";
-    for (const std::string& name : outcome.written) message += " " + platform::Printable(name);
+    for (const std::string& name : outcome.written)
+      message.append(" ").append(platform::Printable(name));
   }
   Fail(message);
 }
