@@ -3,13 +3,14 @@
 // and once the file reads again, the save goes ahead without "File edited!".
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <string>
 
 #include "platform/graphics.h"
 #include "store/drivers.h"
 #include "support/machine_fixture.h"
-#include "support/replay_runner.h"
 #include "support/screen_checks.h"
 
 namespace store_test {
@@ -17,15 +18,25 @@ namespace {
 
 namespace fs = std::filesystem;
 using drivers::SaveResult;
-using test_support::DriverFileBytes;
 using test_support::GlyphAt;
 using UnreadableStampTest = platform_test::TempDirTest;
+
+// The bytes of a driver file as the program writes it, with the given team and the times of
+// circuit 1 (Practice, Qualifying, Race); the other circuits have none.
+std::string FileBytes(const std::string& team, int practice1 = 0, int race1 = 0) {
+  char line[32];
+  std::string bytes = "Jo\r\nSmithers\r\n" + team + "\r\n";
+  std::snprintf(line, sizeof line, "%8d%8d%8d\r\n", practice1, 0, race1);
+  bytes += line;
+  for (int c = 2; c <= 16; ++c) bytes += "       0       0       0\r\n";
+  return bytes;
+}
 
 TEST_F(UnreadableStampTest, AFileThatCannotBeReadIsNoEditOfAnotherProgram) {
   platform::initgraph();
   platform::setfillstyle(platform::SOLID_FILL, 7);
   platform::bar(0, 0, 639, 479);
-  const std::string old = DriverFileBytes("Jo", "Smithers", "Team A");
+  const std::string old = FileBytes("Team A");
   WriteBytes("JoSmit.crr", old);
   drivers::MaxAantal = 1;
   drivers::DriverFiles[1] = std::string_view("JoSmit.crr");
@@ -43,7 +54,7 @@ TEST_F(UnreadableStampTest, AFileThatCannotBeReadIsNoEditOfAnotherProgram) {
   fs::remove("JoSmit.crr");
   fs::rename("kept-aside", "JoSmit.crr");
   EXPECT_EQ(drivers::SaveDriver(1), SaveResult::kSaved);
-  EXPECT_EQ(ReadBytes("JoSmit.crr"), DriverFileBytes("Jo", "Smithers", "Team B"));
+  EXPECT_EQ(ReadBytes("JoSmit.crr"), FileBytes("Team B"));
 }
 
 }  // namespace

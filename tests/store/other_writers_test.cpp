@@ -4,6 +4,8 @@
 // the other version for its own and writing over it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,15 +14,24 @@
 #include "platform/write_steps.h"
 #include "store/drivers.h"
 #include "support/machine_fixture.h"
-#include "support/replay_runner.h"
 #include "support/screen_checks.h"
 
 namespace store_test {
 namespace {
 
 using drivers::SaveResult;
-using test_support::DriverFileBytes;
 using test_support::GlyphAt;
+
+// The bytes of a driver file as the program writes it, with the given team and the times of
+// circuit 1 (Practice, Qualifying, Race); the other circuits have none.
+std::string FileBytes(const std::string& team, int practice1 = 0, int race1 = 0) {
+  char line[32];
+  std::string bytes = "Jo\r\nSmithers\r\n" + team + "\r\n";
+  std::snprintf(line, sizeof line, "%8d%8d%8d\r\n", practice1, 0, race1);
+  bytes += line;
+  for (int c = 2; c <= 16; ++c) bytes += "       0       0       0\r\n";
+  return bytes;
+}
 
 // The real steps, with another program's write of the file after one of them.
 class AnotherWriter : public platform::WriteSteps {
@@ -54,11 +65,11 @@ class OtherWritersTest : public platform_test::TempDirTest {
     platform::initgraph();
     platform::setfillstyle(platform::SOLID_FILL, 7);
     platform::bar(0, 0, 639, 479);
-    WriteBytes("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A"));
+    WriteBytes("JoSmit.crr", FileBytes("Team A"));
     drivers::MaxAantal = 1;
     drivers::DriverFiles[1] = std::string_view("JoSmit.crr");
     drivers::LoadDriver("JoSmit.crr", 1);
-    drivers::Drivers[1].Qualifying[3] = 83456;
+    drivers::Drivers[1].Race[1] = 83456;
   }
 
   static bool FileEditedShown() {
@@ -69,8 +80,8 @@ class OtherWritersTest : public platform_test::TempDirTest {
     return true;
   }
 
-  const std::string ours_ = DriverFileBytes("Jo", "Smithers", "Team A", {{}, {}, {0, 83456, 0}});
-  const std::string theirs_ = DriverFileBytes("Jo", "Smithers", "Team B", {{1000, 0, 0}});
+  const std::string ours_ = FileBytes("Team A", 0, 83456);
+  const std::string theirs_ = FileBytes("Team B", 1000);
 };
 
 TEST_F(OtherWritersTest, AWriteWhileTheSaveReachesTheDiskStopsItBeforeTheRename) {
@@ -101,11 +112,10 @@ TEST_F(OtherWritersTest, AWriteRightAfterTheRenameIsNotTakenForOurs) {
 TEST_F(OtherWritersTest, OurOwnSaveIsNoEditOfAnotherProgram) {
   for (int save = 1; save <= 3; ++save) {
     SCOPED_TRACE(save);
-    drivers::Drivers[1].Race[1] = save;
+    drivers::Drivers[1].Practice[1] = save;
     EXPECT_EQ(drivers::SaveDriver(1), SaveResult::kSaved);
   }
-  EXPECT_EQ(ReadBytes("JoSmit.crr"),
-            DriverFileBytes("Jo", "Smithers", "Team A", {{0, 0, 3}, {}, {0, 83456, 0}}));
+  EXPECT_EQ(ReadBytes("JoSmit.crr"), FileBytes("Team A", 3, 83456));
 }
 
 }  // namespace
