@@ -23,7 +23,8 @@ TEST(EscapedNamesTest, ControlCharactersInNamesAreEscapedInErrorLines) {
   const auto import = book.Import({"--book", book.dir().string(), hostile});
   EXPECT_EQ(import.code, 2) << Trace(import);
   EXPECT_EQ(import.err.find('\x1b'), std::string::npos) << import.err;
-  EXPECT_NE(import.err.find("no\\x1B]0;owned\\x07 times.csv: no such file"), std::string::npos) << import.err;
+  EXPECT_NE(import.err.find("no\\x1B]0;owned\\x07 times.csv: no such file"), std::string::npos)
+      << import.err;
 }
 
 }  // namespace
