@@ -10,6 +10,7 @@
 #include "platform/error_numbers.h"
 #include "platform/host/dir_reader.h"
 #include "platform/host/file_system.h"
+#include "platform/host/folder_sync.h"
 
 namespace platform {
 namespace {

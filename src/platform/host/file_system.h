@@ -48,11 +48,6 @@ int FlushToDisk(std::FILE* file);
 // Puts from in place of to in one step, replacing an existing to. 0, or the error number.
 int ReplaceEntry(const std::string& from, const std::string& to);
 
-// The entries of the current directory, as renames left them, reach the disk. 0 where the
-// system has nothing to do or the file system cannot sync a folder; otherwise 0, or the error
-// number.
-int SyncFolder();
-
 // 0, or the error number.
 int RemoveEntry(const std::string& name);
 

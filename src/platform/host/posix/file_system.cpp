@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,17 +61,6 @@ int FlushToDisk(std::FILE* file) {
 int ReplaceEntry(const std::string& from, const std::string& to) {
   errno = 0;
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : LastErrorNumber();
-}
-
-int SyncFolder() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return LastErrorNumber();
-  errno = 0;
-  int error = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  // Some file systems keep no folder of their own to sync (and say so); that is no failure.
-  if (error == EINVAL || error == EROFS || error == EBADF || error == ENOTSUP) error = 0;
-  return error == 0 ? 0 : ErrorNumberOf(error);
 }
 
 int RemoveEntry(const std::string& name) {

@@ -111,11 +111,6 @@ int ReplaceEntry(const std::string& from, const std::string& to) {
              : LastWindowsErrorNumber();
 }
 
-// The replace was written through (above): the folder's entry is on the disk already.
-int SyncFolder() {
-  return 0;
-}
-
 // As on Linux, where a file's own permissions do not keep it from being removed: the program
 // only removes its own temporary files, and a read-only mark (a sync tool's, a user's) would
 // otherwise leave one in the book for good.
