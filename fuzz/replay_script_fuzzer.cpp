@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/replay/replay_script.h"
@@ -19,6 +20,11 @@ int LineCount(std::string_view source) {
   for (char c : source) lines += c == '\n';
   if (!source.empty() && source.back() != '\n') ++lines;
   return lines;
+}
+
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return text;
 }
 
 bool OnScreen(const replay::Action& action) {
@@ -42,8 +48,12 @@ bool WellMade(const replay::Action& action) {
       return action.n >= 1 && action.n <= 7;
     case replay::Op::kExpectCursor:
       return action.n == 0 || action.n == 1;
+    case replay::Op::kExtendedKey:
+      return action.n >= 1 && action.n <= 255;
     case replay::Op::kShot:
-      return !action.text.empty();
+      // A plain name of the current folder, ending in .png.
+      return action.text.size() > 4 && action.text.find_first_of("/\\:") == std::string::npos &&
+             LowerCase(action.text.substr(action.text.size() - 4)) == ".png";
     default:
       return true;
   }
@@ -91,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(!error->message.empty(), "the error says nothing");
   } else {
     fuzz::Check(script.end_ms >= time, "the script ends before its last action");
+    fuzz::Check(script.end_ms <= replay::kLongestScriptMs, "the script runs longer than allowed");
   }
   fuzz::Check(script.start_hundredths >= 0 && script.start_hundredths < 24 * 360000,
               "the clock is not a time of day");

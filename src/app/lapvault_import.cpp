@@ -16,6 +16,7 @@
 #include "platform/host/desktop_book.h"
 #include "platform/host/standard_streams.h"
 #include "platform/machine.h"
+#include "platform/printable.h"
 #include "platform/write_steps.h"
 
 namespace {
@@ -67,9 +68,10 @@ std::filesystem::path PathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+// A path as the messages show it, its control characters escaped for the terminal.
 std::string Shown(const std::filesystem::path& path) {
   const std::u8string utf8 = path.u8string();
-  return std::string(utf8.begin(), utf8.end());
+  return platform::Printable(std::string(utf8.begin(), utf8.end()));
 }
 
 // The book that Lapvault opens when it is given none.
@@ -92,22 +94,28 @@ void EnterBook(const std::filesystem::path& book) {
 }
 
 // A Lapvault running on the book would write its own table over the import's files, and the
-// import over its edits. A dry run writes nothing, so it may look at a book that is open; and
-// as every start of Lapvault makes the lock file, a book without one is open nowhere, and a
-// dry run does not make it.
+// import over its edits; so would a Lapvault started while an import writes. A dry run writes
+// nothing, so it may look at a book that is open, or that cannot be locked, and says so.
 void TakeTheBook(const std::filesystem::path& book, bool apply) {
-  if (!apply && !platform::FindEntry(platform::kBookLockFile)) return;
+  // Where the lock is a file, every program makes it: a book without one is open nowhere, and
+  // a dry run does not make it.
+  if (!apply && platform::LockTakesAFile() && !platform::FindEntry(platform::kBookLockFile)) return;
   const platform::BookLockResult lock = platform::LockBook();
   if (lock.state == platform::BookLockState::kInUse) {
     if (apply) Fail("the book " + Shown(book) + " is open in Lapvault; close it and try again");
     std::puts("note: the book is open in Lapvault; close it before --apply");
   }
+  if (lock.state == platform::BookLockState::kUnavailable) {
+    // Built piece by piece: GCC 12 warns wrongly of overlapping copies in a long string sum.
+    std::string why = "the book ";
+    why.append(Shown(book)).append(" cannot be locked (").append(lock.reason);
+    why.append("); see \"The book's lock\" in the README");
+    if (apply) Fail(why + "; nothing was written");
+    std::printf("note: %s\n", why.c_str());
+  }
   // What a killed program or import was writing is left as a hidden temporary file; only the
   // holder of the lock may take it away, and only a run that writes does.
   if (lock.state == platform::BookLockState::kHeld && apply) platform::RemoveStrayTemporaryFiles();
-  if (lock.state == platform::BookLockState::kUnavailable)
-    std::printf("note: the book cannot be locked (%s); going on without the lock\n",
-                lock.reason.c_str());
 }
 
 void Written(const importer::WriteOutcome& outcome) {
@@ -116,12 +124,16 @@ void Written(const importer::WriteOutcome& outcome) {
                 outcome.written.size() == 1 ? "" : "s");
     return;
   }
-  std::string message = outcome.file + " could not be written (" +
-                        std::string(platform::ReasonFor(outcome.error)) + "); it is as it was";
-  for (const std::string& name : outcome.not_written) message += ", as is " + name;
+  // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in string sums here.
+  std::string message = platform::Printable(outcome.file);
+  message.append(" could not be written (").append(platform::ReasonFor(outcome.error));
+  message.append("); it is as it was");
+  for (const std::string& name : outcome.not_written)
+    message.append(", as is ").append(platform::Printable(name));
   if (!outcome.written.empty()) {
     message += ". Written before it:";
-    for (const std::string& name : outcome.written) message += " " + name;
+    for (const std::string& name : outcome.written)
+      message.append(" ").append(platform::Printable(name));
   }
   Fail(message);
 }

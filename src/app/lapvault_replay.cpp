@@ -9,6 +9,7 @@
 #include "platform/host/standard_streams.h"
 #include "platform/host/stop_signals.h"
 #include "platform/machine.h"
+#include "platform/printable.h"
 #include "shell/main_program.h"
 
 namespace {
@@ -50,13 +51,15 @@ int main(int argc, char** argv) {
   const char* path = arguments.operands[0].c_str();
   std::string source;
   if (!ReadScript(path, source)) {
-    std::fprintf(stderr, "replay: cannot read %s\n", path);
+    std::fprintf(stderr, "replay: cannot read %s\n", platform::Printable(path).c_str());
     return replay::kExitScriptError;
   }
   std::optional<replay::ScriptError> error;
   replay::Script script = replay::ParseScript(source, error);
   if (error) {
-    std::fprintf(stderr, "replay: %s: line %d: %s\n", path, error->line, error->message.c_str());
+    // The message may quote the script, which came from anyone.
+    std::fprintf(stderr, "replay: %s: line %d: %s\n", platform::Printable(path).c_str(),
+                 error->line, platform::Printable(error->message).c_str());
     return replay::kExitScriptError;
   }
   static replay::ReplayBackend backend(std::move(script), stdout, stderr);

@@ -67,7 +67,7 @@ bool WriteImageData(Bytes& out, const Bytes& raw) {
 
 }  // namespace
 
-bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
+bool EncodeIndexedPng(const IndexedImage& image, std::vector<std::uint8_t>& png) {
   // Two pixels a byte, the left one in the high half, after the row's filter byte.
   const std::size_t row_bytes = static_cast<std::size_t>((image.width + 1) / 2);
   Bytes raw;
@@ -92,7 +92,7 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
                     static_cast<std::uint8_t>(rgb)});
   }
 
-  Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Chunk(png, "IHDR", header);
   Chunk(png, "PLTE", palette);
   if (image.transparent >= 0 && image.transparent < 16) {
@@ -102,7 +102,12 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
   }
   if (!WriteImageData(png, raw)) return false;
   Chunk(png, "IEND", Bytes());
+  return true;
+}
 
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
+  Bytes png;
+  if (!EncodeIndexedPng(image, png)) return false;
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(file.flush());

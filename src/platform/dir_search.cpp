@@ -10,8 +10,7 @@
 namespace platform {
 namespace {
 
-bool Wanted(const std::string& utf8_name, int attribute) {
-  const EntryInfo info = InspectEntry(utf8_name);
+bool Wanted(const EntryInfo& info, int attribute) {
   if (info.hidden && !(attribute & kHiddenAttribute)) return false;
   if (info.kind == EntryKind::kDirectory) return (attribute & kDirectoryAttribute) != 0;
   return info.kind == EntryKind::kRegular;
@@ -36,6 +35,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 bool DirectorySearch::FindFirst(std::string_view pattern, int attribute) {
   names_.clear();
   next_ = 0;
+  error_name_.clear();
   std::vector<std::string> entries;
   error_ = CurrentDirectoryReader().ReadNames(entries);
   // Half a directory is no directory: a failed read finds nothing, and says so in Error.
@@ -44,7 +44,17 @@ bool DirectorySearch::FindFirst(std::string_view pattern, int attribute) {
     bool lossless = false;
     std::string name = Utf8ToCp437(entry, &lossless);
     if (!lossless) name = entry;
-    if (!WildcardMatch(pattern, name) || !Wanted(entry, attribute)) continue;
+    if (!WildcardMatch(pattern, name)) continue;
+    const EntryInfo info = CurrentDirectoryReader().Inspect(entry);
+    // An entry that could not be examined may well be a file the caller wants: the search
+    // then fails, naming it, rather than pass over it.
+    if (info.error != 0) {
+      error_ = info.error;
+      error_name_ = name;
+      names_.clear();
+      return false;
+    }
+    if (!Wanted(info, attribute)) continue;
     names_.push_back(std::move(name));
   }
   std::sort(names_.begin(), names_.end());

@@ -28,14 +28,19 @@ class DirectorySearch {
   // The next name; false when there are no more.
   bool FindNext();
   std::string_view Name() const;
-  // 0, or the error number of a directory that could not be read: FindFirst then found
-  // nothing, though the directory may hold matching names.
+  // 0, or the error number of a directory that could not be read, or of a matching entry that
+  // could not be examined: FindFirst then found nothing, though the directory may hold
+  // matching names.
   int Error() const { return error_; }
+  // The name (code page 437) of the entry that could not be examined; empty when the
+  // directory itself could not be read.
+  std::string_view ErrorName() const { return error_name_; }
 
  private:
   std::vector<std::string> names_;
   std::size_t next_ = 0;
   int error_ = 0;
+  std::string error_name_;
 };
 
 bool WildcardMatch(std::string_view pattern, std::string_view name);

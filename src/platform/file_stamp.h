@@ -17,8 +17,22 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// The stamp of bytes as they go by, from the start of a file: those read, or those written,
+// so that a writer knows the stamp of its own file without reading back what may by then be
+// another's.
+class StampTaker {
+ public:
+  void Add(std::string_view bytes);
+  FileStamp Stamp() const { return {true, size_, digest_}; }
+
+ private:
+  std::uint64_t size_ = 0;
+  std::uint64_t digest_ = 14695981039346656037ULL;
+};
+
 // The stamp of the regular file of that bare name (code page 437, in any letter case); one
-// that does not exist when there is none.
-FileStamp StampOf(std::string_view name);
+// that does not exist when there is none. 0, or the error number of a file that is there but
+// could not be read, whose stamp then tells nothing.
+int StampOf(std::string_view name, FileStamp& stamp);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/host/stop_signals.h"
 #include "platform/mouse_driver.h"
+#include "platform/printable.h"
 
 namespace platform {
 namespace {
@@ -46,7 +47,8 @@ void ExitProgram(int exit_code) {
 
 void RuntimeError(int error_number, std::string_view file_name, std::string_view reason) {
   std::string message = "Runtime error " + std::to_string(error_number);
-  if (!file_name.empty()) message += ": " + Cp437ToUtf8(file_name);
+  // The name comes from the disk and may hold anything; the message goes to a terminal.
+  if (!file_name.empty()) message += ": " + Printable(Cp437ToUtf8(file_name));
   if (!reason.empty()) message += ": " + std::string(reason);
   FatalEnd(message, error_number);
 }

@@ -143,6 +143,7 @@ int TextWriter::Create(std::string_view name) {
   Abandon();
   error_ = 0;
   finished_ = false;
+  written_ = StampTaker();
   if (!IsBareName(name)) return kInvalidName;
   const auto existing = FindEntry(name);
   target_ = existing ? *existing : Cp437ToUtf8(name);
@@ -165,6 +166,7 @@ int TextWriter::Create(std::string_view name) {
 void TextWriter::Write(std::string_view text) {
   if (file_ == nullptr || error_ != 0) return;
   error_ = CurrentWriteSteps().Write(file_, text);
+  if (error_ == 0) written_.Add(text);
 }
 
 void TextWriter::WriteInteger(std::int64_t value, int width) {

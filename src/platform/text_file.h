@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_stamp.h"
 #include "platform/fixed_text.h"
 
 namespace platform {
@@ -92,9 +93,12 @@ class TextWriter {
   // Everything written reaches the disk and the temporary file is closed, the old file still
   // in place. 0, or the error number of the first failure so far.
   int Finish();
-  // Puts the new file in place of the old one (finishing it first if need be). 0, or the error
-  // number of the first failure of any step; on failure the old file is untouched.
+  // Puts the new file in place of the old one (finishing it first if need be) and makes the
+  // replacement reach the disk. 0, or the error number of the first failure of any step; on a
+  // failure before the rename the old file is untouched.
   int Commit();
+  // The stamp of the bytes written, which is the stamp of the new file once it is in place.
+  FileStamp WrittenStamp() const { return written_.Stamp(); }
 
  private:
   void Abandon();
@@ -104,6 +108,7 @@ class TextWriter {
   std::string temporary_;
   int error_ = 0;
   bool finished_ = false;
+  StampTaker written_;
 };
 
 }  // namespace platform

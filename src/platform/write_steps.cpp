@@ -10,6 +10,7 @@
 #include "platform/error_numbers.h"
 #include "platform/host/dir_reader.h"
 #include "platform/host/file_system.h"
+#include "platform/host/folder_sync.h"
 
 namespace platform {
 namespace {
@@ -22,10 +23,22 @@ WriteSteps* current = &real_steps;
 constexpr std::string_view kTemporaryPrefix = ".lapvault-";
 constexpr std::string_view kTemporaryPattern = ".lapvault-XXXXXX";
 
+// The copies that the launcher (and its Windows form) makes of the installation files, named
+// by the copying process's number and renamed into place when whole.
+constexpr std::string_view kCopyPrefix = ".lapvault-copy.";
+
+bool AllOf(std::string_view text, int (*is)(int)) {
+  return std::all_of(text.begin(), text.end(),
+                     [is](char c) { return is(static_cast<unsigned char>(c)) != 0; });
+}
+
 bool IsTemporaryName(std::string_view name) {
+  if (name.starts_with(kCopyPrefix)) {
+    const std::string_view number = name.substr(kCopyPrefix.size());
+    return !number.empty() && number.size() <= 10 && AllOf(number, isdigit);
+  }
   if (name.size() != kTemporaryPattern.size() || !name.starts_with(kTemporaryPrefix)) return false;
-  return std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+  return AllOf(name.substr(kTemporaryPrefix.size()), isalnum);
 }
 
 // Each step clears errno first, so that the number it leaves is its own.
@@ -58,8 +71,11 @@ int WriteSteps::Close(std::FILE* file) {
   return std::fclose(file) == 0 ? 0 : ErrorOr(kReadWriteFailure);
 }
 
+// The folder is synced after the rename: until then a power cut can bring the old file back,
+// after the program has said that the new one is saved.
 int WriteSteps::Rename(const std::string& from, const std::string& to) {
-  return ReplaceEntry(from, to);
+  if (const int error = ReplaceEntry(from, to)) return error;
+  return SyncFolder();
 }
 
 int WriteSteps::Sync() {

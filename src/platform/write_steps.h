@@ -21,6 +21,7 @@ class WriteSteps {
   virtual int Flush(std::FILE* file);
   // The file is closed whatever the result.
   virtual int Close(std::FILE* file);
+  // The new file takes the old one's place, and the folder's new entry reaches the disk.
   virtual int Rename(const std::string& from, const std::string& to);
   // The replaced file is kept where the backend keeps the book: in the browser the page's
   // store holds it before the save counts as done (on a disk the rename already is the save).
@@ -28,9 +29,10 @@ class WriteSteps {
 };
 
 // Removes the temporary files that a program killed in the middle of a write left in the
-// current directory: regular files with the name pattern of Create, nothing else (not a
-// directory or a link of such a name). Only the holder of the book's lock may call it, as
-// another program's write in progress would look the same. The number removed.
+// current directory: regular files with the name pattern of Create, or of the launcher's
+// copies of the installation files, nothing else (not a directory or a link of such a name). Only
+// the holder of the book's lock may call it, as another program's write in progress would look the
+// same. The number removed.
 int RemoveStrayTemporaryFiles();
 
 // nullptr puts the real steps back.

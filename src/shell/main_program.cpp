@@ -51,18 +51,19 @@ void DriverFilesNotice() {
 }
 
 // Two programs on one book would each overwrite the other's edits with their own table, so a
-// book held by another program is not opened at all. A book where no lock can be had (a file
-// system without locks) is still opened: refusing it would lock the user out of the book.
+// book held by another program is not opened at all. Nor is a book where no lock can be had:
+// the program could not tell whether another one writes it, and the README says what to do.
 void TakeTheBook() {
   const platform::BookLockResult lock = platform::LockBook();
   if (lock.state == platform::BookLockState::kInUse)
     platform::FatalEnd("lapvault: the book in this folder is open in another Lapvault", kBookInUse);
   if (lock.state == platform::BookLockState::kUnavailable)
-    std::fprintf(stderr, "lapvault: the book cannot be locked (%s); going on without the lock\n",
-                 lock.reason.c_str());
+    platform::FatalEnd("lapvault: the book in this folder cannot be locked (" + lock.reason +
+                           "); see \"The book's lock\" in the README",
+                       kBookInUse);
   // What a killed program was writing is left as a hidden temporary file. Only the holder of
   // the lock knows that no other program is writing one now.
-  if (lock.state == platform::BookLockState::kHeld) platform::RemoveStrayTemporaryFiles();
+  platform::RemoveStrayTemporaryFiles();
 }
 
 // The driver whose file "select.mem" names is selected wherever the scan has put it; without

@@ -1,5 +1,7 @@
 #include "store/drivers.h"
 
+#include <optional>
+
 #include "platform/console.h"
 #include "platform/dir_search.h"
 #include "platform/file_names.h"
@@ -36,21 +38,30 @@ void Remember(std::int16_t index, std::string_view name, const platform::FileSta
   known_files[index] = {FileName(name), stamp, true};
 }
 
-// Whether the file a save would replace is another than the one the slot holds: another
-// program wrote it, replaced it or took it away since. A slot that never had a file (a new
-// driver) has nothing to compare; Add New Driver refuses an existing file itself.
-bool ChangedOnDisk(std::int16_t index, const FileName& name, platform::FileStamp& now) {
-  const KnownFile& known = known_files[index];
-  if (!known.known || known.name != name) return false;
-  now = platform::StampOf(name);
-  return now != known.stamp;
-}
-
 void SaveFailed(std::string_view message, int colour = 1) {
   platform::setcolor(colour);
   platform::outtextxy(300, 150, message);
   platform::Bell();
   platform::Delay(1000);
+}
+
+// Whether the disk still holds the file the slot last read or wrote, or another program wrote
+// it, replaced it or took it away since: then the save stops here with the notice, and the
+// user, who now knows of that version, may replace it with a second save. A slot that never
+// had a file (a new driver) has nothing to compare; Add New Driver refuses an existing file
+// itself. A file that cannot be read now tells nothing either way, and the save fails.
+std::optional<SaveResult> CheckedAgainstDisk(std::int16_t index, const FileName& name) {
+  const KnownFile& known = known_files[index];
+  if (!known.known || known.name != name) return std::nullopt;
+  platform::FileStamp now;
+  if (platform::StampOf(name, now) != 0) {
+    SaveFailed("Save failed!");
+    return SaveResult::kRefused;
+  }
+  if (now == known.stamp) return std::nullopt;
+  Remember(index, name, now);
+  SaveFailed("File edited!", 4);
+  return SaveResult::kChanged;
 }
 
 }  // namespace
@@ -64,9 +75,12 @@ void ScanDriverFiles() {
     ++i;
   }
   // A folder that cannot be read is not an empty book: taking it for one would show the
-  // start-up notice and let a print replace the reports with those of no drivers.
-  if (const int error = search.Error())
-    platform::RuntimeError(error, kBookFolder, platform::ReasonFor(error));
+  // start-up notice and let a print replace the reports with those of no drivers. Nor is a
+  // file that cannot be examined a missing driver.
+  if (const int error = search.Error()) {
+    const std::string_view file = search.ErrorName();
+    platform::RuntimeError(error, file.empty() ? kBookFolder : file, platform::ReasonFor(error));
+  }
   MaxAantal = static_cast<std::int16_t>(i - 1);
 }
 
@@ -84,7 +98,10 @@ std::vector<std::string> LeftOutFiles() {
 void LoadDriver(std::string_view name, std::int16_t index) {
   DriverRec& driver = Drivers[index];
   // Taken before the reading: a change while the file is read then shows at the next save.
-  Remember(index, name, platform::StampOf(name));
+  platform::FileStamp stamp;
+  if (const int error = platform::StampOf(name, stamp))
+    platform::RuntimeError(error, name, platform::ReasonFor(error));
+  Remember(index, name, stamp);
   platform::TextReader file;
   file.OpenChecked(name);
   file.ReadLine(driver.Firstname);
@@ -132,13 +149,7 @@ void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver) {
 SaveResult SaveDriver(std::int16_t index) {
   const DriverRec& driver = Drivers[index];
   const FileName& name = DriverFiles[index];
-  platform::FileStamp now;
-  if (ChangedOnDisk(index, name, now)) {
-    // The user now knows of this version; a second save may replace it.
-    Remember(index, name, now);
-    SaveFailed("File edited!", 4);
-    return SaveResult::kChanged;
-  }
+  if (const auto changed = CheckedAgainstDisk(index, name)) return *changed;
   platform::TextWriter file;
   if (file.Create(name) != 0) {
     SaveFailed("No valid filename!");
@@ -147,11 +158,19 @@ SaveResult SaveDriver(std::int16_t index) {
   WriteDriverLines(file, driver);
   // A write the disk refused leaves the old file as it was; the user must know that the edits
   // live only in memory.
+  if (file.Finish() != 0) {
+    SaveFailed("Save failed!");
+    return SaveResult::kRefused;
+  }
+  // Another program may have written the file while ours went to the disk, which takes a
+  // while; looked at again just before the rename, only the rename itself is left to race.
+  if (const auto changed = CheckedAgainstDisk(index, name)) return *changed;
   if (file.Commit() != 0) {
     SaveFailed("Save failed!");
     return SaveResult::kRefused;
   }
-  Remember(index, name, platform::StampOf(name));
+  // Our own bytes: a file read back now could already be another writer's.
+  Remember(index, name, file.WrittenStamp());
   return SaveResult::kSaved;
 }
 

@@ -133,11 +133,37 @@ TEST_F(ReplayRunTest, ScriptsEndWithTheirExitCodes) {
       {"a coordinate off the screen", "move 640 0\n", 5, "", {"line 1"}},
       {"clock not first", "type x\nclock 12:00:00.00\n", 5, "", {"line 2"}},
       {"a bad escape", "text 10 6 8\n\ntype a\\q\n", 5, "", {"line 3"}},
-      {"a shot that cannot be written",
-       "shot no/such/folder/a.png\ntype x\n",
+      {"a shot that names a path, before anything runs",
+       "text 10 6 8\nshot no/such/folder/a.png\ntype x\n",
        5,
        "",
-       {"line 1", "no/such/folder/a.png"}},
+       {"line 2", "plain file name"}},
+      {"a shot into a book's file, before anything runs",
+       "text 10 6 8\nshot Circuits.dat\ntype x\n",
+       5,
+       "",
+       {"line 2", "ending in .png"}},
+      {"an hour of waiting at most, before anything runs",
+       "text 10 6 8\nwait 1000000000\n",
+       5,
+       "",
+       {"line 2", "3600000"}},
+      {"the longest script costs no real time either",
+       kStarted + "wait 3596000\ntype x\n",
+       0,
+       "",
+       {}},
+      // Fourteen extended keys and Enter fill the 15 places of the key buffer while start-up
+      // reads no key; the notice then takes its Enter, as it would from the window.
+      {"a named key takes one place of the key buffer",
+       [] {
+         std::string keys;
+         for (int i = 0; i < 14; ++i) keys += "key f1\n";
+         return keys + "type \\r\nwait 2500\nexpect-text 10 6 \"Lapvault\"\ntype x\n";
+       }(),
+       0,
+       "",
+       {}},
   };
   for (const RunCase& c : cases) Check(c, RunScript(c.script));
 }
@@ -224,6 +250,36 @@ TEST_F(ReplayRunTest, ShotWritesTheScreenAsAnIndexedPng) {
   // The title is drawn in white, so the row is no blank stretch that anything would match.
   EXPECT_GT(white, 0);
   EXPECT_LT(white, checked);
+}
+
+// What a script from anyone can make shot write: a new PNG, or one a shot wrote before; never
+// a file that holds anything else, nor a folder.
+TEST_F(ReplayRunTest, ShotWritesOnlyAPngOfItsOwn) {
+  const std::string kTaken = kStarted + "shot taken.png\ntype x\n";
+  ASSERT_EQ(RunScript(kTaken).code, 0);
+  const std::string first = book_.Read("taken.png");
+  ASSERT_EQ(first.substr(1, 3), "PNG");
+  book_.Write("taken.png", first + "left over from before");
+  const Outcome again = RunScript(kTaken);
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(book_.Read("taken.png"), first) << "replaced whole";
+
+  book_.Write("notes.png", "my notes, not a picture");
+  fs::create_directory(work_ / "folder.png");
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  for (const Case c : {Case{"notes.png", "no PNG file"}, Case{"folder.png", ""}}) {
+    SCOPED_TRACE(c.name);
+    const Outcome run = RunScript(kStarted + "shot " + c.name + "\ntype x\n");
+    EXPECT_EQ(run.code, 5);
+    EXPECT_NE(run.err.find(std::string("line 4: cannot write ") + c.name), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(book_.Read("notes.png"), "my notes, not a picture");
+  EXPECT_TRUE(fs::is_empty(work_ / "folder.png"));
 }
 
 // --- The stand-in program: a red title bar, a grey work area, palette swatches, and a yellow

@@ -56,9 +56,10 @@ Want Down(int buttons, std::int64_t t = 0) {
 Want Up(std::int64_t t = 0) {
   return {t, Op::kUp, 0, 0, 0, {}};
 }
-// Two codes: 0, then the scan code.
-std::string Extended(int scan) {
-  return std::string{'\0', static_cast<char>(scan)};
+// One key of two codes (0, then the scan code), as the window types it: one place in the key
+// buffer.
+Want Extended(int scan, std::int64_t t = 0) {
+  return {t, Op::kExtendedKey, 0, 0, scan, {}};
 }
 
 Script Parsed(const std::string& source) {
@@ -104,6 +105,7 @@ TEST(ReplayScriptParse, GoodLinesGiveTheirActions) {
       {"click 10 20 left+middle", {Move(10, 20), Down(5), Up(100)}},
       {"shot out.png", {{0, Op::kShot, 0, 0, 0, "out.png"}}},
       {"shot my shot.png # the start", {{0, Op::kShot, 0, 0, 0, "my shot.png"}}},
+      {"shot Bug-2.PNG", {{0, Op::kShot, 0, 0, 0, "Bug-2.PNG"}}},
       {"pixel 5 6", {{0, Op::kPixel, 5, 6, 0, {}}}},
       {"text 1 2 80", {{0, Op::kText, 1, 2, 80, {}}}},
       {"cursor", {{0, Op::kCursor, 0, 0, 0, {}}}},
@@ -133,17 +135,17 @@ TEST(ReplayScriptParse, GoodLinesGiveTheirActions) {
 }
 
 TEST(ReplayScriptParse, KeyNamesGiveTheirCodes) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"enter", "\r"},        {"esc", "\x1b"},         {"backspace", "\b"},
-      {"tab", "\t"},          {"space", " "},          {"f1", Extended(59)},
+  const std::pair<const char*, Want> cases[] = {
+      {"enter", Keys("\r")},  {"esc", Keys("\x1b")},   {"backspace", Keys("\b")},
+      {"tab", Keys("\t")},    {"space", Keys(" ")},    {"f1", Extended(59)},
       {"f2", Extended(60)},   {"f9", Extended(67)},    {"f10", Extended(68)},
       {"home", Extended(71)}, {"up", Extended(72)},    {"pgup", Extended(73)},
       {"left", Extended(75)}, {"right", Extended(77)}, {"end", Extended(79)},
       {"down", Extended(80)}, {"pgdn", Extended(81)},  {"ins", Extended(82)},
       {"del", Extended(83)},
   };
-  for (const auto& [name, codes] : cases)
-    EXPECT_EQ(ActionsOf(std::string("key ") + name), std::vector<Want>{Keys(codes)}) << name;
+  for (const auto& [name, action] : cases)
+    EXPECT_EQ(ActionsOf(std::string("key ") + name), std::vector<Want>{action}) << name;
 }
 
 TEST(ReplayScriptParse, ScriptEndsAfterItsLastWait) {
@@ -152,6 +154,9 @@ TEST(ReplayScriptParse, ScriptEndsAfterItsLastWait) {
   EXPECT_EQ(Parsed("wait 100\nclick 1 1\nwait 50").end_ms, 350);
   // A wait at the end, with nothing after it, still counts: the program gets that long.
   EXPECT_EQ(Parsed("type a\nwait 60000").end_ms, 60000);
+  // Up to an hour in all, in one wait or in many, clicks included.
+  EXPECT_EQ(Parsed("wait 3600000").end_ms, replay::kLongestScriptMs);
+  EXPECT_EQ(Parsed("wait 3599800\nclick 1 1").end_ms, replay::kLongestScriptMs);
 }
 
 TEST(ReplayScriptParse, ClockSetsTheTimeOfDayAtTheStart) {
@@ -247,6 +252,25 @@ TEST(ReplayScriptParse, BadScriptsNameTheFaultyLine) {
       {"bells 2", 1},
       {"shot", 1},
       {"shot # no name", 1},
+      // A screenshot goes to a plain PNG name in the current folder, never a book's file.
+      {"shot ../out.png", 1},
+      {"shot /tmp/out.png", 1},
+      {"shot sub/out.png", 1},
+      {"shot sub\\out.png", 1},
+      {"shot C:out.png", 1},
+      {"shot out.png:stream", 1},
+      {"shot CON.png", 1},
+      {"shot .png", 1},
+      {"shot select.mem", 1},
+      {"shot JoSmit.crr", 1},
+      {"shot report.pdf", 1},
+      {"shot out.png.crr", 1},
+      {"shot a\x1b[2J.png", 1},
+      // No script runs for more than an hour of program time.
+      {"wait 1000000000", 1},
+      {"wait 3600001", 1},
+      {"wait 3000000\nwait 600001", 2},
+      {"wait 3599900\nclick 1 1", 2},
   };
   for (const BadCase& c : cases) {
     std::optional<ScriptError> error;

@@ -2,9 +2,13 @@
 // before it reads or writes anything, and is accepted once the first has ended, however it
 // ended.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "shell/main_program.h"
@@ -13,6 +17,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using test_support::Book;
 using test_support::DriverFileBytes;
 using test_support::HeldRun;
@@ -49,6 +54,61 @@ TEST(BookLockReplayTest, ASecondRunWaitsForTheFirstToEnd) {
     const auto accepted = book.Replay(kStartAndLeave);
     EXPECT_EQ(accepted.code, 0) << Trace(accepted);
     EXPECT_EQ(accepted.err, "");
+  }
+}
+
+// What a sync tool or a user does to the lock file of a book that a first run holds: a second
+// run and an import that writes are still refused, and the book stays as it was.
+TEST(BookLockReplayTest, NothingDoneToTheLockFileLetsASecondWriterIn) {
+  struct Case {
+    const char* what;
+    std::function<void(const Book&)> make;
+  };
+  const Case cases[] = {
+      {"replaced by a rename",
+       [](const Book& book) {
+         book.Write(".lapvault.lock.synced", "");
+         fs::rename(book.dir() / ".lapvault.lock.synced", book.dir() / ".lapvault.lock");
+       }},
+      {"deleted", [](const Book& book) { fs::remove(book.dir() / ".lapvault.lock"); }},
+      {"a link",
+       [](const Book& book) {
+         fs::remove(book.dir() / ".lapvault.lock");
+         fs::create_symlink(book.Beside("elsewhere"), book.dir() / ".lapvault.lock");
+       }},
+      {"a FIFO",
+       [](const Book& book) {
+         fs::remove(book.dir() / ".lapvault.lock");
+         ASSERT_EQ(::mkfifo((book.dir() / ".lapvault.lock").c_str(), 0644), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Book book;
+    const std::string jo = DriverFileBytes("Jo", "Smithers", "Team A");
+    book.Write("JoSmit.crr", jo);
+    book.Write("select.mem", "1\r\n5\r\n");
+    book.Write(".lapvault.lock", "");  // as an older Lapvault, or another system's, left it
+    const fs::path csv = book.Beside("times.csv");
+    std::ofstream(csv, std::ios::binary) << "First name,Last name,Circuit,Qualifying\r\n"
+                                            "Jo,Smithers,Monza,1:23.456\r\n"
+                                            "Lena,Vogt,Monza,1:23.999\r\n";
+    HeldRun first(book, "first", kStarted);
+    ASSERT_TRUE(first.ReachedTheHold());
+    c.make(book);
+
+    const auto second = book.Replay(kStartAndLeave);
+    EXPECT_EQ(second.code, main_program::kBookInUse) << Trace(second);
+    EXPECT_EQ(second.err, "lapvault: the book in this folder is open in another Lapvault\n");
+    const auto import = book.Import({"--book", book.dir().string(), "--apply", csv.string()});
+    EXPECT_EQ(import.code, 2) << Trace(import);
+    EXPECT_NE(import.err.find("is open in Lapvault; close it and try again"), std::string::npos)
+        << import.err;
+    EXPECT_EQ(book.Read("JoSmit.crr"), jo);
+    EXPECT_FALSE(book.Has("LenaVogt.crr"));
+    EXPECT_EQ(book.Read("select.mem"), "1\r\n5\r\n");
+    EXPECT_FALSE(fs::exists(book.Beside("elsewhere")));
+    EXPECT_EQ(first.Release().code, 0);
   }
 }
 

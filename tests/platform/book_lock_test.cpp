@@ -14,7 +14,8 @@ using test_support::OthersCanLock;
 
 TEST_F(BookLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
   ASSERT_EQ(platform::LockBook().state, BookLockState::kHeld);
-  EXPECT_TRUE(std::filesystem::is_regular_file(platform::kBookLockFile));
+  EXPECT_EQ(std::filesystem::is_regular_file(platform::kBookLockFile),
+            test_support::LockLeavesAFile());
   EXPECT_FALSE(OthersCanLock());
   // Taking it again from the same process is no conflict.
   EXPECT_EQ(platform::LockBook().state, BookLockState::kHeld);

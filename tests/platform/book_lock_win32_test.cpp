@@ -1,5 +1,6 @@
-// The book's lock on Windows: a lock file that is read-only, a folder or a link never keeps a
-// book from opening.
+// The book's lock on Windows is the lock file held open without sharing its writing or its
+// removal: while it is held, no sync tool can delete it or rename another file over it, so no
+// second program can lock another file. A lock file that cannot be one refuses the book.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,19 @@ TEST_F(BookLockTest, WhatStandsInPlaceOfTheLockFile) {
     ExpectLockState(c.state);
   }
   ::SetFileAttributesA(kBookLockFile, FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(BookLockTest, AHeldLockFileCannotBeSwappedAway) {
+  ASSERT_EQ(platform::LockBook().state, BookLockState::kHeld);
+  WriteBytes("synced.tmp", "");
+  EXPECT_FALSE(::MoveFileExA("synced.tmp", kBookLockFile, MOVEFILE_REPLACE_EXISTING))
+      << "replaced by a rename";
+  EXPECT_FALSE(::DeleteFileA(kBookLockFile)) << "deleted";
+  EXPECT_FALSE(::MoveFileExA(kBookLockFile, "moved.lock", 0)) << "renamed away";
+  EXPECT_TRUE(fs::exists(kBookLockFile));
+  EXPECT_FALSE(test_support::OthersCanLock());
+  const test_support::OtherLockHolder other;
+  EXPECT_FALSE(other.Held());
 }
 
 }  // namespace

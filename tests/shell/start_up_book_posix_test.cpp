@@ -15,6 +15,7 @@
 #include "platform/write_steps.h"
 #include "shell/main_program.h"
 #include "store/drivers.h"
+#include "support/book_lock_fixture.h"
 #include "support/failing_directory_reader.h"
 #include "support/replay_runner.h"
 #include "support/start_up_book_fixture.h"
@@ -74,11 +75,14 @@ TEST_F(StartUpBookTest, TheTemporaryFilesOfAKilledProgramGoAndNothingElse) {
   EXPECT_EQ(ReadBytes(stray[0]), test_support::DriverFileBytes("Jo", "Smithers", "Team B"));
   WriteBytes(".lapvault-Empty1", "");
   stray.push_back(".lapvault-Empty1");
+  // The launcher's copy of an installation file, killed before its rename.
+  WriteBytes(".lapvault-copy.4711", "half a Help.txt");
+  stray.push_back(".lapvault-copy.4711");
 
   // Near misses of the pattern, and entries of the pattern's name that are no plain file.
-  const std::vector<std::string> kept_files = {".lapvault-a1B2c",  ".lapvault-a1B2c3d",
-                                               ".lapvault-a1-2c3", "lapvault-a1B2c3",
-                                               ".Lapvault-a1B2c3", "keep.txt"};
+  const std::vector<std::string> kept_files = {
+      ".lapvault-a1B2c", ".lapvault-a1B2c3d",  ".lapvault-a1-2c3", "lapvault-a1B2c3",
+      ".lapvault-copy.", ".lapvault-copy.47a", ".Lapvault-a1B2c3", "keep.txt"};
   for (const std::string& name : kept_files) WriteBytes(name, "kept");
   fs::create_directory(".lapvault-Dir123");
   WriteBytes(".lapvault-Dir123/inside", "x");
@@ -98,9 +102,14 @@ TEST_F(StartUpBookTest, TheTemporaryFilesOfAKilledProgramGoAndNothingElse) {
 
 TEST_F(StartUpBookTest, AProgramWithoutTheLockLeavesTheTemporaryFilesAlone) {
   WriteBytes(".lapvault-a1B2c3", "another program's save in progress");
-  fs::create_symlink("/dev/null", platform::kBookLockFile);  // no lock to be had
-  backend_.At(5000, [] { platform::KeyTyped(13); });
-  main_program::StartUp();
+  const test_support::OtherLockHolder other;  // another Lapvault holds the book
+  ASSERT_TRUE(other.Held());
+  EXPECT_EXIT(
+      {
+        backend_.At(5000, [] { platform::KeyTyped(13); });
+        main_program::StartUp();
+      },
+      testing::ExitedWithCode(main_program::kBookInUse), "open in another Lapvault");
   EXPECT_EQ(ReadBytes(".lapvault-a1B2c3"), "another program's save in progress");
 }
 

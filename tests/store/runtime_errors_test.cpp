@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/error_numbers.h"
+#include "platform/host/dir_reader.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "support/failing_write_steps.h"
@@ -74,6 +75,33 @@ TEST_F(DriversDeathTest, AMalformedNumberEndsTheProgramNamingTheFile) {
 
 // Writing "select.mem" with the disk refusing one step after another (create, write, flush,
 // close, rename): at every step the old file stays whole, and the failure ends the program.
+// An entry of the scan that cannot be examined may be a driver: the program ends naming it, as
+// it does for a folder that cannot be read, rather than go on without that driver.
+class FailingInspection : public platform::DirectoryReader {
+ public:
+  FailingInspection() { platform::UseDirectoryReader(this); }
+  ~FailingInspection() override { platform::UseDirectoryReader(nullptr); }
+  FailingInspection(const FailingInspection&) = delete;
+  FailingInspection& operator=(const FailingInspection&) = delete;
+  platform::EntryInfo Inspect(const std::string& name) override {
+    if (name != "Bad.crr") return DirectoryReader::Inspect(name);
+    platform::EntryInfo failed;
+    failed.error = platform::kReadWriteFailure;
+    return failed;
+  }
+};
+
+TEST_F(DriversDeathTest, AnEntryThatCannotBeExaminedEndsTheScanNamingIt) {
+  WriteBytes("Good.crr", "Jo\r\nSmithers\r\nTeam\r\n");
+  WriteBytes("Bad.crr", "Lena\r\nVogt\r\nTeam\r\n");
+  EXPECT_EXIT(
+      {
+        FailingInspection failing;
+        drivers::ScanDriverFiles();
+      },
+      testing::ExitedWithCode(5), "^Runtime error 5: Bad\\.crr: read or write failure\n$");
+}
+
 TEST_F(FailingWritesDeathTest, SelectionWriteFailsLoudlyAtEveryStepAndKeepsTheOldFile) {
   const std::string old = "2\r\n5\r\n";
   Select = 3;

@@ -10,6 +10,9 @@
 
 namespace test_support {
 
+// Whether taking the lock leaves the lock file in the book.
+bool LockLeavesAFile();
+
 // Whether someone else could take the lock now: a second open of the lock file, as another
 // process would make it.
 bool OthersCanLock();
@@ -42,15 +45,15 @@ class BookLockTest : public TempDirTest {
     TempDirTest::TearDown();
   }
 
-  // Takes the lock, expecting state: held against others, or refused with a reason naming
-  // the lock file; then lets it go.
+  // Takes the lock, expecting state: held against others, or refused with a reason; then
+  // lets it go.
   static void ExpectLockState(platform::BookLockState state) {
     const auto result = platform::LockBook();
     EXPECT_EQ(result.state, state);
     if (result.state == platform::BookLockState::kHeld) {
       EXPECT_FALSE(test_support::OthersCanLock());
     } else {
-      EXPECT_NE(result.reason.find(platform::kBookLockFile), std::string::npos) << result.reason;
+      EXPECT_FALSE(result.reason.empty());
     }
     platform::ReleaseBookLock();
   }

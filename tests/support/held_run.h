@@ -1,7 +1,8 @@
 // A replay run held at a known point while the test does something else. At the hold its
-// script writes two screenshots, each into a FIFO beside the book: the test reads the first,
-// which tells it that the run has come so far, and the run then waits in the second, within
-// the same moment of its script, until the test reads that one too.
+// script writes two screenshots, each into a FIFO in the book (a screenshot goes only to a
+// plain name there): the test reads the first, which tells it that the run has come so far,
+// and the run then waits in the second, within the same moment of its script, until the test
+// reads that one too. The FIFOs go with the object.
 #pragma once
 
 #include <fcntl.h>
@@ -26,12 +27,20 @@ class HeldRun {
   // before: the script up to the hold; after: what follows it.
   HeldRun(const Book& book, const std::string& name, const std::string& before,
           const std::string& after = "type x\n")
-      : reached_(book.Beside(name + "-reached.png")), held_(book.Beside(name + "-held.png")) {
+      : reached_(book.dir() / (name + "-reached.png")), held_(book.dir() / (name + "-held.png")) {
     EXPECT_EQ(::mkfifo(reached_.c_str(), 0600), 0);
     EXPECT_EQ(::mkfifo(held_.c_str(), 0600), 0);
-    run_ = book.StartReplay(
-        before + "shot " + reached_.string() + "\nshot " + held_.string() + "\n" + after, name);
+    run_ = book.StartReplay(before + "shot " + reached_.filename().string() + "\nshot " +
+                                held_.filename().string() + "\n" + after,
+                            name);
   }
+  ~HeldRun() {
+    run_.reset();
+    std::filesystem::remove(reached_);
+    std::filesystem::remove(held_);
+  }
+  HeldRun(const HeldRun&) = delete;
+  HeldRun& operator=(const HeldRun&) = delete;
 
   // Waits until the run stands at the hold; false when it did not come there in time.
   bool ReachedTheHold() { return Drain(reached_); }

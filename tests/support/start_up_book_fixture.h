@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/book_lock.h"
+#include "support/book_lock_fixture.h"
 #include "support/machine_fixture.h"
 #include "support/replay_runner.h"
 
@@ -35,13 +36,14 @@ class StartUpBookTest : public TempDirTest {
     return names;
   }
 
-  // The names start-up should leave: those there now but gone, and the lock file.
+  // The names start-up should leave: those there now but gone, and the lock file where the
+  // lock is one.
   static std::vector<std::string> NamesAfterStartUp(const std::vector<std::string>& gone) {
     std::vector<std::string> expected;
     for (const std::string& name : Names()) {
       if (std::find(gone.begin(), gone.end(), name) == gone.end()) expected.push_back(name);
     }
-    expected.push_back(platform::kBookLockFile);
+    if (test_support::LockLeavesAFile()) expected.push_back(platform::kBookLockFile);
     std::sort(expected.begin(), expected.end());
     return expected;
   }

@@ -56,6 +56,9 @@ bool ReplayBackend::Run(const Action& action) {
     case Op::kKeys:
       for (char c : action.text) platform::KeyTyped(static_cast<std::uint8_t>(c));
       return true;
+    case Op::kExtendedKey:
+      platform::ExtendedKeyTyped(static_cast<std::uint8_t>(action.n));
+      return true;
     case Op::kMove:
       platform::MouseMovedTo(action.x, action.y);
       return true;
@@ -66,8 +69,9 @@ bool ReplayBackend::Run(const Action& action) {
       platform::MouseButtonsAre(0);
       return true;
     case Op::kShot:
-      if (!png::WriteScreenshot(action.text)) {
-        std::fprintf(err_, "replay: line %d: cannot write %s\n", action.line, action.text.c_str());
+      if (const std::string refused = png::WriteScreenshot(action.text); !refused.empty()) {
+        std::fprintf(err_, "replay: line %d: cannot write %s: %s\n", action.line,
+                     action.text.c_str(), refused.c_str());
         Stop(kExitScriptError);
       }
       return true;

@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/file_names.h"
 #include "platform/graphics.h"
 
 namespace replay {
@@ -98,15 +99,23 @@ std::string Unescape(std::string_view s) {
   return out;
 }
 
-std::string KeyCodes(std::string_view name) {
-  static const std::map<std::string_view, std::string> kKeys = [] {
-    std::map<std::string_view, std::string> keys = {
-        {"enter", "\r"}, {"esc", "\x1b"}, {"backspace", "\b"}, {"tab", "\t"}, {"space", " "},
+// A key as the window gives it: a code, or the scan code of an extended key, which takes one
+// place in the key buffer and is read as 0 and then its scan code.
+struct NamedKey {
+  std::uint8_t code = 0;
+  bool extended = false;
+};
+
+NamedKey KeyCodes(std::string_view name) {
+  static const std::map<std::string_view, NamedKey> kKeys = [] {
+    std::map<std::string_view, NamedKey> keys = {
+        {"enter", {'\r'}}, {"esc", {0x1b}},  {"backspace", {'\b'}},
+        {"tab", {'\t'}},   {"space", {' '}},
     };
     static const char* kFunctionNames[] = {"f1", "f2", "f3", "f4", "f5",
                                            "f6", "f7", "f8", "f9", "f10"};
     for (int i = 0; i < 10; ++i)
-      keys[kFunctionNames[i]] = std::string{'\0', static_cast<char>(platform::kScanF1 + i)};
+      keys[kFunctionNames[i]] = {static_cast<std::uint8_t>(platform::kScanF1 + i), true};
     const std::pair<const char*, std::uint8_t> kCursorKeys[] = {
         {"up", platform::kScanUp},       {"down", platform::kScanDown},
         {"left", platform::kScanLeft},   {"right", platform::kScanRight},
@@ -114,8 +123,7 @@ std::string KeyCodes(std::string_view name) {
         {"pgup", platform::kScanPageUp}, {"pgdn", platform::kScanPageDown},
         {"ins", platform::kScanInsert},  {"del", platform::kScanDelete},
     };
-    for (const auto& [key, scan] : kCursorKeys)
-      keys[key] = std::string{'\0', static_cast<char>(scan)};
+    for (const auto& [key, scan] : kCursorKeys) keys[key] = {scan, true};
     return keys;
   }();
   const auto found = kKeys.find(name);
@@ -154,6 +162,19 @@ std::int32_t ClockValue(std::string_view s) {
   return ((h * 60 + m) * 60 + sec) * 100 + c;
 }
 
+// The name of a screenshot stays in the current folder (no path, no drive, no device of
+// Windows) and ends in .png, which no file of a book does, so a script never writes one.
+bool IsShotName(std::string_view name) {
+  constexpr std::string_view kExtension = ".png";
+  if (name.size() <= kExtension.size() || !platform::IsBareName(name) ||
+      platform::IsWindowsReservedName(name) || name.find(':') != std::string_view::npos)
+    return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 32 || c == '\\' || c == 127) return false;
+  }
+  return platform::SameNameIgnoringCase(name.substr(name.size() - kExtension.size()), kExtension);
+}
+
 class Parser {
  public:
   explicit Parser(Script& script) : script_(script) {}
@@ -179,7 +200,12 @@ class Parser {
       script_.start_hundredths = ClockValue(args[0]);
     } else if (command == "key") {
       Arity(args, 1);
-      Add(Op::kKeys, 0, 0, 0, KeyCodes(args[0]));
+      const NamedKey key = KeyCodes(args[0]);
+      if (key.extended) {
+        Add(Op::kExtendedKey, 0, 0, key.code);
+      } else {
+        Add(Op::kKeys, 0, 0, 0, std::string(1, static_cast<char>(key.code)));
+      }
     } else if (command == "move") {
       Arity(args, 2);
       Add(Op::kMove, X(args[0]), Y(args[1]), 0);
@@ -193,13 +219,15 @@ class Parser {
       Click(args);
     } else if (command == "wait") {
       Arity(args, 1);
-      now_ += Number(args[0], 0, 100000000, "time");
+      MoveOn(Number(args[0], 0, static_cast<int>(kLongestScriptMs), "time"));
     } else if (command == "shot") {
       // The name may hold blanks, so it is the rest of the line up to a comment.
       std::string_view name = StripComment(rest);
       while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
       while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
       if (name.empty()) throw Failure{"shot needs a file name"};
+      if (!IsShotName(name))
+        throw Failure{"shot takes a plain file name ending in .png, in the current folder"};
       Add(Op::kShot, 0, 0, 0, std::string(name));
     } else if (command == "pixel" || command == "expect-pixel") {
       const bool expect = command == "expect-pixel";
@@ -262,9 +290,16 @@ class Parser {
     const int buttons = args.size() == 3 ? Buttons(args[2]) : 1;
     Add(Op::kMove, x, y, 0);
     Add(Op::kDown, 0, 0, buttons);
-    now_ += 100;
+    MoveOn(100);
     Add(Op::kUp, 0, 0, 0);
-    now_ += 100;
+    MoveOn(100);
+  }
+
+  // The program polls every millisecond of script time it waits through, so a script that
+  // could ask for days would hold the processor for as long as it likes.
+  void MoveOn(std::int64_t ms) {
+    now_ += ms;
+    if (now_ > kLongestScriptMs) throw Failure{"the script runs longer than an hour"};
   }
 
   void ExpectText(std::string_view rest) {
@@ -312,7 +347,8 @@ Script ParseScript(std::string_view source, std::optional<ScriptError>& error) {
 }
 
 bool IsInput(Op op) {
-  return op == Op::kKeys || op == Op::kMove || op == Op::kDown || op == Op::kUp;
+  return op == Op::kKeys || op == Op::kExtendedKey || op == Op::kMove || op == Op::kDown ||
+         op == Op::kUp;
 }
 
 bool IsExpectation(Op op) {

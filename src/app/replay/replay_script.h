@@ -11,9 +11,10 @@
 namespace replay {
 
 enum class Op {
-  kKeys,  // text: the key codes, in order
-  kMove,  // x, y
-  kDown,  // n: buttons
+  kKeys,         // text: the key codes, in order
+  kExtendedKey,  // n: the scan code of one extended key
+  kMove,         // x, y
+  kDown,         // n: buttons
   kUp,
   kShot,   // text: file name
   kPixel,  // x, y
@@ -39,6 +40,9 @@ struct Script {
   std::vector<Action> actions;  // in time order
   std::int64_t end_ms = 0;      // the script time after the last line
 };
+
+// The most script time a script may take, its waits and clicks together: an hour.
+inline constexpr std::int64_t kLongestScriptMs = 3600000;
 
 struct ScriptError {
   int line = 0;

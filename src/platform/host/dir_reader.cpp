@@ -8,6 +8,10 @@ DirectoryReader* current = &real_reader;
 
 }  // namespace
 
+EntryInfo DirectoryReader::Inspect(const std::string& name) {
+  return InspectEntry(name);
+}
+
 void UseDirectoryReader(DirectoryReader* reader) {
   current = reader != nullptr ? reader : &real_reader;
 }

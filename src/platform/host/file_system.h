@@ -22,6 +22,9 @@ struct EntryInfo {
   int write_error = 0;
   // Permission bits to give its replacement; 0 where the system has none of its own.
   unsigned permissions = 0;
+  // For an entry that is there but could not be examined (a disk error, a loop of links): the
+  // error number, the kind then kMissing. 0 otherwise, and for no such entry.
+  int error = 0;
 };
 
 // What the entry of that name is: the one a link points to, or with follow_links false the

@@ -13,8 +13,12 @@ namespace platform {
 EntryInfo InspectEntry(const std::string& name, bool follow_links) {
   EntryInfo entry;
   struct stat info;
-  if ((follow_links ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0)
+  errno = 0;
+  if ((follow_links ? ::stat(name.c_str(), &info) : ::lstat(name.c_str(), &info)) != 0) {
+    // A link that points nowhere is as good as no entry.
+    if (errno != ENOENT && errno != ENOTDIR) entry.error = LastErrorNumber();
     return entry;
+  }
   entry.kind = S_ISREG(info.st_mode)   ? EntryKind::kRegular
                : S_ISDIR(info.st_mode) ? EntryKind::kDirectory
                                        : EntryKind::kOther;

@@ -11,4 +11,8 @@ BookLockResult LockBook() {
 
 void ReleaseBookLock() {}
 
+bool LockTakesAFile() {
+  return false;
+}
+
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <string>
-#include <utility>
 
 #include "platform/host/book_lock.h"
 
@@ -10,52 +9,55 @@ namespace {
 
 HANDLE held = INVALID_HANDLE_VALUE;
 
-BookLockResult Unavailable(std::string reason) {
-  return {BookLockState::kUnavailable, std::move(reason)};
+std::string LockFileIs(const std::string& what) {
+  return std::string("the lock file ") + kBookLockFile + " " + what;
 }
 
-// The lock file as it is, never through a link (which could point anywhere). A read-only lock
-// file is still locked: the lock needs no write access, and every program locks the same entry.
-HANDLE OpenLockFile(std::string& reason) {
+// The handle shares reading only: while it is open, no other program can open the lock file
+// to write, delete or rename it, and so no sync tool can put another file in its place or take
+// it away. A second program's open for writing is refused with a sharing violation, which is
+// the lock. A read-only lock file is opened for reading only and shared with nobody, so that
+// two programs on such a file still exclude each other.
+HANDLE OpenLockFile(DWORD& error) {
   const std::wstring name(kBookLockFile,
                           kBookLockFile + std::char_traits<char>::length(kBookLockFile));
-  const DWORD attributes = ::GetFileAttributesW(name.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-      reason = std::string("the lock file ") + kBookLockFile + " is a link";
-      return INVALID_HANDLE_VALUE;
-    }
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-      reason = std::string("the lock file ") + kBookLockFile + " is no plain file";
-      return INVALID_HANDLE_VALUE;
-    }
-  }
-  constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShare, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  constexpr DWORD kFlags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT;
+  HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, kFlags, nullptr);
   if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED)
-    file = ::CreateFileW(name.c_str(), GENERIC_READ, kShare, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    reason = std::string("the lock file ") + kBookLockFile + " cannot be opened (error " +
-             std::to_string(::GetLastError()) + ")";
+    file = ::CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  error = file == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
   return file;
+}
+
+// What was opened, asked of the handle itself: a link (which could point anywhere) or a folder
+// is no lock file.
+std::string NoLockFile(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(file, &info))
+    return LockFileIs("cannot be examined (error " + std::to_string(::GetLastError()) + ")");
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return LockFileIs("is a link");
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return LockFileIs("is a folder");
+  return {};
 }
 
 }  // namespace
 
 BookLockResult LockBook() {
   ReleaseBookLock();
-  std::string reason;
-  HANDLE file = OpenLockFile(reason);
-  if (file == INVALID_HANDLE_VALUE) return Unavailable(reason);
-  OVERLAPPED first_byte{};
-  if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                    &first_byte)) {
-    const DWORD error = ::GetLastError();
-    ::CloseHandle(file);
-    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+  DWORD error = 0;
+  HANDLE file = OpenLockFile(error);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
       return {BookLockState::kInUse, {}};
-    return Unavailable("the file system offers no locks (error " + std::to_string(error) + ")");
+    return {BookLockState::kUnavailable,
+            LockFileIs("cannot be opened (error " + std::to_string(error) + ")")};
+  }
+  const std::string reason = NoLockFile(file);
+  if (!reason.empty()) {
+    ::CloseHandle(file);
+    return {BookLockState::kUnavailable, reason};
   }
   held = file;
   return {BookLockState::kHeld, {}};
@@ -65,6 +67,10 @@ BookLockResult LockBook() {
 void ReleaseBookLock() {
   if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
   held = INVALID_HANDLE_VALUE;
+}
+
+bool LockTakesAFile() {
+  return true;
 }
 
 }  // namespace platform

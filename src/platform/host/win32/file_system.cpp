@@ -34,7 +34,12 @@ EntryInfo InspectEntry(const std::string& name, bool follow_links) {
   const auto wide = WideName(name);
   if (!wide) return entry;
   const DWORD attributes = ::GetFileAttributesW(wide->c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return entry;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+      entry.error = LastWindowsErrorNumber();
+    return entry;
+  }
   entry.kind = (!follow_links && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) ? EntryKind::kOther
                : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::kDirectory
                : (attributes & FILE_ATTRIBUTE_DEVICE)    ? EntryKind::kOther
