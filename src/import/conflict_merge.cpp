@@ -60,7 +60,8 @@ std::string MergeInto(const std::string& copy, ConflictMerge& merge) {
     ++(event.what == Event::kTime ? times : teams);
   }
   const WriteOutcome written = WriteChangedDrivers(import);
-  if (written.error != 0) return written.file + ": " + std::string(platform::ReasonFor(written.error));
+  if (written.error != 0)
+    return written.file + ": " + std::string(platform::ReasonFor(written.error));
   merge.times_improved += times;
   merge.teams_set += teams;
   return "";

@@ -92,8 +92,8 @@ void ConflictMergeNotice(const importer::ConflictMerge& merge) {
     return;
   }
   const int n = static_cast<int>(merge.left.size());
-  const std::string left = n == 1 ? "1 copy is left as it was."
-                                  : std::to_string(n) + " copies are left as they were.";
+  const std::string left =
+      n == 1 ? "1 copy is left as it was." : std::to_string(n) + " copies are left as they were.";
   screens::Notice({merged, what + ";", left, "", "Click or press a key."});
 }
 
