@@ -163,3 +163,39 @@ TEST_F(ImportRunTest, ADriverFileThatCannotBeReadStopsTheImport) {
 }
 
 }  // namespace
+
+// A league collects a member's book: its drivers go in by name under the import's rules, its
+// conflict copies stay out, and a refused row names the file it came from.
+TEST(ImportCommandTest, AnotherBookFolderIsASource) {
+  Book league;
+  league.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A", {{0, 84000, 0}}));
+  Book member(false);
+  member.Write("JoSmit.crr",
+               DriverFileBytes("Jo", "Smithers", "Team B", {{0, 83000, 0}, {90000, 0, 0}}));
+  member.Write("JoSmit.sync-conflict-20261225-121314-ABCDEFG.crr",
+               DriverFileBytes("Jo", "Smithers", "", {{0, 0, 0}, {0, 0, 0}, {0, 0, 1000}}));
+  member.Write("JoSmit2.crr", DriverFileBytes("Jo", "Smithson", "", {{1000, 0, 0}}));
+  const std::string lena = DriverFileBytes("Lena", "Vogt", "Blue", {{0, 0, 0}, {0, 0, 71000}});
+  member.Write("Lena.crr", lena);
+  const auto run =
+      league.Import({"--book", Utf8String(league.dir()), "--apply", Utf8String(member.dir())});
+  EXPECT_EQ(run.code, 1) << Trace(run);
+  EXPECT_NE(run.out.find("Rows read: 48; drivers created: 1; teams set: 0; times improved: 3;"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("line 18 refused: JoSmit2.crr, circuit 1: File exists! The names give "
+                         "the file name \"JoSmit.crr\""),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(league.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "Team A", {{0, 83000, 0}, {90000, 0, 0}}));
+  EXPECT_EQ(league.Read("LenaVogt.crr"), lena);
+  EXPECT_EQ(DriverFiles(league), (std::vector<std::string>{"JoSmit.crr", "LenaVogt.crr"}));
+  EXPECT_EQ(DriverFiles(member).size(), 4u);
+
+  Book empty(false);
+  const auto none = league.Import({"--book", Utf8String(league.dir()), Utf8String(empty.dir())});
+  EXPECT_EQ(none.code, 2) << Trace(none);
+  EXPECT_EQ(none.err, "lapvault-import: " + Utf8String(empty.dir()) +
+                          ": the folder holds no driver files (*.crr); nothing was written\n");
+}
