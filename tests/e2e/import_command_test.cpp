@@ -114,6 +114,10 @@ TEST_F(ImportRunTest, WhatCannotBeReadEndsWithExitCodeTwo) {
   fs::resize_file(big, 100 * 1024 * 1024);
   fs::create_directory(book_.Beside("folder.csv"));
   fs::create_directory(book_.Beside("no-book"));
+  fs::create_directory(book_.Beside("bad-book"));
+  WriteFile(book_.Beside("bad-book") / "Ann.crr",
+            DriverFileBytes("Ann", "Other", "", {{1000, 0, 0}}));
+  WriteFile(book_.Beside("bad-book") / "Bad.crr", "Bad\r\nOne\r\n\r\n 12x45\r\n");
   WriteFile(book_.Beside("header.csv"), "Driver,Lap\r\nJo,83000\r\n");
   const std::string dir = Utf8String(book_.dir());
   struct Case {
@@ -123,7 +127,11 @@ TEST_F(ImportRunTest, WhatCannotBeReadEndsWithExitCodeTwo) {
   const std::string at = Utf8String(book_.Beside(""));
   const Case cases[] = {
       {{"--book", dir, at + "missing.csv"}, at + "missing.csv: no such file"},
-      {{"--book", dir, at + "folder.csv"}, at + "folder.csv: a folder, not a file"},
+      // A folder is another book: one without driver files gives nothing to import.
+      {{"--book", dir, at + "folder.csv"},
+       at + "folder.csv: the folder holds no driver files (*.crr); nothing was written"},
+      {{"--book", dir, "--apply", at + "bad-book"},
+       at + "bad-book: Bad.crr: malformed number; nothing was written"},
       {{"--book", dir, Utf8String(big)},
        Utf8String(big) + ": larger than 32 MB, far more than any book's lap times"},
       {{"--book", dir, at + "header.csv"},
@@ -192,10 +200,4 @@ TEST(ImportCommandTest, AnotherBookFolderIsASource) {
   EXPECT_EQ(league.Read("LenaVogt.crr"), lena);
   EXPECT_EQ(DriverFiles(league), (std::vector<std::string>{"JoSmit.crr", "LenaVogt.crr"}));
   EXPECT_EQ(DriverFiles(member).size(), 4u);
-
-  Book empty(false);
-  const auto none = league.Import({"--book", Utf8String(league.dir()), Utf8String(empty.dir())});
-  EXPECT_EQ(none.code, 2) << Trace(none);
-  EXPECT_EQ(none.err, "lapvault-import: " + Utf8String(empty.dir()) +
-                          ": the folder holds no driver files (*.crr); nothing was written\n");
 }
