@@ -33,8 +33,8 @@ const app::Command kCommand{
     .about =
         "Merges the lap times of a CSV file (the book's own report.csv, a spreadsheet, a\n"
         "results tool's export), or the drivers of another book FOLDER, into a book. A\n"
-        "time goes in when it is faster than the book's; a driver the book lacks is added.\n"
-        "Without --apply nothing is written.",
+        "time goes in when it is faster than the book's; a driver the book lacks is\n"
+        "added. Without --apply nothing is written.",
     .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
                 {"--apply", "", "write the changes into the book"},
                 {"--replace", "",
