@@ -47,7 +47,8 @@ std::string MergeInto(const std::string& copy, ConflictMerge& merge) {
   std::string fault = LoadTheDriver(base);
   if (!fault.empty()) return fault;
   drivers::DriverRec versions;
-  if (const int error = drivers::ReadDriverFile(copy, versions)) return Unreadable(copy, error);
+  if (const int error = drivers::ReadDriverFile(copy, versions))
+    return std::string(platform::ReasonFor(error));
   const Import import =
       ImportRows(DriverRowsHeader() + DriverRows(Drivers[1], versions), Options{});
   if (!import.fault.empty()) return import.fault;
@@ -70,11 +71,13 @@ std::string MergeInto(const std::string& copy, ConflictMerge& merge) {
 // The copy out of the drivers, kept under its new name.
 std::string PutAside(const std::string& copy) {
   const auto entry = platform::FindEntry(copy);
-  if (!entry) return Unreadable(copy, platform::kFileNotFound);
+  if (!entry) return std::string(platform::ReasonFor(platform::kFileNotFound));
   platform::WriteSteps& steps = platform::CurrentWriteSteps();
-  int error = steps.Rename(*entry, MergedName(*entry));
+  const std::string merged = MergedName(*entry);
+  int error = steps.Rename(*entry, merged);
   if (error == 0) error = steps.Sync();
-  return error == 0 ? "" : Unreadable(copy, error);
+  if (error == 0) return "";
+  return "merged, but not renamed to " + merged + ": " + std::string(platform::ReasonFor(error));
 }
 
 }  // namespace

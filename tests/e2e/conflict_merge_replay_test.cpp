@@ -97,9 +97,8 @@ TEST_F(ConflictMergeTest, ACopyThatCannotBeMergedIsLeftAsItIsAndNamed) {
       "wait 100\n"
       "type x\n");
   ASSERT_EQ(run.code, 0) << Trace(run);
-  EXPECT_EQ(run.err, std::string("lapvault: the conflict copy ") + kSyncthingCopy + " (" +
-                         kSyncthingCopy +
-                         ": malformed number) was not merged; it stays as it is\n");
+  EXPECT_EQ(run.err, std::string("lapvault: the conflict copy ") + kSyncthingCopy +
+                         " (malformed number) was not merged; it stays as it is\n");
   EXPECT_EQ(book_.Read(kSyncthingCopy), malformed);
   EXPECT_EQ(book_.Read(std::string(kDropboxCopy) + ".merged"), "kept");
   EXPECT_TRUE(book_.Has(std::string(kDropboxCopy) + ".2.merged"));
