@@ -1,13 +1,16 @@
-// lapvault-import [--book DIR] [--apply] [--replace] FILE.csv: merges the lap times of a CSV
-// file into a book. Without --apply it says what it would do and writes nothing.
+// lapvault-import [--book DIR] [--apply] [--replace] FILE.csv|FOLDER: merges the lap times of a
+// CSV file, or the drivers of another book folder, into a book. Without --apply it says what it
+// would do and writes nothing.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/command_line.h"
+#include "import/book_folder.h"
 #include "import/book_import.h"
 #include "import/import_file.h"
 #include "platform/backends/headless_backend.h"
@@ -27,11 +30,12 @@ constexpr int kFailed = 2;
 
 const app::Command kCommand{
     .name = "lapvault-import",
-    .operands = "FILE.csv",
+    .operands = "FILE.csv|FOLDER",
     .about =
         "Merges the lap times of a CSV file (the book's own report.csv, a spreadsheet, a\n"
-        "results tool's export) into a book. A time goes in when it is faster than the\n"
-        "book's; a driver the book lacks is added. Without --apply nothing is written.",
+        "results tool's export), or the drivers of another book FOLDER, into a book. A\n"
+        "time goes in when it is faster than the book's; a driver the book lacks is\n"
+        "added. Without --apply nothing is written.",
     .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
                 {"--apply", "", "write the changes into the book"},
                 {"--replace", "",
@@ -118,6 +122,28 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
   if (lock.state == platform::BookLockState::kHeld && apply) platform::RemoveStrayTemporaryFiles();
 }
 
+// Another book's drivers, read where the user names the folder, as the rows of an import.
+importer::BookRows ReadSourceBook(const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  if (!error) std::filesystem::current_path(folder, error);
+  if (error) Fail("cannot open the book " + Shown(folder) + ": " + error.message());
+  importer::BookRows rows = importer::ReadBookRows();
+  std::filesystem::current_path(here, error);
+  if (!rows.fault.empty()) Fail(Shown(folder) + ": " + rows.fault + "; nothing was written");
+  if (error) Fail("cannot go back to " + Shown(here) + ": " + error.message());
+  return rows;
+}
+
+// The line numbers of rows made from another book's files mean nothing to the user; the file
+// and the circuit do.
+void NameSources(importer::Import& import, const std::vector<std::string>& sources) {
+  for (importer::Refusal& refusal : import.refused) {
+    const auto line = static_cast<std::size_t>(refusal.line);
+    if (line < sources.size()) refusal.why = sources[line] + ": " + refusal.why;
+  }
+}
+
 void Written(const importer::WriteOutcome& outcome) {
   if (outcome.error == 0) {
     std::printf("Written: %zu driver file%s.\n", outcome.written.size(),
@@ -152,16 +178,25 @@ int main(int argc, char** argv) {
       arguments.Has("--book") ? PathOf(arguments.options.find("--book")->second) : DefaultBook();
 
   std::string csv;
+  std::vector<std::string> sources;
   // The file is named from where the user stands, so it is read before entering the book.
-  const std::string unreadable = importer::ReadImportFile(file, csv);
-  if (!unreadable.empty()) Fail(Shown(file) + ": " + unreadable);
+  std::error_code no_folder;
+  if (std::filesystem::is_directory(file, no_folder)) {
+    importer::BookRows rows = ReadSourceBook(file);
+    csv = std::move(rows.csv);
+    sources = std::move(rows.sources);
+  } else {
+    const std::string unreadable = importer::ReadImportFile(file, csv);
+    if (!unreadable.empty()) Fail(Shown(file) + ": " + unreadable);
+  }
   EnterBook(book);
   TakeTheBook(book, apply);
   static ImportBackend backend;
   platform::InstallBackend(&backend);
   platform::PowerOn();
   importer::LoadBook();
-  const importer::Import import = importer::ImportRows(csv, options);
+  importer::Import import = importer::ImportRows(csv, options);
+  NameSources(import, sources);
   if (!import.fault.empty()) Fail(Shown(file) + ": " + import.fault + "; nothing was written");
   std::fputs(importer::ImportReport(import).c_str(), stdout);
   if (apply) {

@@ -60,6 +60,9 @@ class TextReader {
   // skipped, the token is the run of characters above 32 that follows. 0 at the end of the
   // file. A token that is no whole number in range is error 106.
   std::int32_t ReadInteger();
+  // 0, or the error number of the first failure of a reader opened with Open (a read failure,
+  // a malformed number): its reading then went on as at the end of the file.
+  int Error() const { return error_; }
 
  private:
   int Peek();
@@ -70,6 +73,7 @@ class TextReader {
   std::string name_;
   bool checked_ = false;
   bool ended_ = false;
+  int error_ = 0;
   std::size_t consumed_ = 0;
 };
 

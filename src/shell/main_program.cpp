@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "import/conflict_merge.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host/book_lock.h"
@@ -64,6 +65,37 @@ void TakeTheBook() {
   // What a killed program was writing is left as a hidden temporary file. Only the holder of
   // the lock knows that no other program is writing one now.
   platform::RemoveStrayTemporaryFiles();
+}
+
+// What a sync engine kept of two machines' edits of one driver goes into that driver before the
+// book is read, so that the book shows one driver with the best of both.
+importer::ConflictMerge MergeConflictCopies() {
+  importer::ConflictMerge merge = importer::MergeConflictCopies();
+  for (const std::string& left : merge.left)
+    std::fprintf(stderr, "lapvault: the conflict copy %s was not merged; it stays as it is\n",
+                 left.c_str());
+  return merge;
+}
+
+std::string Counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void ConflictMergeNotice(const importer::ConflictMerge& merge) {
+  if (merge.copies_merged == 0 && merge.left.empty()) return;
+  const std::string merged =
+      Counted(merge.copies_merged, "conflict copy", "conflict copies") + " merged:";
+  std::string what = Counted(merge.times_improved, "time", "times") + " improved";
+  if (merge.teams_set > 0) what += ", " + Counted(merge.teams_set, "team", "teams") + " set";
+  if (merge.left.empty()) {
+    screens::Notice({merged, what + ".", "", "Click or press a key."},
+                    screens::NoticeTone::kGoodNews);
+    return;
+  }
+  const int n = static_cast<int>(merge.left.size());
+  const std::string left =
+      n == 1 ? "1 copy is left as it was." : std::to_string(n) + " copies are left as they were.";
+  screens::Notice({merged, what + ";", left, "", "Click or press a key."});
 }
 
 // The driver whose file "select.mem" names is selected wherever the scan has put it; without
@@ -138,6 +170,7 @@ char NextCommand() {
 
 void StartUp() {
   TakeTheBook();
+  const importer::ConflictMerge merged = MergeConflictCopies();
   calibration::CalibrateSpeed();
   OpenGraphics();
   desktop::DrawDesktop();
@@ -154,6 +187,7 @@ void StartUp() {
   platform::setfillstyle(platform::SOLID_FILL, 7);
   platform::bar(100, 100, 550, 440);
   mouse::MouseShow();
+  ConflictMergeNotice(merged);
 }
 
 void ModifyCommand(std::int16_t index) {

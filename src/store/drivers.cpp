@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/text_file.h"
+#include "store/conflict_copies.h"
 
 namespace drivers {
 namespace {
@@ -64,6 +65,18 @@ std::optional<SaveResult> CheckedAgainstDisk(std::int16_t index, const FileName&
   return SaveResult::kChanged;
 }
 
+void ReadDriverLines(platform::TextReader& file, DriverRec& driver) {
+  file.ReadLine(driver.Firstname);
+  file.ReadLine(driver.Lastname);
+  file.ReadLine(driver.Team);
+  for (int c = 1; c <= 16; ++c) {
+    driver.Practice[c] = file.ReadInteger();
+    driver.Qualifying[c] = file.ReadInteger();
+    driver.Race[c] = file.ReadInteger();
+    file.SkipLine();
+  }
+}
+
 }  // namespace
 
 void ScanDriverFiles() {
@@ -71,6 +84,8 @@ void ScanDriverFiles() {
   platform::DirectorySearch search;
   for (bool found = search.FindFirst("*.crr", platform::kArchiveAttribute);
        found && i <= kScanLimit; found = search.FindNext()) {
+    // A sync engine's second version of a driver is no second driver and takes no slot.
+    if (conflict_copies::IsConflictCopy(search.Name())) continue;
     DriverFiles[i] = search.Name();
     ++i;
   }
@@ -90,13 +105,13 @@ std::vector<std::string> LeftOutFiles() {
   platform::DirectorySearch search;
   for (bool found = search.FindFirst("*.crr", platform::kArchiveAttribute); found;
        found = search.FindNext()) {
+    if (conflict_copies::IsConflictCopy(search.Name())) continue;
     if (++seen > kScanLimit) names.emplace_back(search.Name());
   }
   return names;
 }
 
 void LoadDriver(std::string_view name, std::int16_t index) {
-  DriverRec& driver = Drivers[index];
   // Taken before the reading: a change while the file is read then shows at the next save.
   platform::FileStamp stamp;
   if (const int error = platform::StampOf(name, stamp))
@@ -104,16 +119,15 @@ void LoadDriver(std::string_view name, std::int16_t index) {
   Remember(index, name, stamp);
   platform::TextReader file;
   file.OpenChecked(name);
-  file.ReadLine(driver.Firstname);
-  file.ReadLine(driver.Lastname);
-  file.ReadLine(driver.Team);
-  for (int c = 1; c <= 16; ++c) {
-    driver.Practice[c] = file.ReadInteger();
-    driver.Qualifying[c] = file.ReadInteger();
-    driver.Race[c] = file.ReadInteger();
-    file.SkipLine();
-  }
+  ReadDriverLines(file, Drivers[index]);
   file.Close();
+}
+
+int ReadDriverFile(std::string_view name, DriverRec& driver) {
+  platform::TextReader file;
+  if (const int error = file.Open(name)) return error;
+  ReadDriverLines(file, driver);
+  return file.Error();
 }
 
 bool IsValidDriverFileName(std::string_view name) {

@@ -51,6 +51,9 @@ void ScanDriverFiles();
 std::vector<std::string> LeftOutFiles();
 // Reads the named file into slot index, under fatal I/O error handling.
 void LoadDriver(std::string_view name, std::int16_t index);
+// Reads the named file into driver, without the fatal handling: 0, or the error number of the
+// failure (2 for a missing file, 106 for a malformed number), driver then holding what was read.
+int ReadDriverFile(std::string_view name, DriverRec& driver);
 // Writes slot index to its file, DriverFiles[index], under the name it has (one named by hand
 // included). A file that cannot be created shows "No valid filename!" with a beep and writes
 // nothing; a write that fails later shows "Save failed!" in the same place and leaves the old

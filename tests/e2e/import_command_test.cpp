@@ -114,6 +114,10 @@ TEST_F(ImportRunTest, WhatCannotBeReadEndsWithExitCodeTwo) {
   fs::resize_file(big, 100 * 1024 * 1024);
   fs::create_directory(book_.Beside("folder.csv"));
   fs::create_directory(book_.Beside("no-book"));
+  fs::create_directory(book_.Beside("bad-book"));
+  WriteFile(book_.Beside("bad-book") / "Ann.crr",
+            DriverFileBytes("Ann", "Other", "", {{1000, 0, 0}}));
+  WriteFile(book_.Beside("bad-book") / "Bad.crr", "Bad\r\nOne\r\n\r\n 12x45\r\n");
   WriteFile(book_.Beside("header.csv"), "Driver,Lap\r\nJo,83000\r\n");
   const std::string dir = Utf8String(book_.dir());
   struct Case {
@@ -123,7 +127,11 @@ TEST_F(ImportRunTest, WhatCannotBeReadEndsWithExitCodeTwo) {
   const std::string at = Utf8String(book_.Beside(""));
   const Case cases[] = {
       {{"--book", dir, at + "missing.csv"}, at + "missing.csv: no such file"},
-      {{"--book", dir, at + "folder.csv"}, at + "folder.csv: a folder, not a file"},
+      // A folder is another book: one without driver files gives nothing to import.
+      {{"--book", dir, at + "folder.csv"},
+       at + "folder.csv: the folder holds no driver files (*.crr); nothing was written"},
+      {{"--book", dir, "--apply", at + "bad-book"},
+       at + "bad-book: Bad.crr: malformed number; nothing was written"},
       {{"--book", dir, Utf8String(big)},
        Utf8String(big) + ": larger than 32 MB, far more than any book's lap times"},
       {{"--book", dir, at + "header.csv"},
@@ -163,3 +171,33 @@ TEST_F(ImportRunTest, ADriverFileThatCannotBeReadStopsTheImport) {
 }
 
 }  // namespace
+
+// A league collects a member's book: its drivers go in by name under the import's rules, its
+// conflict copies stay out, and a refused row names the file it came from.
+TEST(ImportCommandTest, AnotherBookFolderIsASource) {
+  Book league;
+  league.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A", {{0, 84000, 0}}));
+  Book member(false);
+  member.Write("JoSmit.crr",
+               DriverFileBytes("Jo", "Smithers", "Team B", {{0, 83000, 0}, {90000, 0, 0}}));
+  member.Write("JoSmit.sync-conflict-20261225-121314-ABCDEFG.crr",
+               DriverFileBytes("Jo", "Smithers", "", {{0, 0, 0}, {0, 0, 0}, {0, 0, 1000}}));
+  member.Write("JoSmit2.crr", DriverFileBytes("Jo", "Smithson", "", {{1000, 0, 0}}));
+  const std::string lena = DriverFileBytes("Lena", "Vogt", "Blue", {{0, 0, 0}, {0, 0, 71000}});
+  member.Write("Lena.crr", lena);
+  const auto run =
+      league.Import({"--book", Utf8String(league.dir()), "--apply", Utf8String(member.dir())});
+  EXPECT_EQ(run.code, 1) << Trace(run);
+  EXPECT_NE(run.out.find("Rows read: 48; drivers created: 1; teams set: 0; times improved: 3;"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("line 18 refused: JoSmit2.crr, circuit 1: File exists! The names give "
+                         "the file name \"JoSmit.crr\""),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(league.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "Team A", {{0, 83000, 0}, {90000, 0, 0}}));
+  EXPECT_EQ(league.Read("LenaVogt.crr"), lena);
+  EXPECT_EQ(DriverFiles(league), (std::vector<std::string>{"JoSmit.crr", "LenaVogt.crr"}));
+  EXPECT_EQ(DriverFiles(member).size(), 4u);
+}

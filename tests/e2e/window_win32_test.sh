@@ -154,6 +154,8 @@ check "the book got the installation files it lacked" [ -f "$book/Circuits.dat" 
 check "a file the book has in another letter case is kept" \
   [ "$(cat "$book/HELP.TXT")" = "the user's own help$(printf '\r')" ]
 check "and no second one is copied beside it" [ ! -f "$book/Help.txt" ]
+check "Syncthing is told to keep the lock and the temporary files" \
+  [ "$(grep -v '^//' "$book/.stignore")" = "$(printf '.lapvault.lock\n.lapvault-*')" ]
 geometry
 check "the window shows the screen at a whole scale (${width}x${height})" \
   [ $((width % 640)) -eq 0 -a $((height % 480)) -eq 0 ]

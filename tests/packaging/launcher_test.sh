@@ -21,8 +21,10 @@ prepare() { "$launcher" --prepare-only --data "$src/data" "$@" 2>"$work/err"; }
 # A new book gets every installation file, byte for byte, and nothing else.
 prepare "$work/new"
 check "a new book is made" [ $? -eq 0 ]
-check "every installation file is copied" diff -r "$src/data" "$work/new"
-check "no partial copy is left" [ -z "$(ls -A "$work/new" | grep '^\.')" ]
+check "every installation file is copied" diff -r -x .stignore "$src/data" "$work/new"
+check "no partial copy is left" [ -z "$(ls -A "$work/new" | grep '^\.' | grep -vx .stignore)" ]
+check "Syncthing is told to keep the lock and the temporary files" \
+  [ "$(grep -v '^//' "$work/new/.stignore")" = "$(printf '.lapvault.lock\n.lapvault-*')" ]
 
 # A book keeps its own files, in whatever letter case it has them.
 mkdir -p "$work/own"
@@ -33,6 +35,9 @@ check "a book's own files are kept" [ "$(cat "$work/own/help.pl")" = x ]
 check "a file present in another case is not copied again" [ ! -e "$work/own/Circuits.dat" ]
 check "the book's circuits stay" grep -q 'My own' "$work/own/CIRCUITS.DAT"
 check "the missing files are copied" [ -f "$work/own/select.mem" ]
+printf 'own rules\n' > "$work/own/.stignore"
+prepare "$work/own"
+check "a book's own .stignore is kept" [ "$(cat "$work/own/.stignore")" = "own rules" ]
 
 # The default book is the folder Lapvault in the home directory.
 HOME="$work/home" prepare

@@ -69,6 +69,33 @@ std::wstring DocumentsBook() {
   return book;
 }
 
+// A book shared through Syncthing keeps the lock of the Lapvault that has it open and the files
+// being written (".lapvault-" and some letters) on this machine; the book's own rules are kept.
+bool WriteSyncIgnore(const std::wstring& book) {
+  const std::wstring target = book + L"\\.stignore";
+  if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  static const char kRules[] =
+      "// Lapvault: the lock of the program that has the book open and the files\n"
+      "// it is writing belong to this machine alone.\n"
+      ".lapvault.lock\n"
+      ".lapvault-*\n";
+  const std::wstring partial =
+      book + L"\\.lapvault-copy." + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE file = ::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool whole = ::WriteFile(file, kRules, sizeof kRules - 1, &written, nullptr) &&
+                     written == sizeof kRules - 1 && ::FlushFileBuffers(file);
+  ::CloseHandle(file);
+  // Without MOVEFILE_REPLACE_EXISTING: a .stignore that appeared meanwhile is the book's own.
+  const bool placed =
+      whole && (::MoveFileExW(partial.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) ||
+                ::GetLastError() == ERROR_ALREADY_EXISTS);
+  ::DeleteFileW(partial.c_str());
+  return placed;
+}
+
 }  // namespace
 
 const DesktopBookUsage kDesktopBookUsage{
@@ -99,6 +126,7 @@ std::string PrepareBook(const std::wstring& book, const std::wstring& data) {
       return "cannot copy " + Shown(name) + " into the book folder " + Shown(book);
     }
   }
+  if (!WriteSyncIgnore(book)) return "cannot write .stignore into the book folder " + Shown(book);
   // The program writes its files into the book, so a book it cannot write to is refused now
   // rather than at the end of a session.
   const std::wstring probe = book + L"\\.lapvault-probe";

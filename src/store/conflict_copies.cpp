@@ -1,0 +1,48 @@
+#include "store/conflict_copies.h"
+
+#include <regex>
+
+#include "platform/file_names.h"
+#include "platform/host/file_system.h"
+
+namespace conflict_copies {
+namespace {
+
+constexpr std::string_view kExtension = ".crr";
+
+// The part before the extension of each engine's copy; the first group is the stem of the
+// driver file. Syncthing adds the date, the time and the first seven characters of the device
+// that lost; Dropbox the machine or user, the date and sometimes a number; Nextcloud the date
+// and time.
+const std::regex& SyncthingStem() {
+  static const std::regex stem(R"((.+)\.sync-conflict-[0-9]{8}-[0-9]{6}-[A-Z0-9]{7})");
+  return stem;
+}
+const std::regex& ConflictedCopyStem() {
+  static const std::regex stem(
+      R"((.+) \([^()]*conflicted copy [0-9]{4}-[0-9]{2}-[0-9]{2}[^()]*( \([0-9]+\))?\))");
+  return stem;
+}
+
+}  // namespace
+
+std::string BaseOfCopy(std::string_view name) {
+  if (name.size() <= kExtension.size()) return {};
+  const std::string_view extension = name.substr(name.size() - kExtension.size());
+  if (!platform::SameNameIgnoringCase(extension, kExtension)) return {};
+  const std::string stem(name.substr(0, name.size() - kExtension.size()));
+  std::smatch match;
+  if (!std::regex_match(stem, match, SyncthingStem()) &&
+      !std::regex_match(stem, match, ConflictedCopyStem()))
+    return {};
+  return match[1].str() + std::string(extension);
+}
+
+bool IsConflictCopy(std::string_view name) {
+  const std::string base = BaseOfCopy(name);
+  if (base.empty()) return false;
+  const auto entry = platform::FindEntry(base);
+  return entry && platform::InspectEntry(*entry).kind == platform::EntryKind::kRegular;
+}
+
+}  // namespace conflict_copies
