@@ -188,15 +188,17 @@ must "B has all that A has" within 30 settled b
 check "the temporary file stays on A" [ ! -e "$work/b/.lapvault-Ab12Cd" ]
 
 # B has the driver open when A saves it again: B's save is refused, its edits stay on screen.
-mkfifo "$work/hold.png"
-printf '%b' "wait 1500\ntype m\nwait 400\nclick $(box 1 3)\ntype 5\\\\r\nwait 1000\nshot $work/reached.png\nshot $work/hold.png\nclick 610 435\nwait 1500\nexpect-text 300 150 \"File edited!\"\nexpect-text 481 71 \" 0m00.005s\"\nclick 550 435\nwait 1500\ntype x\n" >"$work/edited.replay"
+# The run's screenshots go into its book, the only folder it writes; the held one is a FIFO,
+# which Syncthing passes over.
+mkfifo "$work/b/hold.png"
+printf '%b' "wait 1500\ntype m\nwait 400\nclick $(box 1 3)\ntype 5\\\\r\nwait 1000\nshot reached.png\nshot hold.png\nclick 610 435\nwait 1500\nexpect-text 300 150 \"File edited!\"\nexpect-text 481 71 \" 0m00.005s\"\nclick 550 435\nwait 1500\ntype x\n" >"$work/edited.replay"
 (cd "$work/b" && "$replay" "$work/edited.replay" >"$work/edited.out" 2>&1) &
 held=$!
-must "B's program has the driver open" within 30 [ -s "$work/reached.png" ]
+must "B's program has the driver open" within 30 [ -s "$work/b/reached.png" ]
 save_time a second-save 1 2 7
 scan a
 must "A's second save arrives on B" within 30 grep -q '^       9       7       0' "$work/b/JoSmit.crr"
-cat "$work/hold.png" >/dev/null
+cat "$work/b/hold.png" >/dev/null
 wait "$held"
 check "B's save says \"File edited!\" and keeps the edits on screen" [ $? -eq 0 ]
 check "B's refused save wrote nothing" grep -q '^       9       7       0' "$work/b/JoSmit.crr"

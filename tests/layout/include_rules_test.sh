@@ -30,7 +30,7 @@ allowed() {
     store:machine | store:host) return 0 ;;
     import:machine | import:host | import:store) return 0 ;;
     screens:machine | screens:host | screens:toolkit | screens:store) return 0 ;;
-    shell:machine | shell:host | shell:toolkit | shell:store | shell:screens) return 0 ;;
+    shell:machine | shell:host | shell:toolkit | shell:store | shell:screens | shell:import) return 0 ;;
     app:*) return 0 ;;
   esac
   return 1
