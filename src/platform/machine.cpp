@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/host/stop_signals.h"
 #include "platform/mouse_driver.h"
+#include "platform/unsaved_edits.h"
 
 namespace platform {
 namespace {
@@ -68,7 +69,7 @@ void CloseRequested() {
 }
 
 void AnswerStopRequest() {
-  if (StopRequested()) CloseRequested();
+  if (StopRequested()) EndRequested();
 }
 
 }  // namespace platform

@@ -22,6 +22,7 @@ int TextReader::Open(std::string_view name) {
   name_ = std::string(name);
   ended_ = false;
   checked_ = false;
+  error_ = 0;
   const auto entry = FindEntry(name);
   if (!entry) return kFileNotFound;
   std::FILE* file = nullptr;
@@ -44,6 +45,7 @@ void TextReader::Close() {
 
 void TextReader::Failed(int error_number, std::string_view reason) {
   if (checked_) RuntimeError(error_number, name_, reason);
+  if (error_ == 0) error_ = error_number;
   ended_ = true;
 }
 

@@ -59,6 +59,9 @@ class TextReader {
   // skipped, the token is the run of characters above 32 that follows. 0 at the end of the
   // file. A token that is no whole number in range is error 106.
   std::int32_t ReadInteger();
+  // The first read failure or malformed number of a file opened with Open, or 0: such a
+  // reader goes on as if the file ended there.
+  int Error() const { return error_; }
 
  private:
   int Peek();
@@ -69,6 +72,7 @@ class TextReader {
   std::string name_;
   bool checked_ = false;
   bool ended_ = false;
+  int error_ = 0;
   std::size_t consumed_ = 0;
 };
 

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/host/book_lock.h"
 #include "platform/machine.h"
@@ -76,6 +78,24 @@ void FollowSelectedFile() {
 void CorrectSelection() {
   if (Select > MaxAantal || Select < 1) Select = 1;
   if (T_Select < 1 || T_Select > circuits::kCircuits) T_Select = 1;
+}
+
+// A book of more driver files than a scan reads names the ones left out, on standard error and
+// on the screen, so that no driver drops out of the book unseen.
+void TellOfFilesLeftOut() {
+  const std::vector<std::string>& left_out = drivers::FilesLeftOut();
+  if (left_out.empty()) return;
+  std::string names;
+  for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
+  std::fprintf(stderr, "lapvault: the book holds more than %d drivers; not read: %s\n",
+               drivers::kScanLimit, platform::Cp437ToUtf8(names).c_str());
+  const std::string count = std::to_string(left_out.size());
+  const std::string first = left_out.front().substr(0, 12);
+  const std::string more =
+      left_out.size() > 1 ? "and " + std::to_string(left_out.size() - 1) + " more." : "";
+  screens::Notice({"Book full! " + count + " driver file(s)", "were not read: " + first,
+                   more.empty() ? std::string_view() : more, "Move files out of the book.",
+                   "Click or press a key."});
 }
 
 void DrawStatusTexts() {
@@ -153,6 +173,7 @@ void StartUp() {
   platform::setfillstyle(platform::SOLID_FILL, 7);
   platform::bar(100, 100, 550, 440);
   mouse::MouseShow();
+  TellOfFilesLeftOut();
 }
 
 void ModifyCommand(std::int16_t index) {

@@ -5,6 +5,7 @@
 #include "platform/file_names.h"
 #include "platform/file_stamp.h"
 #include "platform/graphics.h"
+#include "platform/host/file_system.h"
 #include "platform/machine.h"
 #include "platform/text_file.h"
 
@@ -46,20 +47,40 @@ bool ChangedOnDisk(std::int16_t index, const FileName& name, platform::FileStamp
   return now != known.stamp;
 }
 
-void SaveFailed(std::string_view message, int colour = 1) {
+void SaveFailed(NoticePlace place, std::string_view message, int colour = 1) {
   platform::setcolor(colour);
-  platform::outtextxy(300, 150, message);
+  platform::outtextxy(place.x, place.y, message);
   platform::Bell();
   platform::Delay(1000);
+}
+
+std::vector<std::string> files_left_out;
+
+void ReadDriverFile(platform::TextReader& file, DriverRec& driver) {
+  file.ReadLine(driver.Firstname);
+  file.ReadLine(driver.Lastname);
+  file.ReadLine(driver.Team);
+  for (int c = 1; c <= 16; ++c) {
+    driver.Practice[c] = file.ReadInteger();
+    driver.Qualifying[c] = file.ReadInteger();
+    driver.Race[c] = file.ReadInteger();
+    file.SkipLine();
+  }
 }
 
 }  // namespace
 
 void ScanDriverFiles() {
   int i = 1;
+  files_left_out.clear();
   platform::DirectorySearch search;
-  for (bool found = search.FindFirst("*.crr", platform::kArchiveAttribute);
-       found && i <= kScanLimit; found = search.FindNext()) {
+  for (bool found = search.FindFirst("*.crr", platform::kArchiveAttribute); found;
+       found = search.FindNext()) {
+    // A file past the 25th is named, so that no driver drops out of the book unseen.
+    if (i > kScanLimit) {
+      files_left_out.emplace_back(search.Name());
+      continue;
+    }
     DriverFiles[i] = search.Name();
     ++i;
   }
@@ -70,22 +91,55 @@ void ScanDriverFiles() {
   MaxAantal = static_cast<std::int16_t>(i - 1);
 }
 
+const std::vector<std::string>& FilesLeftOut() {
+  return files_left_out;
+}
+
+bool BookFull() {
+  return MaxAantal >= kScanLimit;
+}
+
 void LoadDriver(std::string_view name, std::int16_t index) {
-  DriverRec& driver = Drivers[index];
   // Taken before the reading: a change while the file is read then shows at the next save.
   Remember(index, name, platform::StampOf(name));
   platform::TextReader file;
   file.OpenChecked(name);
-  file.ReadLine(driver.Firstname);
-  file.ReadLine(driver.Lastname);
-  file.ReadLine(driver.Team);
-  for (int c = 1; c <= 16; ++c) {
-    driver.Practice[c] = file.ReadInteger();
-    driver.Qualifying[c] = file.ReadInteger();
-    driver.Race[c] = file.ReadInteger();
-    file.SkipLine();
+  ReadDriverFile(file, Drivers[index]);
+  file.Close();
+}
+
+std::string_view ReloadFailureText(int error_number) {
+  switch (error_number) {
+    case platform::kFileNotFound:
+      return "File gone!";
+    case platform::kMalformedNumber:
+      return "File damaged!";
+    case platform::kAccessDenied:
+      return "File unreadable!";
+    default:
+      return "Read failed!";
+  }
+}
+
+int ReloadDriver(std::int16_t index, NoticePlace place) {
+  const FileName name = DriverFiles[index];
+  const platform::FileStamp stamp = platform::StampOf(name);
+  platform::TextReader file;
+  DriverRec driver;
+  int error = file.Open(name);
+  if (error == 0) {
+    ReadDriverFile(file, driver);
+    error = file.Error();
   }
   file.Close();
+  // The user has now been told of this version: a save writes over it.
+  Remember(index, name, stamp);
+  if (error != 0) {
+    SaveFailed(place, ReloadFailureText(error), 4);
+    return error;
+  }
+  Drivers[index] = driver;
+  return 0;
 }
 
 bool IsValidDriverFileName(std::string_view name) {
@@ -118,26 +172,47 @@ void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver) {
   }
 }
 
-SaveResult SaveDriver(std::int16_t index) {
+std::string_view SaveFailureText(int error_number, std::string_view name) {
+  switch (error_number) {
+    case platform::kInvalidName:
+    case platform::kNameTooLong:
+    case platform::kIsADirectory:
+    case platform::kNotADirectory:
+      return "No valid filename!";
+    case platform::kAccessDenied: {
+      const auto existing = platform::FindEntry(name);
+      if (existing && platform::InspectEntry(*existing).write_error != 0) return "File read-only!";
+      return "Folder read-only!";
+    }
+    case platform::kDiskFull:
+      return "Disk full!";
+    case platform::kFileTooLarge:
+      return "File too large!";
+    default:
+      return "Save failed!";
+  }
+}
+
+SaveResult SaveDriver(std::int16_t index, NoticePlace place) {
   const DriverRec& driver = Drivers[index];
   const FileName& name = DriverFiles[index];
   platform::FileStamp now;
   if (ChangedOnDisk(index, name, now)) {
     // The user now knows of this version; a second save may replace it.
     Remember(index, name, now);
-    SaveFailed("File edited!", 4);
+    SaveFailed(place, "File edited!", 4);
     return SaveResult::kChanged;
   }
   platform::TextWriter file;
-  if (file.Create(name) != 0) {
-    SaveFailed("No valid filename!");
+  if (const int error = file.Create(name)) {
+    SaveFailed(place, SaveFailureText(error, name));
     return SaveResult::kRefused;
   }
   WriteDriverLines(file, driver);
   // A write the disk refused leaves the old file as it was; the user must know that the edits
   // live only in memory.
-  if (file.Commit() != 0) {
-    SaveFailed("Save failed!");
+  if (const int error = file.Commit()) {
+    SaveFailed(place, SaveFailureText(error, name));
     return SaveResult::kRefused;
   }
   Remember(index, name, platform::StampOf(name));
@@ -157,7 +232,7 @@ std::int16_t SlotOfFile(std::string_view name) {
 
 SaveResult SaveNewDriver(std::int16_t index) {
   if (!IsValidDriverFileName(DriverFiles[index])) {
-    SaveFailed("No valid filename!");
+    SaveFailed(kSaveNoticePlace, "No valid filename!");
     return SaveResult::kRefused;
   }
   return SaveDriver(index);

@@ -179,22 +179,23 @@ TEST_F(AddNewDriverTest, CancelLeavesTableAndDirectoryAlone) {
 }
 
 // With all 100 slots in use no dialog opens: a notice says so until a key, which it uses up.
+// 25 drivers are as many as a start reads: a 26th file would hide one of them.
 TEST_F(AddNewDriverTest, FullBookShowsANoticeAndAddsNothing) {
-  MaxAantal = drivers::kSlots;
-  Drivers[100].Firstname = std::string_view("Last");
+  MaxAantal = drivers::kScanLimit;
+  Drivers[26].Firstname = std::string_view("Last");
   const auto before = Entries();
   std::string notice;
   int button = -1;
   backend_.At(200, [&] {
-    notice = TextAt(230, 150, 26);
+    notice = TextAt(230, 150, 10) + "|" + TextAt(230, 165, 29);
     button = platform::getpixel(10, 210);
   });
   Key(300, 'a');
   screens::AddNewDriver();
-  EXPECT_EQ(notice, "The book is full: it holds");
+  EXPECT_EQ(notice, "Book full!|It holds 25 drivers, the most");
   EXPECT_EQ(button, 8);
-  EXPECT_EQ(MaxAantal, drivers::kSlots);
-  EXPECT_EQ(Drivers[100].Firstname.view(), "Last");
+  EXPECT_EQ(MaxAantal, drivers::kScanLimit);
+  EXPECT_EQ(Drivers[26].Firstname.view(), "Last");
   EXPECT_EQ(Entries(), before);
   EXPECT_FALSE(platform::KeyPressed());
   EXPECT_EQ(platform::BellCount(), 1);

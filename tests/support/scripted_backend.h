@@ -24,6 +24,14 @@ class ScriptedBackend : public platform::HeadlessBackend {
   }
   void ClearScript() { script_.clear(); }
 
+  // The answer of the user when a close of the window asks about unsaved edits.
+  platform::CloseAnswer close_answer = platform::CloseAnswer::kCancel;
+  int times_asked = 0;
+  platform::CloseAnswer AskToSaveEdits() override {
+    ++times_asked;
+    return close_answer;
+  }
+
  protected:
   bool RunDue() override {
     bool ran = false;
