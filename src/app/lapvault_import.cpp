@@ -6,17 +6,20 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/command_line.h"
 #include "import/book_import.h"
 #include "import/import_file.h"
 #include "platform/backends/headless_backend.h"
+#include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/host/book_lock.h"
 #include "platform/host/desktop_book.h"
 #include "platform/host/standard_streams.h"
 #include "platform/machine.h"
 #include "platform/write_steps.h"
+#include "store/drivers.h"
 
 namespace {
 
@@ -110,6 +113,17 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
                 lock.reason.c_str());
 }
 
+// Driver files past the 25th are not read, so their times are neither merged nor kept by the
+// import: the user is told which.
+void NoteFilesLeftOut() {
+  const std::vector<std::string>& left_out = drivers::FilesLeftOut();
+  if (left_out.empty()) return;
+  std::string names;
+  for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
+  std::printf("note: the book holds more than %d drivers; not read: %s\n", drivers::kScanLimit,
+              platform::Cp437ToUtf8(names).c_str());
+}
+
 void Written(const importer::WriteOutcome& outcome) {
   if (outcome.error == 0) {
     std::printf("Written: %zu driver file%s.\n", outcome.written.size(),
@@ -149,6 +163,7 @@ int main(int argc, char** argv) {
   platform::InstallBackend(&backend);
   platform::PowerOn();
   importer::LoadBook();
+  NoteFilesLeftOut();
   const importer::Import import = importer::ImportRows(csv, options);
   if (!import.fault.empty()) Fail(Shown(file) + ": " + import.fault + "; nothing was written");
   std::fputs(importer::ImportReport(import).c_str(), stdout);
