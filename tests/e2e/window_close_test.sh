@@ -1,6 +1,7 @@
 #!/bin/sh
 # Closing the window of the Linux build under Xvfb, as a window manager's close button does:
-# - without unsaved edits it ends as x does, asking nothing;
+# - Alt+X in the command loop runs nothing; without unsaved edits a close ends as x does,
+#   asking nothing;
 # - with a time typed in Modify Driver Times and not saved, it asks in SDL's box: Esc (Cancel)
 #   goes on with the edits, Enter (Save) writes them and ends with exit code 0, the middle
 #   button (Discard) ends with exit code 0 and leaves the file as it was;
@@ -79,6 +80,10 @@ box() {
 }
 
 start plain
+# Alt with a letter is a key of two codes, which is no command: Alt+X does not quit.
+xdotool key --window "$window" alt+x
+sleep 1
+check "Alt+X runs nothing" kill -0 "$running"
 python3 "$here/close_window.py" "$window"
 finish
 check "without edits a close ends with exit code 0 (gave $code)" [ "$code" = 0 ]
