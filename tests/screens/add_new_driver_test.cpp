@@ -237,6 +237,10 @@ TEST_F(AddNewDriverTest, AStopOrACloseWithTypedNamesAddsTheDriverOrAsks) {
     EXPECT_EXIT(
         {
           backend_.close_answer = c.answer;
+          // 0 only when the program ended as x does, with the driver's file or without it.
+          backend_.on_finish = [&c](int code) {
+            return code == 0 && std::filesystem::exists("JoSmit.crr") == c.added ? 0 : 9;
+          };
           Click(100, 200, 50);
           Type(200, "Jo\r");
           Click(800, 200, 70);
@@ -252,7 +256,6 @@ TEST_F(AddNewDriverTest, AStopOrACloseWithTypedNamesAddsTheDriverOrAsks) {
           std::exit(8);  // the dialog ended
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(std::filesystem::exists("JoSmit.crr"), c.added);
   }
 }
 

@@ -493,6 +493,10 @@ TEST_F(ModifyDriverTimesTest, ClosingTheWindowWithUnsavedEditsAsks) {
     EXPECT_EXIT(
         {
           backend_.close_answer = c.answer;
+          // 0 only when the program ended as x does and the file is as it should be.
+          backend_.on_finish = [&c](int code) {
+            return code == 0 && ReadBytes("JoSmit.crr") == c.file ? 0 : 9;
+          };
           if (c.edit) {
             Click(100, 300, 70);
             backend_.At(300, [] { platform::TextTyped("9\r"); });
@@ -506,7 +510,6 @@ TEST_F(ModifyDriverTimesTest, ClosingTheWindowWithUnsavedEditsAsks) {
           screens::ModifyDriverTimes(1);
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(ReadBytes("JoSmit.crr"), c.file);
   }
 }
 

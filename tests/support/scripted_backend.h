@@ -32,6 +32,14 @@ class ScriptedBackend : public platform::HeadlessBackend {
     return close_answer;
   }
 
+  // Where set, gives the exit code of the program's end from the one it ends with: a death
+  // test's child says so what it found at its end (on Windows the child runs in a folder of
+  // its own, which the parent does not see).
+  std::function<int(int)> on_finish;
+  int Finish(int exit_code) override {
+    return on_finish ? on_finish(exit_code) : HeadlessBackend::Finish(exit_code);
+  }
+
  protected:
   bool RunDue() override {
     bool ran = false;
