@@ -89,12 +89,10 @@ void TellOfFilesLeftOut() {
   for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
   std::fprintf(stderr, "lapvault: the book holds more than %d drivers; not read: %s\n",
                drivers::kScanLimit, platform::Cp437ToUtf8(names).c_str());
-  const std::string count = std::to_string(left_out.size());
-  const std::string first = left_out.front().substr(0, 12);
+  const std::string first = "drivers; not read: " + left_out.front().substr(0, 12);
   const std::string more =
       left_out.size() > 1 ? "and " + std::to_string(left_out.size() - 1) + " more." : "";
-  screens::Notice({"Book full! " + count + " driver file(s)", "were not read: " + first,
-                   more.empty() ? std::string_view() : more, "Move files out of the book.",
+  screens::Notice({"Book full! Lapvault reads 25", first, more, "Move files out of the book.",
                    "Click or press a key."});
 }
 
