@@ -195,8 +195,8 @@ TEST_F(StartUpTest, FilesPastTheTwentyFifthAreNamedAndAddRefusesTheTwentySixth) 
     }
     const std::string left_out = drivers == 25
                                      ? ""
-                                     : "expect-text 230 150 \"Book full! 2 driver file(s)\"\n"
-                                       "expect-text 230 165 \"were not read: Dr26.crr\"\n"
+                                     : "expect-text 230 150 \"Book full! Lapvault reads 25\"\n"
+                                       "expect-text 230 165 \"drivers; not read: Dr26.crr\"\n"
                                        "expect-text 230 180 \"and 1 more.\"\n"
                                        "type \\r\nwait 100\n";
     const auto run = book.Replay(std::string(kStarted) + left_out +
