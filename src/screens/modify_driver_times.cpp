@@ -125,6 +125,7 @@ void DiscardAndLeave(std::int16_t d, bool& done) {
   calibration::ScaledDelay(250);
   mouse::MouseShow();
 }
+
 void DrawRow(std::int16_t d, int r) {
   const drivers::DriverRec& driver = Drivers[d];
   const auto y = static_cast<std::int16_t>(RowTop(r));
