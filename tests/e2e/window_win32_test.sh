@@ -264,7 +264,7 @@ asking_box() {  # the box that asks, once it shows (up to 30 s); empty when none
     sleep 0.1
   done
 }
-printf '1\r\n1\r\n' > "$book/select.mem"
+printf '2\r\n3\r\n' > "$book/select.mem"  # Jo Smithers, as in the screenshot
 start "$(windows_path "$book")"
 check "the window opens for the close prompt" wait_for_window
 xdotool windowfocus --sync "$window"
@@ -289,7 +289,7 @@ finish
 check "Yes ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "Yes saves the typed time (Practice $(practice))" [ "$(practice)" = 7 ]
 
-printf '1\r\n1\r\n' > "$book/select.mem"
+printf '2\r\n3\r\n' > "$book/select.mem"  # Jo Smithers, as in the screenshot
 start "$(windows_path "$book")"
 check "the window opens for the end of the session" wait_for_window
 xdotool windowfocus --sync "$window"
