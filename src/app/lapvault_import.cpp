@@ -14,6 +14,7 @@
 #include "import/book_import.h"
 #include "import/import_file.h"
 #include "platform/backends/headless_backend.h"
+#include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/host/book_lock.h"
 #include "platform/host/desktop_book.h"
@@ -21,6 +22,7 @@
 #include "platform/machine.h"
 #include "platform/printable.h"
 #include "platform/write_steps.h"
+#include "store/drivers.h"
 
 namespace {
 
@@ -144,6 +146,17 @@ void NameSources(importer::Import& import, const std::vector<std::string>& sourc
   }
 }
 
+// Driver files past the 25th are not read, so their times are neither merged nor kept by the
+// import: the user is told which.
+void NoteFilesLeftOut() {
+  const std::vector<std::string>& left_out = drivers::FilesLeftOut();
+  if (left_out.empty()) return;
+  std::string names;
+  for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
+  std::printf("note: the book holds more than %d drivers; not read: %s\n", drivers::kScanLimit,
+              platform::Cp437ToUtf8(names).c_str());
+}
+
 void Written(const importer::WriteOutcome& outcome) {
   if (outcome.error == 0) {
     std::printf("Written: %zu driver file%s.\n", outcome.written.size(),
@@ -195,6 +208,7 @@ int main(int argc, char** argv) {
   platform::InstallBackend(&backend);
   platform::PowerOn();
   importer::LoadBook();
+  NoteFilesLeftOut();
   importer::Import import = importer::ImportRows(csv, options);
   NameSources(import, sources);
   if (!import.fault.empty()) Fail(Shown(file) + ": " + import.fault + "; nothing was written");

@@ -1,7 +1,17 @@
 // The program on the web page: the whole program on a canvas, in the book the page prepared.
+#include <emscripten/emscripten.h>
+
 #include "platform/backends/canvas_backend.h"
 #include "platform/machine.h"
+#include "platform/unsaved_edits.h"
 #include "shell/main_program.h"
+
+// For the page's leave-page prompt (Module._lapvault_has_unsaved_edits()): 1 while a screen
+// holds changes that are not in their file, 0 otherwise. It only reads a flag, so the page may
+// call it at any moment, the program's waits included.
+extern "C" EMSCRIPTEN_KEEPALIVE int lapvault_has_unsaved_edits() {
+  return platform::HasUnsavedEdits() ? 1 : 0;
+}
 
 int main() {
   static platform::CanvasBackend canvas;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/unsaved_edits.h"
+
 namespace platform {
 
 struct TimeOfDay {
@@ -47,6 +49,10 @@ class Backend {
   // The program ends with exit_code once the user has seen it; a request to end the process
   // meanwhile (a signal, a logout) ends it with that code too.
   virtual void ShowFatal(std::string_view message, int exit_code) = 0;
+
+  // The window was closed while a screen holds unsaved edits: asks the user, in the system's
+  // own box, whether to save them (unsaved_edits.h). A backend that cannot ask keeps them.
+  virtual CloseAnswer AskToSaveEdits() { return CloseAnswer::kSave; }
 
   // Called after every file the program replaced: 0 once the book's files are kept, or the
   // error number when they could not be (the save then counts as failed). The page copies the

@@ -14,6 +14,10 @@ void GetTime(int& hours, int& minutes, int& seconds, int& hundredths) {
   hundredths = now.hundredths;
 }
 
+std::int64_t MonotonicMs() {
+  return CurrentBackend().Ticks();
+}
+
 // The program has one thread, so the C library's own calendar buffer is safe to use.
 void GetDate(int& year, int& month, int& day) {
   const std::time_t now = std::time(nullptr);

@@ -15,6 +15,7 @@ class IndexedTable {
   T& operator[](int index) { return items_[Checked(index)]; }
   const T& operator[](int index) const { return items_[Checked(index)]; }
   static constexpr int size() { return Size; }
+  bool operator==(const IndexedTable&) const = default;
 
  private:
   static std::size_t Checked(int index) {

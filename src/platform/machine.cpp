@@ -11,6 +11,7 @@
 #include "platform/host/stop_signals.h"
 #include "platform/mouse_driver.h"
 #include "platform/printable.h"
+#include "platform/unsaved_edits.h"
 
 namespace platform {
 namespace {
@@ -70,7 +71,7 @@ void CloseRequested() {
 }
 
 void AnswerStopRequest() {
-  if (StopRequested()) CloseRequested();
+  if (StopRequested()) EndRequested();
 }
 
 }  // namespace platform

@@ -29,8 +29,8 @@ void PowerOn();
 using CloseProcedure = void (*)();
 void SetCloseProcedure(CloseProcedure procedure);
 [[noreturn]] void CloseRequested();
-// When the system has asked the program to end (stop_signals.h), it ends here as on closing the
-// window. Called wherever the machine gathers input.
+// When the system has asked the program to end (stop_signals.h), it ends here as at the end of
+// the session (unsaved_edits.h). Called wherever the machine gathers input.
 void AnswerStopRequest();
 
 }  // namespace platform

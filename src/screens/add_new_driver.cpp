@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/graphics.h"
+#include "platform/unsaved_edits.h"
 #include "screens/notice.h"
 #include "store/drivers.h"
 #include "toolkit/calibration.h"
@@ -24,6 +25,10 @@ struct Dialog {
   bool done = false;
   bool add = false;
 };
+
+// The slot of the open dialog, for the save that a close of the window or a stop request may
+// ask for.
+std::int16_t open_slot = 0;
 
 void Opening() {
   mouse::MouseHide();
@@ -76,7 +81,7 @@ void HandleEvent(Dialog& dialog, char key) {
 }
 
 // The live file-name display, renewed on every pass; it also takes away a "File exists!"
-// shown after the previous pass.
+// shown after the previous pass, and a save's notice once the names give a valid file name.
 void ShowFileName(std::int16_t n) {
   DriverFiles[n] = drivers::DriverFileName(n);
   platform::setcolor(0);
@@ -84,6 +89,42 @@ void ShowFileName(std::int16_t n) {
   platform::bar(180, 111, 290, 120);
   platform::outtextxy(180, 111, DriverFiles[n]);
   platform::bar(300, 111, 396, 120);
+  const drivers::NoticePlace notice = drivers::kSaveNoticePlace;
+  if (drivers::IsValidDriverFileName(DriverFiles[n]))
+    platform::bar(notice.x, notice.y, notice.x + 8 * 20 - 1, notice.y + 7);
+}
+
+// Another driver's file under the derived name, in any letter case: Add would write over that
+// driver's times.
+bool FileTaken(std::int16_t n) {
+  if (!platform::FindEntry(DriverFiles[n])) return false;
+  mouse::MouseHide();
+  platform::setcolor(4);
+  platform::outtextxy(300, 111, "File exists!");
+  mouse::MouseShow();
+  platform::Bell();
+  return true;
+}
+
+// The save a close of the window or a stop request asks for: the driver is added as Add adds
+// it.
+bool AddTypedDriver() {
+  DriverFiles[open_slot] = drivers::DriverFileName(open_slot);
+  if (FileTaken(open_slot) || drivers::SaveNewDriver(open_slot) != drivers::SaveResult::kSaved)
+    return false;
+  ++MaxAantal;
+  platform::HoldUnsavedEdits(nullptr);
+  return true;
+}
+
+// A dialog with something typed holds a driver that is not yet in the book. The slot starts
+// with names of blanks (ClearDriver); an entry gives it a text of its own.
+void HoldTypedDriver(std::int16_t n) {
+  const drivers::DriverRec& driver = Drivers[n];
+  const bool typed = driver.Firstname.view().find_first_not_of(' ') != std::string_view::npos ||
+                     driver.Lastname.view().find_first_not_of(' ') != std::string_view::npos ||
+                     driver.Team.view().find_first_not_of(' ') != std::string_view::npos;
+  platform::HoldUnsavedEdits(typed ? AddTypedDriver : nullptr);
 }
 
 void EventLoop(Dialog& dialog) {
@@ -97,6 +138,7 @@ void EventLoop(Dialog& dialog) {
     mouse::MouseHide();
     HandleEvent(dialog, key);
     ShowFileName(dialog.n);
+    HoldTypedDriver(dialog.n);
     mouse::MouseShow();
   } while (!dialog.done);
 }
@@ -113,24 +155,21 @@ void KeepOpen(Dialog& dialog) {
   mouse::WaitForRelease();
 }
 
-// Another driver's file under the derived name, in any letter case, keeps the dialog open:
-// Add would write over that driver's times.
+// A file under the derived name keeps the dialog open.
 bool AddRefused(Dialog& dialog) {
-  if (!platform::FindEntry(DriverFiles[dialog.n])) return false;
-  mouse::MouseHide();
-  platform::setcolor(4);
-  platform::outtextxy(300, 111, "File exists!");
-  mouse::MouseShow();
-  platform::Bell();
+  if (!FileTaken(dialog.n)) return false;
   KeepOpen(dialog);
   return true;
 }
 
 // A driver whose file could not be written is not added: it would have no file to read back
 // from when its edits are discarded, and it would be gone after the next rebuild of the
-// table. SaveDriver has told the user why.
+// table. SaveDriver has told the user why. The save under way is the one a stop request would
+// make; it must not start a second.
 bool Saved(Dialog& dialog) {
+  platform::HoldUnsavedEdits(nullptr);
   if (drivers::SaveNewDriver(dialog.n) == drivers::SaveResult::kSaved) return true;
+  HoldTypedDriver(dialog.n);
   KeepOpen(dialog);
   return false;
 }
@@ -144,12 +183,13 @@ void Closing() {
   mouse::MouseShow();
 }
 
+// A 26th driver file would not be read at the next start, and a driver would drop out of
+// every screen and the report.
 void BookFullNotice() {
   mouse::MouseHide();
   frames::Frame3D(10, 210, 50, 250, true);
   mouse::MouseShow();
-  Notice(
-      {"The book is full: it holds", "100 drivers, the most it can.", "", "Click or press a key."});
+  Notice({"Book full!", "It holds 25 drivers, the most", "it reads.", "", "Click or press a key."});
   mouse::MouseHide();
   frames::Frame3D(10, 210, 50, 250, false);
   mouse::MouseShow();
@@ -158,11 +198,12 @@ void BookFullNotice() {
 }  // namespace
 
 void AddNewDriver() {
-  if (MaxAantal >= drivers::kSlots) {
+  if (drivers::BookFull()) {
     BookFullNotice();
     return;
   }
   Dialog dialog{static_cast<std::int16_t>(MaxAantal + 1)};
+  open_slot = dialog.n;
   drivers::ClearDriver(dialog.n);
   Opening();
   do {
@@ -171,6 +212,7 @@ void AddNewDriver() {
     calibration::ScaledDelay(500);
   } while (dialog.add && (AddRefused(dialog) || !Saved(dialog)));
   if (dialog.add) ++MaxAantal;
+  platform::HoldUnsavedEdits(nullptr);
   Closing();
 }
 

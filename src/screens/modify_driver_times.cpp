@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/rounding.h"
+#include "platform/unsaved_edits.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "store/lap_times.h"
@@ -21,16 +22,26 @@ using mouse::MouseX;
 using mouse::MouseY;
 
 constexpr int kRows = 16;
-// Where the save's notices stand (drawn by SaveDriver): 12 characters over row 5.
-constexpr int kNoticeLeft = 300;
-constexpr int kNoticeTop = 150;
-constexpr int kNoticeRow = 5;
+// Where the screen says why a save or a discard did not happen: the free line under the Team
+// box, which covers nothing, wide enough for the longest of those texts.
+constexpr drivers::NoticePlace kNoticePlace{230, 440};
+constexpr int kNoticeWidth = 8 * 20;
+
+// The open screen, for the save that a close of the window or a stop request may ask for.
+struct OpenScreen {
+  std::int16_t d = 0;
+  drivers::DriverRec on_disk;  // the record as its file last held it
+  bool notice_shown = false;
+  bool reload_failed = false;  // a discard could not read the file, and the user has been told
+};
+OpenScreen screen;
 
 int RowTop(int r) {
   return 20 * r + 50;
 }
 
-// The time entry of the column whose time cells stand at x = cx.
+// Esc leaves the time as it was: a stray click into a box and the key that cancels must not
+// erase a stored time. Enter takes what was typed, nothing included.
 void EditTimeCell(std::int16_t cx, CircuitTimes& times) {
   const int r = static_cast<int>(platform::RoundHalfAway((MouseY - 65) / 20.0 + 0.5));
   const auto y = static_cast<std::int16_t>(RowTop(r));
@@ -39,8 +50,10 @@ void EditTimeCell(std::int16_t cx, CircuitTimes& times) {
   // to cx + 88) stays visible while the cell is typed again.
   platform::setfillstyle(platform::SOLID_FILL, 7);
   platform::bar(cx - 4, 20 * r + 46, cx + 90, 20 * r + 59);
-  const double v = entry_fields::EditTime(cx, y, calibration::SysConst);
-  lap_times::EntryToLapTime(static_cast<std::int32_t>(platform::RoundHalfAway(v)), times[r]);
+  bool escaped = false;
+  const double v = entry_fields::EditTime(cx, y, calibration::SysConst, &escaped);
+  if (!escaped)
+    lap_times::EntryToLapTime(static_cast<std::int32_t>(platform::RoundHalfAway(v)), times[r]);
   lap_times::DrawLapTime(cx, y, times[r]);
   mouse::MouseShow();
 }
@@ -51,31 +64,64 @@ void EditTeam(std::int16_t d) {
   mouse::MouseShow();
 }
 
-// A file that changed on the disk since it was read is not overwritten unasked: the screen
-// stays open with the edits and the notice, and the user may discard (and read the new file)
-// or save again (and replace it).
-void SaveAndLeave(std::int16_t d, bool& done, bool& notice_shown) {
+bool Saved(drivers::SaveResult result) {
+  if (result == drivers::SaveResult::kSaved) {
+    screen.on_disk = Drivers[screen.d];
+    return true;
+  }
+  screen.notice_shown = true;
+  return false;
+}
+
+// The save a close of the window asks for, or a stop request.
+bool SaveOpenDriver() {
+  return Saved(drivers::SaveDriver(screen.d, kNoticePlace));
+}
+
+// A press that did not end the screen: the button up again, and the click let go of, so that
+// it does not go on to press again.
+void StayOpen(int left, int top, int right, int bottom) {
+  frames::Frame3D(left, top, right, bottom, false);
+  mouse::MouseShow();
+  mouse::WaitForRelease();
+}
+
+// A save that did not write (a file changed on the disk since it was read, a read-only file,
+// a full disk) keeps the screen open with the edits and the notice of why: the user may save
+// again or discard.
+void SaveAndLeave(std::int16_t d, bool& done) {
   mouse::MouseHide();
   frames::Frame3D(590, 415, 630, 455, true);
-  done = true;
-  if (drivers::SaveDriver(d) == drivers::SaveResult::kChanged) {
-    done = false;
-    notice_shown = true;
-    frames::Frame3D(590, 415, 630, 455, false);
-    mouse::MouseShow();
-    // The click that was refused must not go on to save as the second one.
-    mouse::WaitForRelease();
+  // The save under way is the one a stop request would make; it must not start a second.
+  platform::HoldUnsavedEdits(nullptr);
+  if (!Saved(drivers::SaveDriver(d, kNoticePlace))) {
+    platform::HoldUnsavedEdits(SaveOpenDriver);
+    StayOpen(590, 415, 630, 455);
     return;
   }
+  done = true;
   calibration::ScaledDelay(250);
   mouse::MouseShow();
 }
 
+// A file that cannot be read back (gone, or damaged by another program) keeps the screen open
+// with the edits and says so: the user may save them back, or discard again, which leaves with
+// the record as its file held it before.
 void DiscardAndLeave(std::int16_t d, bool& done) {
   mouse::MouseHide();
   frames::Frame3D(530, 415, 570, 455, true);
+  if (drivers::ReloadDriver(d, kNoticePlace) != 0) {
+    screen.notice_shown = true;
+    if (!screen.reload_failed) {
+      screen.reload_failed = true;
+      StayOpen(530, 415, 570, 455);
+      return;
+    }
+    Drivers[d] = screen.on_disk;
+  }
+  screen.on_disk = Drivers[d];
+  platform::HoldUnsavedEdits(nullptr);
   done = true;
-  drivers::LoadDriver(drivers::DriverFiles[d], d);
   calibration::ScaledDelay(250);
   mouse::MouseShow();
 }
@@ -118,20 +164,25 @@ void Opening(std::int16_t d) {
   mouse::MouseShow();
 }
 
-// The notice of a changed file stands over row 5 until the next click; then the row is whole
-// again.
-void EraseNotice(std::int16_t d, bool& notice_shown) {
-  if (!notice_shown) return;
-  notice_shown = false;
+// A notice stands until the next click.
+void EraseNotice() {
+  if (!screen.notice_shown) return;
+  screen.notice_shown = false;
   mouse::MouseHide();
   platform::setfillstyle(platform::SOLID_FILL, 7);
-  platform::bar(kNoticeLeft, kNoticeTop, kNoticeLeft + 8 * 12 - 1, kNoticeTop + 7);
-  DrawRow(d, kNoticeRow);
+  platform::bar(kNoticePlace.x, kNoticePlace.y, kNoticePlace.x + kNoticeWidth - 1,
+                kNoticePlace.y + 7);
   mouse::MouseShow();
 }
 
+// Edits not in the file are saved or given up before the program ends on a close of the
+// window or a stop request.
+void HoldEdits(std::int16_t d) {
+  platform::HoldUnsavedEdits(Drivers[d] == screen.on_disk ? nullptr : SaveOpenDriver);
+}
+
 // The six regions of one left click, bounds strict; they do not overlap.
-void HandleClick(std::int16_t d, bool& done, bool& notice_shown) {
+void HandleClick(std::int16_t d, bool& done) {
   const unsigned x = MouseX;
   const unsigned y = MouseY;
   const bool in_table = y > 65 && y < 382;
@@ -142,7 +193,7 @@ void HandleClick(std::int16_t d, bool& done, bool& notice_shown) {
   } else if (x > 475 && x < 580 && in_table) {
     EditTimeCell(480, Drivers[d].Race);
   } else if (x > 590 && x < 630 && y > 415 && y < 455) {
-    SaveAndLeave(d, done, notice_shown);
+    SaveAndLeave(d, done);
   } else if (x > 530 && x < 570 && y > 415 && y < 455) {
     DiscardAndLeave(d, done);
   } else if (x > 230 && x < 455 && y > 415 && y < 432) {
@@ -162,18 +213,20 @@ void Closing() {
 
 void ModifyDriverTimes(std::int16_t d) {
   bool done = false;
-  bool notice_shown = false;
+  screen = {d, Drivers[d]};
   Opening(d);
   do {
     mouse::MouseStatus(mouse::MouseButton, MouseX, MouseY);
     platform::Delay(25);
     // Right and double-button clicks do nothing; the loop never waits for a release.
     if (mouse::MouseButton == 1) {
-      EraseNotice(d, notice_shown);
-      HandleClick(d, done, notice_shown);
+      EraseNotice();
+      HandleClick(d, done);
+      if (!done) HoldEdits(d);
       lap_times::DrawAverages(d);
     }
   } while (!done);
+  platform::HoldUnsavedEdits(nullptr);
   Closing();
 }
 

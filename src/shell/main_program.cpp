@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "import/conflict_merge.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/host/book_lock.h"
 #include "platform/machine.h"
@@ -111,6 +113,22 @@ void CorrectSelection() {
   if (T_Select < 1 || T_Select > circuits::kCircuits) T_Select = 1;
 }
 
+// A book of more driver files than a scan reads names the ones left out, on standard error and
+// on the screen, so that no driver drops out of the book unseen.
+void TellOfFilesLeftOut() {
+  const std::vector<std::string>& left_out = drivers::FilesLeftOut();
+  if (left_out.empty()) return;
+  std::string names;
+  for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
+  std::fprintf(stderr, "lapvault: the book holds more than %d drivers; not read: %s\n",
+               drivers::kScanLimit, platform::Cp437ToUtf8(names).c_str());
+  const std::string first = "drivers; not read: " + left_out.front().substr(0, 12);
+  const std::string more =
+      left_out.size() > 1 ? "and " + std::to_string(left_out.size() - 1) + " more." : "";
+  screens::Notice({"Book full! Lapvault reads 25", first, more, "Move files out of the book.",
+                   "Click or press a key."});
+}
+
 void DrawStatusTexts() {
   screens::DrawDriverField();
   platform::setcolor(15);
@@ -188,6 +206,7 @@ void StartUp() {
   platform::bar(100, 100, 550, 440);
   mouse::MouseShow();
   ConflictMergeNotice(merged);
+  TellOfFilesLeftOut();
 }
 
 void ModifyCommand(std::int16_t index) {

@@ -7,6 +7,7 @@
 #include "platform/file_names.h"
 #include "platform/file_stamp.h"
 #include "platform/graphics.h"
+#include "platform/host/file_system.h"
 #include "platform/machine.h"
 #include "platform/text_file.h"
 #include "store/conflict_copies.h"
@@ -39,9 +40,9 @@ void Remember(std::int16_t index, std::string_view name, const platform::FileSta
   known_files[index] = {FileName(name), stamp, true};
 }
 
-void SaveFailed(std::string_view message, int colour = 1) {
+void SaveFailed(NoticePlace place, std::string_view message, int colour = 1) {
   platform::setcolor(colour);
-  platform::outtextxy(300, 150, message);
+  platform::outtextxy(place.x, place.y, message);
   platform::Bell();
   platform::Delay(1000);
 }
@@ -51,19 +52,22 @@ void SaveFailed(std::string_view message, int colour = 1) {
 // user, who now knows of that version, may replace it with a second save. A slot that never
 // had a file (a new driver) has nothing to compare; Add New Driver refuses an existing file
 // itself. A file that cannot be read now tells nothing either way, and the save fails.
-std::optional<SaveResult> CheckedAgainstDisk(std::int16_t index, const FileName& name) {
+std::optional<SaveResult> CheckedAgainstDisk(std::int16_t index, const FileName& name,
+                                             NoticePlace place) {
   const KnownFile& known = known_files[index];
   if (!known.known || known.name != name) return std::nullopt;
   platform::FileStamp now;
-  if (platform::StampOf(name, now) != 0) {
-    SaveFailed("Save failed!");
+  if (const int error = platform::StampOf(name, now)) {
+    SaveFailed(place, SaveFailureText(error, name));
     return SaveResult::kRefused;
   }
   if (now == known.stamp) return std::nullopt;
   Remember(index, name, now);
-  SaveFailed("File edited!", 4);
+  SaveFailed(place, "File edited!", 4);
   return SaveResult::kChanged;
 }
+
+std::vector<std::string> files_left_out;
 
 void ReadDriverLines(platform::TextReader& file, DriverRec& driver) {
   file.ReadLine(driver.Firstname);
@@ -81,11 +85,17 @@ void ReadDriverLines(platform::TextReader& file, DriverRec& driver) {
 
 void ScanDriverFiles() {
   int i = 1;
+  files_left_out.clear();
   platform::DirectorySearch search;
-  for (bool found = search.FindFirst("*.crr", platform::kArchiveAttribute);
-       found && i <= kScanLimit; found = search.FindNext()) {
+  for (bool found = search.FindFirst("*.crr", platform::kArchiveAttribute); found;
+       found = search.FindNext()) {
     // A sync engine's second version of a driver is no second driver and takes no slot.
     if (conflict_copies::IsConflictCopy(search.Name())) continue;
+    // A file past the 25th is named, so that no driver drops out of the book unseen.
+    if (i > kScanLimit) {
+      files_left_out.emplace_back(search.Name());
+      continue;
+    }
     DriverFiles[i] = search.Name();
     ++i;
   }
@@ -99,16 +109,12 @@ void ScanDriverFiles() {
   MaxAantal = static_cast<std::int16_t>(i - 1);
 }
 
-std::vector<std::string> LeftOutFiles() {
-  std::vector<std::string> names;
-  int seen = 0;
-  platform::DirectorySearch search;
-  for (bool found = search.FindFirst("*.crr", platform::kArchiveAttribute); found;
-       found = search.FindNext()) {
-    if (conflict_copies::IsConflictCopy(search.Name())) continue;
-    if (++seen > kScanLimit) names.emplace_back(search.Name());
-  }
-  return names;
+const std::vector<std::string>& FilesLeftOut() {
+  return files_left_out;
+}
+
+bool BookFull() {
+  return MaxAantal >= kScanLimit;
 }
 
 void LoadDriver(std::string_view name, std::int16_t index) {
@@ -121,6 +127,41 @@ void LoadDriver(std::string_view name, std::int16_t index) {
   file.OpenChecked(name);
   ReadDriverLines(file, Drivers[index]);
   file.Close();
+}
+
+std::string_view ReloadFailureText(int error_number) {
+  switch (error_number) {
+    case platform::kFileNotFound:
+      return "File gone!";
+    case platform::kMalformedNumber:
+      return "File damaged!";
+    case platform::kAccessDenied:
+      return "File unreadable!";
+    default:
+      return "Read failed!";
+  }
+}
+
+int ReloadDriver(std::int16_t index, NoticePlace place) {
+  const FileName name = DriverFiles[index];
+  platform::FileStamp stamp;
+  int error = platform::StampOf(name, stamp);
+  platform::TextReader file;
+  DriverRec driver;
+  if (error == 0) error = file.Open(name);
+  if (error == 0) {
+    ReadDriverLines(file, driver);
+    error = file.Error();
+  }
+  file.Close();
+  // The user has now been told of this version: a save writes over it.
+  Remember(index, name, stamp);
+  if (error != 0) {
+    SaveFailed(place, ReloadFailureText(error), 4);
+    return error;
+  }
+  Drivers[index] = driver;
+  return 0;
 }
 
 int ReadDriverFile(std::string_view name, DriverRec& driver) {
@@ -160,27 +201,48 @@ void WriteDriverLines(platform::TextWriter& file, const DriverRec& driver) {
   }
 }
 
-SaveResult SaveDriver(std::int16_t index) {
+std::string_view SaveFailureText(int error_number, std::string_view name) {
+  switch (error_number) {
+    case platform::kInvalidName:
+    case platform::kNameTooLong:
+    case platform::kIsADirectory:
+    case platform::kNotADirectory:
+      return "No valid filename!";
+    case platform::kAccessDenied: {
+      const auto existing = platform::FindEntry(name);
+      if (existing && platform::InspectEntry(*existing).write_error != 0) return "File read-only!";
+      return "Folder read-only!";
+    }
+    case platform::kDiskFull:
+      return "Disk full!";
+    case platform::kFileTooLarge:
+      return "File too large!";
+    default:
+      return "Save failed!";
+  }
+}
+
+SaveResult SaveDriver(std::int16_t index, NoticePlace place) {
   const DriverRec& driver = Drivers[index];
   const FileName& name = DriverFiles[index];
-  if (const auto changed = CheckedAgainstDisk(index, name)) return *changed;
+  if (const auto changed = CheckedAgainstDisk(index, name, place)) return *changed;
   platform::TextWriter file;
-  if (file.Create(name) != 0) {
-    SaveFailed("No valid filename!");
+  if (const int error = file.Create(name)) {
+    SaveFailed(place, SaveFailureText(error, name));
     return SaveResult::kRefused;
   }
   WriteDriverLines(file, driver);
   // A write the disk refused leaves the old file as it was; the user must know that the edits
   // live only in memory.
-  if (file.Finish() != 0) {
-    SaveFailed("Save failed!");
+  if (const int error = file.Finish()) {
+    SaveFailed(place, SaveFailureText(error, name));
     return SaveResult::kRefused;
   }
   // Another program may have written the file while ours went to the disk, which takes a
   // while; looked at again just before the rename, only the rename itself is left to race.
-  if (const auto changed = CheckedAgainstDisk(index, name)) return *changed;
-  if (file.Commit() != 0) {
-    SaveFailed("Save failed!");
+  if (const auto changed = CheckedAgainstDisk(index, name, place)) return *changed;
+  if (const int error = file.Commit()) {
+    SaveFailed(place, SaveFailureText(error, name));
     return SaveResult::kRefused;
   }
   // Our own bytes: a file read back now could already be another writer's.
@@ -201,7 +263,7 @@ std::int16_t SlotOfFile(std::string_view name) {
 
 SaveResult SaveNewDriver(std::int16_t index) {
   if (!IsValidDriverFileName(DriverFiles[index])) {
-    SaveFailed("No valid filename!");
+    SaveFailed(kSaveNoticePlace, "No valid filename!");
     return SaveResult::kRefused;
   }
   return SaveDriver(index);

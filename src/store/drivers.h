@@ -24,6 +24,8 @@ struct DriverRec {
   CircuitTimes Practice;
   CircuitTimes Qualifying;
   CircuitTimes Race;
+
+  bool operator==(const DriverRec&) const = default;
 };
 
 inline constexpr int kSlots = 100;
@@ -44,23 +46,42 @@ enum class SaveResult {
   kChanged,  // the file changed on the disk since it was read or written; nothing was written
 };
 
-// Fills DriverFiles with the first 25 "*.crr" files of the directory and sets MaxAantal.
+// Where a save or a reload says what went wrong.
+struct NoticePlace {
+  std::int16_t x;
+  std::int16_t y;
+};
+inline constexpr NoticePlace kSaveNoticePlace{300, 150};
+
+// Fills DriverFiles with the first 25 "*.crr" files of the directory and sets MaxAantal. The
+// files found beyond the 25th are not read; FilesLeftOut names them.
 void ScanDriverFiles();
-// The "*.crr" files of the directory that the scan leaves out, those after the first 25, in
-// the order the scan meets them (code page 437 names). Looked up afresh on every call.
-std::vector<std::string> LeftOutFiles();
+// The driver files the last scan found and did not read (the book was full), in the order the
+// directory gave them; empty when every file was read.
+const std::vector<std::string>& FilesLeftOut();
+// Whether the book holds as many drivers as a scan reads: a driver added now would make a file
+// that the next start does not read.
+bool BookFull();
 // Reads the named file into slot index, under fatal I/O error handling.
 void LoadDriver(std::string_view name, std::int16_t index);
+// Reads slot index again from its file, DriverFiles[index], without ending the program: 0 and
+// the record replaced, or the error number (2 when the file is gone, 106 for a malformed
+// number) with the record as it was. The text that says so, with a beep, stands at place.
+int ReloadDriver(std::int16_t index, NoticePlace place);
+// The words for what kept a reload from reading a driver's file: "File gone!", ...
+std::string_view ReloadFailureText(int error_number);
 // Reads the named file into driver, without the fatal handling: 0, or the error number of the
 // failure (2 for a missing file, 106 for a malformed number), driver then holding what was read.
 int ReadDriverFile(std::string_view name, DriverRec& driver);
 // Writes slot index to its file, DriverFiles[index], under the name it has (one named by hand
-// included). A file that cannot be created shows "No valid filename!" with a beep and writes
-// nothing; a write that fails later shows "Save failed!" in the same place and leaves the old
-// file as it was. A file that is no longer the one this slot last read or wrote (a sync tool
-// or an editor changed it) is not overwritten: "File edited!" in red, with a beep, at the
-// same place; the next save of the slot writes, unless the file changes again meanwhile.
-SaveResult SaveDriver(std::int16_t index);
+// included). A failure writes nothing and leaves the old file as it was; its cause stands at
+// place, with a beep (SaveFailureText): "No valid filename!" for a name the file system does
+// not take, "File read-only!", "Disk full!" and so on. A file that is no longer the one this
+// slot last read or wrote (a sync tool or an editor changed it) is not overwritten: "File
+// edited!" in red; the next save of the slot writes, unless the file changes again meanwhile.
+SaveResult SaveDriver(std::int16_t index, NoticePlace place = kSaveNoticePlace);
+// The words for the error number of a failed save of the named file.
+std::string_view SaveFailureText(int error_number, std::string_view name);
 // The save of a driver added in this run, whose file name was derived from the names: a name
 // that IsValidDriverFileName refuses is reported as a file that cannot be created.
 SaveResult SaveNewDriver(std::int16_t index);

@@ -352,7 +352,7 @@ void DriverSheet(Pen& pen, std::int16_t d) {
 // The book shows only the first 25 driver files; a league should know that the report is not
 // of all of them.
 void LeftOutNote(Pen& pen) {
-  const std::vector<std::string> left_out = drivers::LeftOutFiles();
+  const std::vector<std::string>& left_out = drivers::FilesLeftOut();
   if (left_out.empty()) return;
   std::string names;
   for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + PageText(name);

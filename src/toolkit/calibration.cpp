@@ -12,7 +12,19 @@ std::int32_t ClockHundredths() {
   return hours * 3600 * 100 + minutes * 60 * 100 + seconds * 100 + hundredths;
 }
 
-void CalibrateSpeed() {
+namespace {
+
+// Measurements a step of the clock may spoil before the last one is taken as it is.
+constexpr int kMeasurements = 3;
+// How far the time of day may run ahead of the monotonic clock in one measurement: the clock's
+// resolution (5.5 hundredths on the old machine) with room to spare.
+constexpr std::int64_t kToleranceMs = 200;
+
+// One measurement; whether the time of day moved as the monotonic clock did. A step of the
+// clock (midnight, a time sync, a daylight-saving change) would leave a factor as low as 0.01
+// for the whole run. A clock that never moves is no step: its measurement stands.
+bool MeasureOnce() {
+  const std::int64_t start_ms = platform::MonotonicMs();
   const std::int32_t t0 = ClockHundredths();
   std::int16_t n = 0;
   std::int32_t t = t0;
@@ -23,6 +35,15 @@ void CalibrateSpeed() {
     t = ClockHundredths();
   } while (!(n > 5000 || t - t0 > 100 || t - t0 < 0));
   SysConst = n / 100.0;
+  const std::int64_t elapsed_ms = platform::MonotonicMs() - start_ms;
+  return t - t0 >= 0 && std::int64_t{t - t0} * 10 <= elapsed_ms + kToleranceMs;
+}
+
+}  // namespace
+
+void CalibrateSpeed() {
+  int measured = 1;
+  while (!MeasureOnce() && measured < kMeasurements) ++measured;
 }
 
 void ScaledDelay(std::int16_t n) {

@@ -51,6 +51,12 @@ bool Taken(std::uint8_t key, const Field& field) {
   return key >= 32;
 }
 
+// A colon follows one to three digits of minutes: a time of 1000 minutes and more would not
+// fit its cell.
+bool ColonTaken(const std::string& text) {
+  return !text.empty() && text.size() <= 3 && lap_times::AllDigits(text);
+}
+
 // Digits and a point alone keep to 7 characters; a time with a colon in it may have 10.
 std::size_t MaxLength(const std::string& text, const Field& field) {
   if (field.times_only && text.find(static_cast<char>(kColon)) != std::string::npos)
@@ -62,8 +68,13 @@ bool Ends(std::uint8_t key, const Field& field) {
   return key == kEnter || (field.times_only && key == kEsc);
 }
 
-// The blink loop of both fields; the typed code page 437 text.
-std::string Edit(int x, int y, double speed_factor, const Field& field) {
+struct Typed {
+  std::string text;  // code page 437
+  bool escaped = false;
+};
+
+// The blink loop of both fields.
+Typed Edit(int x, int y, double speed_factor, const Field& field) {
   platform::setfillstyle(platform::SOLID_FILL, 7);
   platform::bar(x, y, x + field.clear_right, y + field.clear_bottom);
   platform::setcolor(0);
@@ -86,7 +97,7 @@ std::string Edit(int x, int y, double speed_factor, const Field& field) {
         platform::bar(cx - 8, y, cx, y + 10);
         cx -= 8;
       }
-    } else if (Taken(key, field)) {
+    } else if (Taken(key, field) && (key != kColon || ColonTaken(text))) {
       text.push_back(static_cast<char>(key));
       platform::setcolor(0);
       platform::outtextxy(cx, y, std::string_view(text).substr(text.size() - 1));
@@ -96,18 +107,20 @@ std::string Edit(int x, int y, double speed_factor, const Field& field) {
       platform::Bell();
       key = kEnter;
     }
-    if (Ends(key, field)) return text;
+    if (Ends(key, field)) return {text, key == kEsc};
   }
 }
 
 }  // namespace
 
 Text EditText(std::int16_t x, std::int16_t y, double speed_factor) {
-  return Text(Edit(x, y, speed_factor, kTextField));
+  return Text(Edit(x, y, speed_factor, kTextField).text);
 }
 
-double EditTime(std::int16_t x, std::int16_t y, double speed_factor) {
-  return lap_times::TimeTextValue(Edit(x, y, speed_factor, kTimeField));
+double EditTime(std::int16_t x, std::int16_t y, double speed_factor, bool* escaped) {
+  const Typed typed = Edit(x, y, speed_factor, kTimeField);
+  if (escaped != nullptr) *escaped = typed.escaped;
+  return lap_times::TimeTextValue(typed.text);
 }
 
 }  // namespace entry_fields

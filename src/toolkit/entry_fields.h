@@ -24,9 +24,11 @@ using Text = platform::FixedText<kTextLength>;
 // round(speed_factor x 50) ms.
 Text EditText(std::int16_t x, std::int16_t y, double speed_factor);
 
-// A typed time: digits, the point, the slash and the colon only, other keys are ignored. Ends
-// on Enter, on Esc or, with a bell, on the 7th character (the 10th once a colon is typed);
-// gives the entry number of the text (lap_times::TimeTextValue).
-double EditTime(std::int16_t x, std::int16_t y, double speed_factor);
+// A typed time: digits, the point, the slash and the colon only, other keys are ignored; a
+// colon only after one to three digits of minutes, so that a time typed with one stays below
+// 1000 minutes. Ends on Enter, on Esc or, with a bell, on the 7th character (the 10th once a
+// colon is typed); gives the entry number of the text (lap_times::TimeTextValue). escaped, where
+// given, tells whether Esc ended it: the caller then keeps the time it had.
+double EditTime(std::int16_t x, std::int16_t y, double speed_factor, bool* escaped = nullptr);
 
 }  // namespace entry_fields

@@ -22,8 +22,8 @@ TEST(ChangedFileReplayTest, TheFirstSaveIsRefusedAndTheSecondWrites) {
               "wait 1500\ntype m\nwait 400\nclick 300 70\ntype 9\\r\nwait 1000\n"
               "expect-text 241 71 \" 0m00.009s\"\n",
               "click 610 435\nwait 1500\n"
-              "expect-text 300 150 \"File edited!\"\n"
-              "expect-pixel 302 150 4\n"
+              "expect-text 230 440 \"File edited!\"\n"
+              "expect-pixel 232 440 4\n"
               "expect-bells 1\n"
               "expect-text 70 30 \"Modify Driver Times\"\n"
               "expect-text 241 71 \" 0m00.009s\"\n"

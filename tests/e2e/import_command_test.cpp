@@ -106,6 +106,16 @@ TEST_F(ImportRunTest, ADryRunSaysWhatItWouldDoAndWritesNothing) {
   EXPECT_NE(all_taken.out.find("Written: 1 driver file.\n"), std::string::npos) << all_taken.out;
 }
 
+// The driver files past the 25th are not read, and the import says which, first.
+TEST_F(ImportRunTest, FilesPastTheTwentyFifthAreNamed) {
+  for (int i = 1; i <= 26; ++i)
+    book_.Write("Zz" + std::to_string(100 + i) + ".crr", DriverFileBytes("Z", "z", "T"));
+  const auto run = Import({});
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1),
+            "note: the book holds more than 25 drivers; not read: Zz125.crr, Zz126.crr\n")
+      << Trace(run);
+}
+
 // A file or a book that cannot be used: one line on standard error, exit code 2, nothing
 // written.
 TEST_F(ImportRunTest, WhatCannotBeReadEndsWithExitCodeTwo) {

@@ -186,4 +186,35 @@ TEST_F(StartUpTest, AMissingExitAnimationStillSavesTheSelection) {
   EXPECT_EQ(book_.Read("select.mem"), "1\r\n2\r\nJoSmit.crr\r\n");
 }
 
+// A book of more driver files than a start reads says which were not read, on the screen and
+// on standard error; with 25 drivers, Add refuses a 26th ("Book full!") and writes nothing.
+TEST_F(StartUpTest, FilesPastTheTwentyFifthAreNamedAndAddRefusesTheTwentySixth) {
+  for (const int drivers : {25, 27}) {
+    SCOPED_TRACE(drivers);
+    Book book;
+    for (int i = 1; i <= drivers; ++i) {
+      const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+      book.Write("Dr" + n + ".crr", DriverFileBytes("Dr", n, "Team"));
+    }
+    const std::string left_out = drivers == 25
+                                     ? ""
+                                     : "expect-text 230 150 \"Book full! Lapvault reads 25\"\n"
+                                       "expect-text 230 165 \"drivers; not read: Dr26.crr\"\n"
+                                       "expect-text 230 180 \"and 1 more.\"\n"
+                                       "type \\r\nwait 100\n";
+    const auto run = book.Replay(std::string(kStarted) + left_out +
+                                 "expect-pixel 300 200 7\n"
+                                 "type n\nwait 300\n"
+                                 "expect-text 230 150 \"Book full!\"\n"
+                                 "type a\nwait 300\n"
+                                 "expect-text 70 30 \"              \"\n"
+                                 "type x\n");
+    EXPECT_EQ(run.code, 0) << Trace(run);
+    EXPECT_EQ(run.err, drivers == 25 ? ""
+                                     : "lapvault: the book holds more than 25 drivers; not read: "
+                                       "Dr26.crr, Dr27.crr\n");
+    EXPECT_FALSE(book.Has("        .crr"));
+  }
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 # - a time typed into Modify Driver Times and saved is in the driver's file, x ends with 0;
 # - Alt+Enter fills the screen, letterboxed; a driver typed with accents is saved under the
 #   UTF-8 name; Alt+F4 and the end of the session end as x does, with the selection saved;
+# - Alt+F4 with an unsaved time asks in the system's box (Cancel goes on, Yes saves), Alt+X
+#   runs nothing, and the end of the session saves an unsaved time;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
 # - Wine and the program print nothing.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
@@ -242,6 +244,64 @@ finish
 check "the end of the session ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "the selection is saved at the end of the session" \
   [ "$(sed -n 2p "$book/select.mem" | tr -d '\r')" = 3 ]
+
+# A time typed into Modify Driver Times and not saved: Alt+F4 asks in the system's box; Esc
+# (Cancel) goes on, Enter (Yes, save) writes the time and ends with exit code 0. Alt+X in the
+# command loop runs nothing. The end of the session saves such a time unasked.
+unsaved_time() {  # unsaved_time DIGIT: typed into Practice of the first circuit
+  xdotool key m
+  sleep 2
+  at 300 70
+  click
+  sleep 0.5
+  xdotool type --delay 50 "$1"
+  xdotool key Return
+  sleep 1
+}
+practice() { sed -n 4p "$book/JoSmit.crr" | awk '{print $1}'; }
+asking_box() {  # the box that asks, once it shows (up to 30 s); empty when none does
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible --name '^Lapvault$' 2>/dev/null | grep -vx "$window" | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
+}
+printf '2\r\n3\r\n' > "$book/select.mem"  # Jo Smithers, as in the screenshot
+start "$(windows_path "$book")"
+check "the window opens for the close prompt" wait_for_window
+xdotool windowfocus --sync "$window"
+same_as desktop >/dev/null
+xdotool key alt+x
+sleep 1
+check "Alt+X runs nothing" kill -0 "$running"
+unsaved_time 7
+xdotool key alt+F4
+asking=$(asking_box)
+check "Alt+F4 with an unsaved time asks" [ -n "$asking" ]
+[ -n "$asking" ] && xdotool windowfocus --sync "$asking" key Escape
+sleep 2
+check "Cancel goes on" kill -0 "$running"
+check "Cancel leaves the file alone (Practice $(practice))" [ "$(practice)" = 83456 ]
+xdotool windowfocus --sync "$window"
+xdotool key alt+F4
+asking=$(asking_box)
+check "a second Alt+F4 asks again" [ -n "$asking" ]
+[ -n "$asking" ] && xdotool windowfocus --sync "$asking" key Return
+finish
+check "Yes ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+check "Yes saves the typed time (Practice $(practice))" [ "$(practice)" = 7 ]
+
+printf '2\r\n3\r\n' > "$book/select.mem"  # Jo Smithers, as in the screenshot
+start "$(windows_path "$book")"
+check "the window opens for the end of the session" wait_for_window
+xdotool windowfocus --sync "$window"
+same_as desktop >/dev/null
+unsaved_time 8
+"$wine_run" wineboot --end-session >/dev/null 2>&1
+finish
+check "the end of the session with an unsaved time ends with exit code 0 (gave $code)" \
+  [ "$code" = 0 ]
+check "the end of the session saves the typed time (Practice $(practice))" [ "$(practice)" = 8 ]
 
 check "nothing is printed" [ ! -s "$work/out" -a ! -s "$work/err" ]
 cat "$work/out" "$work/err"

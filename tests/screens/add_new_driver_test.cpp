@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unsaved_edits.h"
 #include "screens/screen_harness.h"
 #include "store/drivers.h"
 #include "toolkit/calibration.h"
@@ -178,27 +179,84 @@ TEST_F(AddNewDriverTest, CancelLeavesTableAndDirectoryAlone) {
   EXPECT_EQ(WorkAreaChanged(), "");
 }
 
-// With all 100 slots in use no dialog opens: a notice says so until a key, which it uses up.
+// With 25 drivers no dialog opens: a notice says so until a key, which it uses up.
+// 25 drivers are as many as a start reads: a 26th file would hide one of them.
 TEST_F(AddNewDriverTest, FullBookShowsANoticeAndAddsNothing) {
-  MaxAantal = drivers::kSlots;
-  Drivers[100].Firstname = std::string_view("Last");
+  MaxAantal = drivers::kScanLimit;
+  Drivers[26].Firstname = std::string_view("Last");
   const auto before = Entries();
   std::string notice;
   int button = -1;
   backend_.At(200, [&] {
-    notice = TextAt(230, 150, 26);
+    notice = TextAt(230, 150, 10) + "|" + TextAt(230, 165, 29);
     button = platform::getpixel(10, 210);
   });
   Key(300, 'a');
   screens::AddNewDriver();
-  EXPECT_EQ(notice, "The book is full: it holds");
+  EXPECT_EQ(notice, "Book full!|It holds 25 drivers, the most");
   EXPECT_EQ(button, 8);
-  EXPECT_EQ(MaxAantal, drivers::kSlots);
-  EXPECT_EQ(Drivers[100].Firstname.view(), "Last");
+  EXPECT_EQ(MaxAantal, drivers::kScanLimit);
+  EXPECT_EQ(Drivers[26].Firstname.view(), "Last");
   EXPECT_EQ(Entries(), before);
   EXPECT_FALSE(platform::KeyPressed());
   EXPECT_EQ(platform::BellCount(), 1);
   EXPECT_EQ(WorkAreaChanged(), "");
+}
+
+// "No valid filename!" stands until the names give a valid file name.
+TEST_F(AddNewDriverTest, TheInvalidNameNoticeGoesOnceTheNameIsValid) {
+  Key(100, 'a');  // names of blanks
+  std::string refused, later;
+  backend_.At(2000, [&] { refused = TextAt(300, 150, 18); });
+  Click(2100, 200, 50);
+  Type(2200, "Jo\r");
+  backend_.At(3000, [&] { later = TextAt(300, 150, 18); });
+  Key(3100, 'c');
+  screens::AddNewDriver();
+  EXPECT_EQ(refused, "No valid filename!");
+  EXPECT_EQ(later, std::string(18, ' '));
+  EXPECT_EQ(MaxAantal, 0);
+}
+
+// A stop request in the half second after Add, or a close of the window answered Save while
+// names are typed, adds the driver before the program ends; Discard ends without it.
+TEST_F(AddNewDriverTest, AStopOrACloseWithTypedNamesAddsTheDriverOrAsks) {
+  const struct {
+    const char* way;
+    platform::CloseAnswer answer;
+    std::int64_t at;
+    bool added;
+  } cases[] = {
+      {"stop after Add", platform::CloseAnswer::kCancel, 2300, true},
+      {"close, Save", platform::CloseAnswer::kSave, 2000, true},
+      {"close, Discard", platform::CloseAnswer::kDiscard, 2000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    std::filesystem::remove("JoSmit.crr");
+    EXPECT_EXIT(
+        {
+          backend_.close_answer = c.answer;
+          // 0 only when the program ended as x does, with the driver's file or without it.
+          backend_.on_finish = [&c](int code) {
+            return code == 0 && std::filesystem::exists("JoSmit.crr") == c.added ? 0 : 9;
+          };
+          Click(100, 200, 50);
+          Type(200, "Jo\r");
+          Click(800, 200, 70);
+          Type(900, "Smithers\r");
+          const bool stop = std::string(c.way) == "stop after Add";
+          if (stop) Key(2100, 'a');
+          backend_.At(c.at, [stop] {
+            if (stop) platform::EndRequested();
+            platform::WindowCloseRequested();
+          });
+          backend_.At(c.at + 100, [] { std::exit(7); });  // the program went on
+          screens::AddNewDriver();
+          std::exit(8);  // the dialog ended
+        },
+        testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace

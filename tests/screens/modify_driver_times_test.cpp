@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
 
+#include "platform/unsaved_edits.h"
 #include "screens/screen_harness.h"
 #include "store/drivers.h"
+#include "support/failing_write_steps.h"
+#include "support/system.h"
 #include "toolkit/calibration.h"
 
 namespace screens_test {
@@ -41,6 +46,9 @@ class ModifyDriverTimesTest : public ScreenTest {
   }
 
   void Save(std::int64_t ms) { Click(ms, 610, 435); }
+
+  std::unique_ptr<test_support::FailingWriteSteps> failing_;
+  std::unique_ptr<test_support::NoFileMayGrow> growth_;
 };
 
 // One click and then the keys 5 Enter: which cell, if any, takes the 5 ms. Bounds are strict,
@@ -276,8 +284,8 @@ TEST_F(ModifyDriverTimesTest, AFileChangedUnderTheScreenIsOverwrittenOnlyBySecon
     bool open = false;
     Save(t + 1000);
     backend_.At(t + 1600, [&] {
-      notice = TextAt(300, 150, 12);
-      colour = platform::getpixel(302, 150);  // the top of the F
+      notice = TextAt(230, 440, 12);
+      colour = platform::getpixel(232, 440);  // the top of the F
       on_disk_after_refusal = ReadBytes("JoSmit.crr");
     });
     Click(t + 2500, 100, 300);  // nothing there: only the notice goes
@@ -291,7 +299,7 @@ TEST_F(ModifyDriverTimesTest, AFileChangedUnderTheScreenIsOverwrittenOnlyBySecon
     EXPECT_EQ(platform::BellCount(), bells + 1);
     EXPECT_EQ(on_disk_after_refusal, c.on_disk);
     EXPECT_TRUE(open);
-    EXPECT_TRUE(before == after) << "row 5 is not whole again";
+    EXPECT_TRUE(before == after) << "the notice is not wiped";
     EXPECT_EQ(TimesSet(), "P1=9");
     EXPECT_EQ(ReadBytes("JoSmit.crr"),
               test_support::DriverFileBytes("Jo", "Smithers", "Team A", {{9, 0, 0}}));
@@ -311,6 +319,223 @@ TEST_F(ModifyDriverTimesTest, AfterTheNoticeDiscardReadsTheChangedFile) {
   EXPECT_EQ(ReadBytes("JoSmit.crr"),
             test_support::DriverFileBytes("Jo", "Smithers", "Team Z", {{1}}));
   EXPECT_EQ(WorkAreaChanged(), "");
+}
+
+// A click into a time box and Esc leave the time as it was, whatever was typed; Enter takes
+// what was typed, nothing included.
+TEST_F(ModifyDriverTimesTest, EscKeepsTheTimeAndEnterTakesWhatWasTyped) {
+  const struct {
+    const char* keys;
+    const char* times;
+    const char* cell;
+  } cases[] = {{"\x1b", "P1=5000", " 0m05.000s"},
+               {"12\x1b", "P1=5000", " 0m05.000s"},
+               {"\r", "", "          "},
+               {"7\r", "P1=7", " 0m00.007s"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team A", {{5000}});
+    drivers::LoadDriver("JoSmit.crr", 1);
+    const std::int64_t t = backend_.ElapsedMs();
+    std::string cell;
+    Click(t + 100, 300, 70);
+    backend_.At(t + 300, [&c] { platform::TextTyped(c.keys); });
+    backend_.At(t + 1000, [&] { cell = TextAt(241, 71, 10); });
+    Save(t + 1100);
+    screens::ModifyDriverTimes(1);
+    EXPECT_EQ(TimesSet(), c.times);
+    EXPECT_EQ(cell, c.cell);
+  }
+}
+
+// A save the disk refuses keeps the screen open with the edits and names the cause under the
+// Team box, until the next click; a later save that works writes them and leaves. Nothing else
+// of the screen is covered.
+TEST_F(ModifyDriverTimesTest, AFailedSaveKeepsTheScreenOpenAndSaysWhy) {
+  const struct {
+    const char* cause;
+    std::function<void()> refuse;
+    std::function<void()> allow;
+    const char* notice;
+  } cases[] = {
+      {"full disk", [this] { failing_ = std::make_unique<test_support::FailingWriteSteps>(1); },
+       [this] { failing_.reset(); }, "Disk full!"},
+      {"no file may grow", [this] { growth_ = std::make_unique<test_support::NoFileMayGrow>(); },
+       [this] { growth_.reset(); }, "File too large!"},
+      {"read-only file",
+       [] { std::filesystem::permissions("JoSmit.crr", std::filesystem::perms::owner_read); },
+       [] {
+         std::filesystem::permissions("JoSmit.crr", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write);
+       },
+       "File read-only!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cause);
+    if (std::string(c.cause) == "read-only file" && test_support::PermissionsDoNotApply()) {
+      std::cout << "skipped the read-only file: root writes over it\n";
+      continue;
+    }
+    if (std::string(c.cause) == "no file may grow" && !test_support::NoFileMayGrow().active()) {
+      std::cout << "skipped the limit on file sizes: the system has none\n";
+      continue;
+    }
+    WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team A");
+    drivers::LoadDriver("JoSmit.crr", 1);
+    const std::string old = ReadBytes("JoSmit.crr");
+    const std::int64_t t = backend_.ElapsedMs();
+    platform::Framebuffer before{}, after{};
+    std::string notice, on_disk;
+    bool open = false, held = false;
+    Click(t + 100, 300, 70);
+    backend_.At(t + 300, [] { platform::TextTyped("9\r"); });
+    ShotAt(t + 900, before);
+    backend_.At(t + 950, c.refuse);
+    Save(t + 1000);
+    backend_.At(t + 2500, [&] {
+      notice = TextAt(230, 440, static_cast<int>(std::string_view(c.notice).size()));
+      open = TextAt(70, 30, 19) == "Modify Driver Times";
+      held = platform::HasUnsavedEdits();
+      on_disk = ReadBytes("JoSmit.crr");
+    });
+    backend_.At(t + 2550, c.allow);
+    Click(t + 2600, 100, 300);  // nothing there: only the notice goes
+    ShotAt(t + 2900, after);
+    Save(t + 3000);
+    screens::ModifyDriverTimes(1);
+    EXPECT_EQ(notice, c.notice);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(on_disk, old);
+    EXPECT_TRUE(before == after) << "the notice is not wiped, or it covered something";
+    EXPECT_FALSE(platform::HasUnsavedEdits());
+    EXPECT_EQ(ReadBytes("JoSmit.crr"),
+              test_support::DriverFileBytes("Jo", "Smithers", "Team A", {{9, 0, 0}}));
+    EXPECT_EQ(WorkAreaChanged(), "");
+  }
+}
+
+// A discard that cannot read the file back (taken away, or with a bad number in it) keeps the
+// screen open with the edits and says what it found; a save then writes the edits back, and a
+// second discard leaves with the record as the file held it when the screen opened.
+TEST_F(ModifyDriverTimesTest, ADiscardThatCannotReadTheFileKeepsTheEdits) {
+  const struct {
+    const char* damage;
+    std::string bytes;  // of the file after the damage; empty: taken away
+    const char* notice;
+    bool save_after;
+  } cases[] = {
+      {"taken away, saved back", "", "File gone!", true},
+      {"bad number, saved back", "Jo\r\nSmithers\r\nTeam Z\r\n1x 0 0\r\n", "File damaged!", true},
+      {"taken away, discarded again", "", "File gone!", false},
+      {"bad number, discarded again", "Jo\r\nSmithers\r\nTeam Z\r\n1x 0 0\r\n", "File damaged!",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team A", {{5000}});
+    drivers::LoadDriver("JoSmit.crr", 1);
+    const std::int64_t t = backend_.ElapsedMs();
+    std::string notice;
+    bool open = false;
+    Click(t + 100, 300, 70);
+    backend_.At(t + 300, [] { platform::TextTyped("9\r"); });
+    backend_.At(t + 950, [&] {
+      if (c.bytes.empty())
+        std::filesystem::remove("JoSmit.crr");
+      else
+        WriteBytes("JoSmit.crr", c.bytes);
+    });
+    Click(t + 1000, 550, 435);  // discard
+    backend_.At(t + 2500, [&] {
+      notice = TextAt(230, 440, static_cast<int>(std::string_view(c.notice).size()));
+      open = TextAt(70, 30, 19) == "Modify Driver Times" && TimesSet() == "P1=9";
+    });
+    if (c.save_after)
+      Save(t + 3000);
+    else
+      Click(t + 3000, 550, 435);
+    screens::ModifyDriverTimes(1);
+    EXPECT_EQ(notice, c.notice);
+    EXPECT_TRUE(open);
+    if (c.save_after) {
+      EXPECT_EQ(TimesSet(), "P1=9");
+      EXPECT_EQ(ReadBytes("JoSmit.crr"),
+                test_support::DriverFileBytes("Jo", "Smithers", "Team A", {{9, 0, 0}}));
+    } else {
+      EXPECT_EQ(TimesSet(), "P1=5000");
+      EXPECT_EQ(ReadBytes("JoSmit.crr"), c.bytes);
+    }
+    EXPECT_EQ(WorkAreaChanged(), "");
+  }
+}
+
+// Closing the window with edits not in the file asks; the answers Save and Discard end the
+// program as x does, with the edits in the file or not; without edits nothing is asked. A stop
+// request saves them unasked.
+TEST_F(ModifyDriverTimesTest, ClosingTheWindowWithUnsavedEditsAsks) {
+  const std::string old = ReadBytes("JoSmit.crr");
+  const std::string edited = test_support::DriverFileBytes("Jo", "Smithers", "Team A", {{9, 0, 0}});
+  const struct {
+    const char* way;
+    bool edit;
+    platform::CloseAnswer answer;
+    const std::string& file;
+  } cases[] = {
+      {"close, no edits", false, platform::CloseAnswer::kCancel, old},
+      {"close, Save", true, platform::CloseAnswer::kSave, edited},
+      {"close, Discard", true, platform::CloseAnswer::kDiscard, old},
+      {"stop request", true, platform::CloseAnswer::kCancel, edited},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    WriteBytes("JoSmit.crr", old);
+    EXPECT_EXIT(
+        {
+          backend_.close_answer = c.answer;
+          // 0 only when the program ended as x does and the file is as it should be.
+          backend_.on_finish = [&c](int code) {
+            return code == 0 && ReadBytes("JoSmit.crr") == c.file ? 0 : 9;
+          };
+          if (c.edit) {
+            Click(100, 300, 70);
+            backend_.At(300, [] { platform::TextTyped("9\r"); });
+          }
+          const bool stop = std::string(c.way) == "stop request";
+          backend_.At(1000, [stop] {
+            if (stop) platform::EndRequested();
+            platform::WindowCloseRequested();
+          });
+          backend_.At(1100, [] { std::exit(7); });  // the program went on
+          screens::ModifyDriverTimes(1);
+        },
+        testing::ExitedWithCode(0), "");
+  }
+}
+
+// Cancel goes on with the edits; a Save that the disk refuses goes on too, and says why.
+TEST_F(ModifyDriverTimesTest, CancelOrAFailedSaveOnClosingGoesOn) {
+  std::unique_ptr<test_support::FailingWriteSteps> failing;
+  Click(100, 300, 70);
+  backend_.At(300, [] { platform::TextTyped("9\r"); });
+  backend_.At(1000, [this] {
+    backend_.close_answer = platform::CloseAnswer::kCancel;
+    platform::WindowCloseRequested();
+  });
+  std::string notice;
+  backend_.At(1100, [&] {
+    failing = std::make_unique<test_support::FailingWriteSteps>(1);
+    backend_.close_answer = platform::CloseAnswer::kSave;
+    platform::WindowCloseRequested();
+    notice = TextAt(230, 440, 10);
+    failing.reset();
+  });
+  Save(3000);
+  screens::ModifyDriverTimes(1);
+  EXPECT_EQ(backend_.times_asked, 2);
+  EXPECT_EQ(notice, "Disk full!");
+  EXPECT_EQ(ReadBytes("JoSmit.crr"),
+            test_support::DriverFileBytes("Jo", "Smithers", "Team A", {{9, 0, 0}}));
 }
 
 }  // namespace

@@ -410,7 +410,7 @@ TEST_F(DriversSaveFailureTest, EveryFailingStepOfASaveIsReportedAndLosesNothing)
     EXPECT_EQ(drivers::SaveDriver(1), drivers::SaveResult::kRefused);
     SCOPED_TRACE("failing step " + std::to_string(n) + ": " + failing.failed_step());
     ASSERT_TRUE(failing.failed());
-    const char* notice = n == 1 ? "No valid filename!" : "Save failed!";
+    const char* notice = "Disk full!";
     for (std::size_t i = 0; notice[i] != 0; ++i)
       EXPECT_TRUE(GlyphAt(300 + 8 * static_cast<int>(i), 150, notice[i], 1, 7)) << notice;
     EXPECT_EQ(platform::BellCount(), bells + 1);

@@ -24,6 +24,22 @@ class ScriptedBackend : public platform::HeadlessBackend {
   }
   void ClearScript() { script_.clear(); }
 
+  // The answer of the user when a close of the window asks about unsaved edits.
+  platform::CloseAnswer close_answer = platform::CloseAnswer::kCancel;
+  int times_asked = 0;
+  platform::CloseAnswer AskToSaveEdits() override {
+    ++times_asked;
+    return close_answer;
+  }
+
+  // Where set, gives the exit code of the program's end from the one it ends with: a death
+  // test's child says so what it found at its end (on Windows the child runs in a folder of
+  // its own, which the parent does not see).
+  std::function<int(int)> on_finish;
+  int Finish(int exit_code) override {
+    return on_finish ? on_finish(exit_code) : HeadlessBackend::Finish(exit_code);
+  }
+
  protected:
   bool RunDue() override {
     bool ran = false;

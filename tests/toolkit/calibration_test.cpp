@@ -43,13 +43,43 @@ TEST_F(CalibrationTest, AnAccurateClockCounts101PausesOf10Ms) {
   EXPECT_EQ(backend_.ElapsedMs(), 1010);
 }
 
-TEST_F(CalibrationTest, AClockPassingMidnightStopsTheCountAtOnce) {
+// A clock that is set while the second is measured: the time of day steps by offset_ms at
+// step_at_ms of the monotonic clock.
+class SteppingClockBackend : public platform::HeadlessBackend {
+ public:
+  SteppingClockBackend(std::int64_t step_at_ms, std::int64_t offset_ms)
+      : HeadlessBackend(8 * 360000), step_at_ms_(step_at_ms), offset_ms_(offset_ms) {}
+  platform::TimeOfDay Now() override {
+    const std::int64_t t = 8 * 360000 + (Ticks() + (Ticks() >= step_at_ms_ ? offset_ms_ : 0)) / 10;
+    return {static_cast<int>(t / 360000), static_cast<int>(t / 6000 % 60),
+            static_cast<int>(t / 100 % 60), static_cast<int>(t % 100)};
+  }
+
+ private:
+  std::int64_t step_at_ms_, offset_ms_;
+};
+
+// The count stops at once when the clock goes back or jumps ahead, and the second is measured
+// again: one step of the clock does not spoil the speed of the whole run.
+TEST_F(CalibrationTest, AStepOfTheClockMeasuresTheSecondAgain) {
   platform::HeadlessBackend late(23 * 360000 + 59 * 6000 + 59 * 100 + 50);
   platform::InstallBackend(&late);
   calibration::CalibrateSpeed();
-  // After 50 pauses the clock reads 0, below the start.
-  EXPECT_DOUBLE_EQ(calibration::SysConst, 0.50);
-  EXPECT_EQ(late.ElapsedMs(), 500);
+  // After 50 pauses the clock reads 0, below the start; then a whole second is measured.
+  EXPECT_DOUBLE_EQ(calibration::SysConst, 1.01);
+  EXPECT_EQ(late.ElapsedMs(), 500 + 1010);
+  const struct {
+    const char* step;
+    std::int64_t offset_ms;
+  } cases[] = {{"an hour ahead", 3600 * 1000}, {"ten seconds back", -10 * 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    SteppingClockBackend stepping(300, c.offset_ms);
+    platform::InstallBackend(&stepping);
+    calibration::CalibrateSpeed();
+    EXPECT_DOUBLE_EQ(calibration::SysConst, 1.01);
+    EXPECT_EQ(stepping.ElapsedMs(), 300 + 1010);
+  }
 }
 
 TEST_F(CalibrationTest, AClockThatStandsStillGivesUpAfter5001Pauses) {

@@ -126,16 +126,32 @@ TEST_F(EntryFieldsTest, TimeWithAColonTakesTenCharacters) {
   EXPECT_EQ(EditTime(kX, kY, 1.0), 123456);
   EXPECT_EQ(Shown(9), "1:23.456 ");
   EXPECT_EQ(platform::BellCount(), 0);
-  Keys("1234:56.789");  // the tenth character ends it; the last one stays in the buffer
-  EXPECT_EQ(EditTime(kX, kY, 1.0), 123456780);
+  Keys("999:59.9999");  // the tenth character ends it; the last one stays in the buffer
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 99959999);
   EXPECT_EQ(platform::BellCount(), 1);
-  EXPECT_EQ(Shown(10), "1234:56.78");
+  EXPECT_EQ(Shown(10), "999:59.999");
   EXPECT_EQ(platform::ReadKey(), '9');
-  // A colon after six digits: the seventh character no longer ends the entry, but 123456
-  // minutes leave the range of a time.
-  Keys("123456:7\r");
-  EXPECT_EQ(EditTime(kX, kY, 1.0), 0);
+  // No colon after four digits of minutes: 1000 minutes and more would not fit the time's
+  // cell. The colon is passed over as a letter is, and the digits go on.
+  Keys("1000:1\r");
+  EXPECT_EQ(EditTime(kX, kY, 1.0), 10001);
+  EXPECT_EQ(Shown(6), "10001 ");
   EXPECT_EQ(platform::BellCount(), 1);
+}
+
+// Esc ends the entry and says so, whatever was typed; Enter does not.
+TEST_F(EntryFieldsTest, TimeTellsWhetherEscEndedIt) {
+  const struct {
+    const char* keys;
+    bool escaped;
+  } cases[] = {{"\x1b", true}, {"12\x1b", true}, {"\r", false}, {"12\r", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Keys(c.keys);
+    bool escaped = !c.escaped;
+    EditTime(kX, kY, 1.0, &escaped);
+    EXPECT_EQ(escaped, c.escaped);
+  }
 }
 
 TEST_F(EntryFieldsTest, TimeEndsByItselfOnTheSeventhCharacter) {

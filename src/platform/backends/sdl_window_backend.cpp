@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/alt_keys.h"
 #include "platform/backends/bell_sound.h"
 #include "platform/backends/sdl_drivers.h"
 #include "platform/backends/shown_image.h"
@@ -25,6 +26,7 @@
 #include "platform/host/local_time.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
+#include "platform/unsaved_edits.h"
 
 namespace platform {
 namespace {
@@ -155,6 +157,9 @@ bool SdlWindowBackend::OpenDisplay() {
   // The window's own pixels are written directly; a GPU renderer would cost more memory and
   // start-up time than a 640 x 480 image of 16 colours is worth.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Closing the window asks about unsaved edits and may be cancelled: it must not also post a
+  // request to quit.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   no_display_ = true;
   if (!InitSubSystemQuietly(SDL_INIT_VIDEO, SDL_HINT_VIDEODRIVER)) {
     std::fprintf(stderr, "lapvault: no display can be opened (%s)\n", NoDisplayReason().c_str());
@@ -207,14 +212,36 @@ void SdlWindowBackend::Layout() {
   top_ = (height - kScreenHeight * scale_) / 2;
 }
 
+bool SdlWindowBackend::AltKey(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const Uint16 mods = event.key.keysym.mod;
+  // Ctrl with Alt, and the third-level shift, are how some keyboards type their characters.
+  if (!(mods & KMOD_ALT) || (mods & (KMOD_CTRL | KMOD_MODE)) || key < 0 || key > 127) return false;
+  const std::uint8_t scan = AltScanCode(static_cast<char>(key));
+  if (scan == 0) return false;
+  ExtendedKeyTyped(scan);
+  alt_text_pending_ = true;
+  return true;
+}
+
+void SdlWindowBackend::Text(const char* utf8) {
+  if (alt_text_pending_) {
+    alt_text_pending_ = false;
+    return;
+  }
+  TextTyped(utf8);
+}
+
 void SdlWindowBackend::Key(const SDL_Event& event) {
   const SDL_Keycode key = event.key.keysym.sym;
   const Uint16 mods = event.key.keysym.mod;
+  alt_text_pending_ = false;
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mods & KMOD_ALT)) {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     return;
   }
+  if (AltKey(event)) return;
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
@@ -244,12 +271,14 @@ void SdlWindowBackend::Key(const SDL_Event& event) {
 void SdlWindowBackend::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      CloseRequested();
+      // Not the window's close (that comes as its own event): the system asks the program to
+      // end, and there is nobody to ask.
+      EndRequested();
     case SDL_KEYDOWN:
       Key(event);
       break;
     case SDL_TEXTINPUT:
-      TextTyped(event.text.text);
+      Text(event.text.text);
       break;
     case SDL_MOUSEMOTION:
       MouseMovedTo(ScreenX(event.motion.x), ScreenY(event.motion.y));
@@ -264,7 +293,7 @@ void SdlWindowBackend::Handle(const SDL_Event& event) {
       MouseButtonsAre(MouseButtons() & ~ButtonBit(event.button.button));
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequested();
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) WindowCloseRequested();
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Layout();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -440,6 +469,28 @@ void SdlWindowBackend::ShowFatal(std::string_view message, int exit_code) {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &end, nullptr);
   const std::string text(message);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lapvault", text.c_str(), window_);
+}
+
+// Save is the default of Enter, Cancel that of Esc, so that neither key throws edits away.
+CloseAnswer SdlWindowBackend::AskToSaveEdits() {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(CloseAnswer::kCancel), "Cancel"},
+      {0, static_cast<int>(CloseAnswer::kDiscard), "Discard"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(CloseAnswer::kSave), "Save"},
+  };
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,
+                               window_,
+                               "Lapvault",
+                               "The open screen has changes that are not saved.\n"
+                               "Save them before Lapvault closes?",
+                               SDL_arraysize(buttons),
+                               buttons,
+                               nullptr};
+  int pressed = static_cast<int>(CloseAnswer::kCancel);
+  // A box that cannot be shown loses nothing: the program goes on.
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) return CloseAnswer::kCancel;
+  if (pressed < 0) return CloseAnswer::kCancel;  // the box itself was closed
+  return static_cast<CloseAnswer>(pressed);
 }
 
 int SdlWindowBackend::Finish(int exit_code) {

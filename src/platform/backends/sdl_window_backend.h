@@ -28,6 +28,7 @@ class SdlWindowBackend : public Backend {
   std::int64_t Ticks() override;
   void Beep() override;
   void ShowFatal(std::string_view message, int exit_code) override;
+  CloseAnswer AskToSaveEdits() override;
   int Finish(int exit_code) override;
 
  private:
@@ -35,6 +36,9 @@ class SdlWindowBackend : public Backend {
   bool HandleEvents();
   void Handle(const SDL_Event& event);
   void Key(const SDL_Event& event);
+  // Alt with a letter or a digit; true when the key was one.
+  bool AltKey(const SDL_Event& event);
+  void Text(const char* utf8);
   bool Changed() const;
   void PresentIfChanged();
   void Present();
@@ -59,6 +63,8 @@ class SdlWindowBackend : public Backend {
   std::uint64_t last_present_ms_ = 0;
   int frame_ms_ = 16;
   int scale_ = 1, left_ = 0, top_ = 0;
+  // An Alt combination was typed: the text the window system sends for it is no key.
+  bool alt_text_pending_ = false;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/backends/alt_keys.h"
 #include "platform/backends/bell_sound.h"
 #include "platform/backends/desktop_window.h"
 #include "platform/console.h"
@@ -14,6 +15,7 @@
 #include "platform/host/win32/utf16.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
+#include "platform/unsaved_edits.h"
 
 namespace platform {
 namespace {
@@ -242,6 +244,15 @@ bool Win32WindowBackend::KeyDown(WPARAM key, bool alt) {
     ExtendedKeyTyped(static_cast<std::uint8_t>(scan));
     return true;
   }
+  // Alt with a letter or a digit (the virtual keys are their capitals and digits) is a key of
+  // two codes; Ctrl with Alt is how some keyboards type characters.
+  const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+  if (alt && letter && ::GetKeyState(VK_CONTROL) >= 0) {
+    const char c =
+        key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : static_cast<char>(key);
+    ExtendedKeyTyped(AltScanCode(c));
+    return true;
+  }
   return false;
 }
 
@@ -285,10 +296,11 @@ LRESULT Win32WindowBackend::Handle(HWND window, UINT message, WPARAM wparam, LPA
       close_requested_ = true;
       return 0;
     case WM_ENDSESSION:
-      // The session ends once this returns: the program ends now, as on closing the window,
-      // or, while a fatal end's box shows, with that end's own code.
+      // The session ends once this returns, and there is nobody to ask: the program saves
+      // what can be saved whole and ends, or, while a fatal end's box shows, ends with that
+      // end's own code.
       if (wparam && fatal_exit_code_ >= 0) ::ExitProcess(static_cast<UINT>(fatal_exit_code_));
-      if (wparam) CloseRequested();
+      if (wparam) EndRequested();
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -365,7 +377,7 @@ bool Win32WindowBackend::PumpMessages() {
   }
   if (close_requested_) {
     close_requested_ = false;
-    CloseRequested();
+    WindowCloseRequested();
   }
   return any;
 }
@@ -515,6 +527,18 @@ void Win32WindowBackend::ShowFatal(std::string_view message, int exit_code) {
   fatal_exit_code_ = exit_code;
   ::MessageBoxW(window_, Wide(message).c_str(), L"Lapvault",
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+// Yes saves, No discards; Enter is Yes and Esc Cancel, so that neither key throws edits away.
+CloseAnswer Win32WindowBackend::AskToSaveEdits() {
+  const int pressed =
+      ::MessageBoxW(window_,
+                    L"The open screen has changes that are not saved.\n"
+                    L"Save them before Lapvault closes?",
+                    L"Lapvault", MB_YESNOCANCEL | MB_ICONWARNING | MB_SETFOREGROUND);
+  if (pressed == IDYES) return CloseAnswer::kSave;
+  if (pressed == IDNO) return CloseAnswer::kDiscard;
+  return CloseAnswer::kCancel;
 }
 
 int Win32WindowBackend::Finish(int exit_code) {

@@ -29,6 +29,7 @@ class Win32WindowBackend : public Backend {
   std::int64_t Ticks() override;
   void Beep() override;
   void ShowFatal(std::string_view message, int exit_code) override;
+  CloseAnswer AskToSaveEdits() override;
   int Finish(int exit_code) override;
 
   // The window procedure's work, for the window of this backend.
