@@ -57,8 +57,8 @@ std::optional<SaveResult> CheckedAgainstDisk(std::int16_t index, const FileName&
   const KnownFile& known = known_files[index];
   if (!known.known || known.name != name) return std::nullopt;
   platform::FileStamp now;
-  if (const int error = platform::StampOf(name, now)) {
-    SaveFailed(place, SaveFailureText(error, name));
+  if (platform::StampOf(name, now) != 0) {
+    SaveFailed(place, "Save failed!");
     return SaveResult::kRefused;
   }
   if (now == known.stamp) return std::nullopt;

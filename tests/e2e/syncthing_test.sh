@@ -191,7 +191,7 @@ check "the temporary file stays on A" [ ! -e "$work/b/.lapvault-Ab12Cd" ]
 # The run's screenshots go into its book, the only folder it writes; the held one is a FIFO,
 # which Syncthing passes over.
 mkfifo "$work/b/hold.png"
-printf '%b' "wait 1500\ntype m\nwait 400\nclick $(box 1 3)\ntype 5\\\\r\nwait 1000\nshot reached.png\nshot hold.png\nclick 610 435\nwait 1500\nexpect-text 300 150 \"File edited!\"\nexpect-text 481 71 \" 0m00.005s\"\nclick 550 435\nwait 1500\ntype x\n" >"$work/edited.replay"
+printf '%b' "wait 1500\ntype m\nwait 400\nclick $(box 1 3)\ntype 5\\\\r\nwait 1000\nshot reached.png\nshot hold.png\nclick 610 435\nwait 1500\nexpect-text 230 440 \"File edited!\"\nexpect-text 481 71 \" 0m00.005s\"\nclick 550 435\nwait 1500\ntype x\n" >"$work/edited.replay"
 (cd "$work/b" && "$replay" "$work/edited.replay" >"$work/edited.out" 2>&1) &
 held=$!
 must "B's program has the driver open" within 30 [ -s "$work/b/reached.png" ]

@@ -286,8 +286,11 @@ TEST_F(ReportTest, LongTextsAreCutRatherThanSetTooSmallToRead) {
 // A book of more driver files than Lapvault reads says which files the report leaves out.
 TEST_F(ReportTest, DriverFilesLeftOutOfTheBookAreNamed) {
   if (!test_support::BuildMachineToolsRun()) GTEST_SKIP() << "poppler and qpdf do not run here";
-  FixtureBook();
   for (int i = 1; i <= 27; ++i) WriteBytes("D" + std::to_string(100 + i) + ".crr", "A\r\nB\r\n");
+  // The start-up's scan reads 25 of them and leaves two out; the report is of the book then.
+  drivers::ScanDriverFiles();
+  drivers::MaxAantal = 0;
+  FixtureBook();
   Write();
   const std::vector<std::string> lines = PdfLines("report.pdf");
   EXPECT_TRUE(Contains(lines, "2 driver files were left out: Lapvault reads the first 25."));
