@@ -163,6 +163,8 @@ const LapvaultTransfer = (function () {
     document.getElementById('screen').focus();
   });
   document.getElementById('import').addEventListener('click', () => input.click());
+  // A chooser closed without a choice gives the keys back to the program.
+  input.addEventListener('cancel', () => document.getElementById('screen').focus());
   input.addEventListener('change', () => {
     const chosen = Array.from(input.files);
     input.value = '';
