@@ -30,9 +30,8 @@ void NoteTextDrawn(int x, int y, std::string_view text) {
 }
 
 void NoteAreaPainted(int left, int top, int right, int bottom) {
-  std::erase_if(shown, [&](const ShownText& text) {
-    return Overlaps(text, left, top, right, bottom);
-  });
+  std::erase_if(shown,
+                [&](const ShownText& text) { return Overlaps(text, left, top, right, bottom); });
 }
 
 void ForgetShownTexts() {

@@ -37,11 +37,12 @@ const LapvaultBook = (function () {
         return;
       }
       let ended = false;
+      let cause = null;  // the first error of a step, which aborts the transaction
       const end = (error) => {
         if (ended) return;
         ended = true;
         clearTimeout(timer);
-        resolve(error);
+        resolve(cause || error);
       };
       const timer = setTimeout(() => {
         try {
@@ -57,9 +58,12 @@ const LapvaultBook = (function () {
       transaction.onerror = (event) => event.preventDefault();  // the abort follows
       try {
         work(transaction.objectStore(IDBFS().DB_STORE_NAME), (error) => {
-          if (error && !ended) transaction.abort();
+          if (!error || ended || cause) return;
+          cause = error;
+          transaction.abort();
         });
       } catch (error) {
+        cause = cause || error;
         try {
           transaction.abort();
         } catch (ignored) {
@@ -71,7 +75,8 @@ const LapvaultBook = (function () {
 
   const IDBFS = () => FS.filesystems.IDBFS;
 
-  // The one step of FS.syncfs that touches IndexedDB, in place of the runtime's own: the files
+  // The one step of FS.syncfs that touches IndexedDB, in place of the runtime's own (which
+  // the program's flush of a file runs too, under ASYNCIFY): the files
   // that differ are stored (or read back) in one transaction, which ends one way or the other.
   // When storing fails, the book in memory is put back as IndexedDB still has it, so that what
   // the program reads is what is kept, and a save either is stored whole or fails.
@@ -104,7 +109,10 @@ const LapvaultBook = (function () {
         else IDBFS().removeRemoteEntry(store, path, failed);
       }
     }).then(async (error) => {
-      if (error && dst.type === 'remote') await putBack(remote, create, remove);
+      if (error && dst.type === 'remote') {
+        await putBack(remote, create, remove);
+        sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
+      }
       callback(error);
     });
   }
@@ -269,16 +277,34 @@ const LapvaultBook = (function () {
   // system is there before the program is.
   function begin(module) {
     FS = module.FS;
-    IDBFS().reconcile = reconcile;
+    takeStores();
     mountOnce();
+  }
+
+  // The runtime's stores of the book go through this file's: reconcile above, and, once the
+  // page is going, a store at once (the program's flush of a file and its save both store).
+  function takeStores() {
+    const idbfs = IDBFS();
+    if (idbfs.reconcile === reconcile) return;
+    idbfs.reconcile = reconcile;
+    const syncfs = idbfs.syncfs;
+    idbfs.syncfs = (mount, populate, callback) => {
+      if (!gone || populate) {
+        syncfs(mount, populate, callback);
+        return;
+      }
+      storeNow();
+      callback(null);
+    };
   }
 
   async function open(module, sayer) {
     FS = module.FS;
-    IDBFS().reconcile = reconcile;
+    takeStores();
     say = sayer;
     if (refused && !held) say(kRefused, true);
     await mountOnce();
+    const left = takeLeftFiles();
     const { dealt, placed } = takeIncoming();
     const copied = prepare();
     const merged = await LapvaultLapImport.mergeWaiting(FS);
@@ -287,7 +313,7 @@ const LapvaultBook = (function () {
       else say(placed > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
       // The program need not wait for this store: until it is done, IndexedDB holds the book
       // and the import as they were, and the next start would do the same again.
-      if (dealt + copied > 0 || merged !== null) {
+      if (left + dealt + copied > 0 || merged !== null) {
         syncfs(false).then((error) => {
           if (error) sayRefusedStore(error, 'changes may be lost');
         });
@@ -339,24 +365,49 @@ const LapvaultBook = (function () {
     }).catch(() => {});
   }
 
-  // Once the page is going, a store has no time for its first step (reading what IndexedDB
-  // has): the book's files are put in one transaction at once, which the browser completes
-  // after the page has gone.
+  // Once the page is going, a store has no time for IndexedDB, whose transactions the browser
+  // drops with the page: the book's files go into the page's local storage at once, which
+  // keeps them, and the next start puts them into the book.
+  const kLeftKey = 'lapvault-left-book';
+  const kLargestLeft = 1 << 20;
   let gone = false;
   function storeNow() {
-    const db = IDBFS().dbs[kStore];
-    if (!db) return;
     try {
-      const transaction = db.transaction([IDBFS().DB_STORE_NAME], 'readwrite');
-      const store = transaction.objectStore(IDBFS().DB_STORE_NAME);
+      const files = {};
+      let size = 0;
       for (const name of names(kBook)) {
-        IDBFS().loadLocalEntry(kBook + '/' + name, (error, entry) => {
-          if (!error) store.put(entry, kBook + '/' + name);
-        });
+        const bytes = FS.readFile(kBook + '/' + name);
+        size += bytes.length;
+        if (size > kLargestLeft) return;
+        files[name] = btoa(Array.from(bytes, (byte) => String.fromCharCode(byte)).join(''));
       }
+      localStorage.setItem(kLeftKey, JSON.stringify(files));
     } catch (ignored) {
-      // the page goes with the book as last stored
+      // no local storage: the page goes with the book as last stored
     }
+  }
+
+  // At the start: the files the page kept as it went, where they differ from the book's.
+  function takeLeftFiles() {
+    let files = null;
+    try {
+      files = JSON.parse(localStorage.getItem(kLeftKey));
+      localStorage.removeItem(kLeftKey);
+    } catch (ignored) {
+      return 0;
+    }
+    if (files === null || typeof files !== 'object') return 0;
+    let placed = 0;
+    for (const [name, text] of Object.entries(files)) {
+      if (name.includes('/') || name.startsWith('.') || typeof text !== 'string') continue;
+      const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      const path = kBook + '/' + name;
+      const old = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+      if (old !== null && old.length === bytes.length && old.every((b, i) => b === bytes[i])) continue;
+      FS.writeFile(path, bytes);
+      placed++;
+    }
+    return placed;
   }
 
   // After every replace: 0 once IndexedDB holds the book, 1 when it could not be stored (the

@@ -268,8 +268,14 @@
   // the program, a browser without WebAssembly): said in words, with the way back.
   function failed(what) {
     running = false;
-    showEnd('Lapvault could not go on: ' + String(what).replace(/^abort\(|\)$/g, '') +
-            '. Check the connection, then start again.', '');
+    const text = String(what && what.message || what);
+    if (/wasm|lapvault\.js/.test(text) && !/exit|ExitStatus/.test(text)) {
+      showEnd('Lapvault could not be loaded: its program (lapvault.wasm) did not come from the ' +
+              'network. Check the connection, then start again.', '');
+    } else {
+      showEnd('Lapvault stopped: ' + text.replace(/^(RuntimeError: )?Aborted\(|\)\.? ?Build with.*$/g, '') +
+              '. Start again.', '');
+    }
   }
 
   // --- the page going (a closed tab, a reload, another address): the program ends as on x,
@@ -437,6 +443,6 @@
   // The program itself, once the page is ready for it.
   const program = document.createElement('script');
   program.src = 'lapvault.js';
-  program.onerror = () => failed('lapvault.js could not be loaded');
+  program.onerror = () => failed('lapvault.js did not come');
   document.body.appendChild(program);
 })();
