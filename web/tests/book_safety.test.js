@@ -160,3 +160,21 @@ test('a private window is told that the book goes with it; lasting storage is as
     await browser.close();
   }
 });
+
+test('a book in memory only takes an import at once, without a reload', async () => {
+  const browser = await h.launch();
+  try {
+    await browser.context.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined });
+    });
+    const page = await h.openStarted(site, browser);
+    assert.match(await page.textContent('#status'), /in memory only/);
+    await page.keyboard.press('Enter');  // the start-up notice of an empty book
+    const said = await h.importAnew(page, [path.join(h.kFixtureBook, 'AnnaLind.crr')]);
+    assert.match(said, /Imported 1 file into the book in memory: Select Driver \(d\) reads/);
+    await page.keyboard.press('d');
+    await h.readerSays(page, /^Lindqvist$/);
+  } finally {
+    await browser.close();
+  }
+});
