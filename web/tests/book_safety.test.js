@@ -47,49 +47,66 @@ test('a refused tab reads nothing, cannot import or export, and takes the book o
   }
 });
 
-test('a save into a full store fails within seconds, says so on the screen and the page, and ' +
-     'keeps the old file; with room again it saves', async () => {
-  const browser = await h.launch();
-  try {
-    const page = await h.withFixtureBook(site, browser);
-    const before = (await h.bookFiles(page))['JoSmit.crr'];
-    // The store is full: IndexedDB aborts every write transaction as it commits, with a
-    // QuotaExceededError and no error event. (Chromium takes Storage.overrideQuotaForOrigin,
-    // but its IndexedDB commits past the quota set, so the browser's abort is played here.)
-    await page.evaluate(() => {
-      const open = IDBDatabase.prototype.transaction;
-      window.storeIsFull = true;
-      IDBDatabase.prototype.transaction = function (stores, mode) {
-        const transaction = open.call(this, stores, mode);
-        if (window.storeIsFull && mode === 'readwrite') {
-          Object.defineProperty(transaction, 'error', {
-            get: () => new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
-          });
-          setTimeout(() => transaction.abort(), 0);
+// How a store fails: the browser aborts the transaction as it commits (a full store, with a
+// QuotaExceededError and no error event before), or the transaction never ends (a stuck store).
+// (Chromium takes Storage.overrideQuotaForOrigin, but its IndexedDB commits past the quota
+// set, so the browser's abort is played here.)
+function failStores(how) {
+  const open = IDBDatabase.prototype.transaction;
+  window.storesFail = true;
+  IDBDatabase.prototype.transaction = function (stores, mode) {
+    const transaction = open.call(this, stores, mode);
+    if (!window.storesFail || mode !== 'readwrite') return transaction;
+    if (how === 'full') {
+      Object.defineProperty(transaction, 'error', {
+        get: () => new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
+      });
+      setTimeout(() => transaction.abort(), 0);
+    } else {
+      const keepBusy = () => {
+        try {
+          transaction.objectStore(stores[0]).get('none').onsuccess = keepBusy;
+        } catch (ended) {
+          // aborted
         }
-        return transaction;
       };
-    });
-    const from = Date.now();
-    await h.typeTimeAndSave(page, '123456');
-    await h.readerSays(page, /^Save failed!$/);
-    await h.statusSays(page, /storage for this page is full: the last save failed.*Export the book/);
-    assert.ok(Date.now() - from < 15000, (Date.now() - from) + ' ms');
-    // Nothing half-written: the book in memory is the one IndexedDB keeps.
-    assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
-    // With room again, the next save is stored (from the screen, if it is still open).
-    await page.evaluate(() => { window.storeIsFull = false; });
-    await page.waitForTimeout(1500);
-    const open = (await h.screenTexts(page)).includes('Modify Driver Times');
-    if (!open) await h.typeTimeAndSave(page, '123456');
-    else await h.click(page, 610, 435);
-    await page.waitForTimeout(1500);
-    await h.restart(page);
-    assert.equal((await h.driverLines(page, 'JoSmit.crr'))[5].slice(8, 16), '   83456');
-  } finally {
-    await browser.close();
-  }
-});
+      keepBusy();
+    }
+    return transaction;
+  };
+}
+
+for (const [how, said] of [
+  ['full', /storage for this page is full: the last save failed.*Export the book/],
+  ['stuck', /did not store the book in time\): the last save failed/],
+]) {
+  test('a save into a ' + how + ' store fails within seconds, says so on the screen and the ' +
+       'page, and keeps the old file; then it saves', async () => {
+    const browser = await h.launch();
+    try {
+      const page = await h.withFixtureBook(site, browser);
+      const before = (await h.bookFiles(page))['JoSmit.crr'];
+      await page.evaluate(failStores, how);
+      const from = Date.now();
+      await h.typeTimeAndSave(page, '123456');
+      await h.readerSays(page, /^Save failed!$/, 20000);
+      await h.statusSays(page, said);
+      assert.ok(Date.now() - from < 20000, (Date.now() - from) + ' ms');
+      // Nothing half-written: the book in memory is the one IndexedDB keeps.
+      assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
+      // Once stores work again, the next save is stored (from the screen, if it is still open).
+      await page.evaluate(() => { window.storesFail = false; });
+      await page.waitForTimeout(1500);
+      if ((await h.screenTexts(page)).includes('Modify Driver Times')) await h.click(page, 610, 435);
+      else await h.typeTimeAndSave(page, '123456');
+      await page.waitForTimeout(1500);
+      await h.restart(page);
+      assert.equal((await h.driverLines(page, 'JoSmit.crr'))[5].slice(8, 16), '   83456');
+    } finally {
+      await browser.close();
+    }
+  });
+}
 
 test('a reload keeps the selection, as leaving with x does', async () => {
   const browser = await h.launch();
