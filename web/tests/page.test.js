@@ -270,7 +270,14 @@ test('an import takes only book files, and replaces none without asking', async 
     await h.restart(page);
     const after = await h.bookFiles(page);
     assert.deepEqual(Object.keys(after).sort(), Object.keys(book).concat(['NewOne.crr']).sort());
-    for (const name of Object.keys(book)) assert.equal(after[name], book[name], name);
+    // The reload ended the program as x does, which writes the selection again (with the
+    // selected driver's file); every other file is as it was.
+    for (const name of Object.keys(book).filter((name) => name !== 'select.mem')) {
+      assert.equal(after[name], book[name], name);
+    }
+    const selection = (files) => Buffer.from(files['select.mem'], 'base64').toString('latin1')
+      .split('\r\n').slice(0, 2);
+    assert.deepEqual(selection(after), selection(book));
     assert.equal(after['NewOne.crr'], driver.toString('base64'));
   } finally {
     await browser.close();
