@@ -278,6 +278,13 @@ const LapvaultBook = (function () {
   function begin(module) {
     FS = module.FS;
     takeStores();
+    // The database is opened meanwhile (which reads none of the book), so that the wait for
+    // the lock and the opening overlap.
+    try {
+      if (window.indexedDB) IDBFS().getDB(kStore, () => {});
+    } catch (ignored) {
+      // the mount says so
+    }
     mountOnce();
   }
 

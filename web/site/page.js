@@ -440,9 +440,11 @@
     Module.callMain([]);
   }
 
-  // The program itself, once the page is ready for it.
-  const program = document.createElement('script');
-  program.src = 'lapvault.js';
-  program.onerror = () => failed('lapvault.js did not come');
-  document.body.appendChild(program);
+  // The program's script (index.html names it after this one, so that the browser fetches it
+  // early) may not come at all.
+  window.addEventListener('error', (event) => {
+    if (event.target instanceof HTMLScriptElement && /lapvault\.js$/.test(event.target.src)) {
+      failed('lapvault.js did not come');
+    }
+  }, true);
 })();
