@@ -1,5 +1,8 @@
 // A static file server for the site, on localhost only: scripts/serve-web runs it for a user,
-// and the browser tests run it for themselves.
+// and the browser tests run it for themselves. For the tests it also plays the networks a user
+// meets: server.mode 'portal' answers every request with a captive portal's login page,
+// 'unavailable' with 503, 'hang' never answers; server.unavailable (a RegExp) gives 503 for the
+// paths it matches alone; server.root may be changed to serve another build.
 'use strict';
 
 const http = require('http');
@@ -17,9 +20,21 @@ const kTypes = {
 };
 
 // Serves root on port; resolves with the server once it listens.
+const kPortalPage = '<!doctype html><title>Sign in</title><p>Sign in to the network.</p>\n';
+
 function serve(root, port) {
-  const base = path.resolve(root);
   const server = http.createServer((request, response) => {
+    const base = path.resolve(server.root);
+    if (server.mode === 'hang') return;
+    if (server.mode === 'portal') {
+      response.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-cache' })
+        .end(kPortalPage);
+      return;
+    }
+    if (server.mode === 'unavailable' || (server.unavailable && server.unavailable.test(request.url))) {
+      response.writeHead(503, { 'Content-Type': 'text/plain' }).end('unavailable\n');
+      return;
+    }
     let name;
     try {
       name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -46,6 +61,9 @@ function serve(root, port) {
       response.end(bytes);
     });
   });
+  server.root = root;
+  server.mode = 'normal';
+  server.unavailable = null;
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));

@@ -1,7 +1,10 @@
 // lapvault-icon PICTURE SIZE OUT.png: the desktop icon made from a 32 x 32 picture file of the
 // current directory (read as the program reads it), scaled to SIZE pixels, with the light grey
 // button face around the picture made transparent. With OUT.ico, a Windows icon holding the
-// sizes from 32 pixels up to SIZE, each twice the one before.
+// sizes from 32 pixels up to SIZE, each twice the one before. With a fourth argument,
+// maskable, the face stays and fills the icon, and the picture sits in its middle, small
+// enough that a launcher which cuts the icon to a circle (of 80% of its width) cuts none of it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -62,6 +65,23 @@ png::IndexedImage Scaled(const std::vector<int>& pixels, int size, int transpare
   return image;
 }
 
+// Nine sixteenths of the size: the corners of the picture stay inside that circle.
+png::IndexedImage Maskable(const std::vector<int>& pixels, int size) {
+  png::IndexedImage image;
+  image.width = image.height = size;
+  image.transparent = -1;
+  const int scale = std::max(1, size * 9 / 16 / kPicture);
+  const int margin = (size - scale * kPicture) / 2;
+  image.pixels.assign(static_cast<std::size_t>(size * size), static_cast<std::uint8_t>(kFace));
+  for (int y = 0; y < scale * kPicture; ++y) {
+    for (int x = 0; x < scale * kPicture; ++x) {
+      image.pixels[static_cast<std::size_t>((margin + y) * size + margin + x)] =
+          static_cast<std::uint8_t>(pixels[(y / scale) * kPicture + x / scale]);
+    }
+  }
+  return image;
+}
+
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -69,16 +89,25 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int size = argc == 4 ? std::atoi(argv[2]) : 0;
+  const bool maskable = argc == 5 && std::string(argv[4]) == "maskable";
+  const int size = argc == 4 || maskable ? std::atoi(argv[2]) : 0;
   if (size < kPicture || size % kPicture != 0) {
     std::fprintf(stderr,
-                 "usage: lapvault-icon PICTURE SIZE OUT.png|OUT.ico (SIZE a multiple of 32)\n");
+                 "usage: lapvault-icon PICTURE SIZE OUT.png|OUT.ico [maskable] (SIZE a "
+                 "multiple of 32)\n");
     return 2;
   }
   std::vector<int> pixels = ReadPicture(argv[1]);
   if (pixels.empty()) {
     std::fprintf(stderr, "lapvault-icon: cannot read %s\n", argv[1]);
     return 1;
+  }
+  if (maskable) {
+    if (!png::WriteIndexedPng(argv[3], Maskable(pixels, size))) {
+      std::fprintf(stderr, "lapvault-icon: cannot write %s\n", argv[3]);
+      return 1;
+    }
+    return 0;
   }
   ClearFace(pixels);
   // Colour 0 is the picture's black outline; the transparent face takes an index of its own

@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "platform/machine.h"
 #include "platform/rounding.h"
+#include "platform/shown_texts.h"
 
 namespace platform {
 namespace {
@@ -173,6 +174,7 @@ void bar(int left, int top, int right, int bottom) {
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) Plot(x, y, color);
   }
+  NoteAreaPainted(left, top, right, bottom);
   Changed();
 }
 
@@ -208,6 +210,7 @@ void outtextxy(int x, int y, std::string_view text) {
     }
     cx += 8;
   }
+  NoteTextDrawn(x, y, text);
   Changed();
 }
 
@@ -269,6 +272,7 @@ void ResetGraphics() {
   state.line_pattern = 0xFFFF;
   state.line_thickness = NORM_WIDTH;
   state.pixels.fill(0);
+  ForgetShownTexts();
   state.changed = ScreenArea{0, 0, kScreenWidth - 1, kScreenHeight - 1};
   Changed();
 }

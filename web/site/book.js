@@ -21,6 +21,121 @@ const LapvaultBook = (function () {
     return new Promise((resolve) => FS.syncfs(populate, (error) => resolve(error ? error : null)));
   }
 
+  // A store of the book ends within this time, stored or failed.
+  const kStoreTimeoutMs = 10000;
+
+  // One transaction on the book's store: resolves with null once it has completed, or with the
+  // error once it has failed, been aborted by the browser (a full store aborts it with no
+  // error event before) or run out of time (then it is aborted here).
+  function transact(db, mode, work) {
+    return new Promise((resolve) => {
+      let transaction;
+      try {
+        transaction = db.transaction([IDBFS().DB_STORE_NAME], mode);
+      } catch (error) {
+        resolve(error);
+        return;
+      }
+      let ended = false;
+      let cause = null;  // the first error of a step, which aborts the transaction
+      const end = (error) => {
+        if (ended) return;
+        ended = true;
+        clearTimeout(timer);
+        resolve(cause || error);
+      };
+      const timer = setTimeout(() => {
+        try {
+          transaction.abort();
+        } catch (ignored) {
+          // ended meanwhile
+        }
+        end(new DOMException('the browser did not store the book in time', 'TimeoutError'));
+      }, kStoreTimeoutMs);
+      transaction.oncomplete = () => end(null);
+      transaction.onabort = () => end(transaction.error ||
+                                      new DOMException('the store was aborted', 'AbortError'));
+      transaction.onerror = (event) => event.preventDefault();  // the abort follows
+      try {
+        work(transaction.objectStore(IDBFS().DB_STORE_NAME), (error) => {
+          if (!error || ended || cause) return;
+          cause = error;
+          transaction.abort();
+        });
+      } catch (error) {
+        cause = cause || error;
+        try {
+          transaction.abort();
+        } catch (ignored) {
+          // aborted already
+        }
+      }
+    });
+  }
+
+  const IDBFS = () => FS.filesystems.IDBFS;
+
+  // The one step of FS.syncfs that touches IndexedDB, in place of the runtime's own (which
+  // the program's flush of a file runs too, under ASYNCIFY): the files
+  // that differ are stored (or read back) in one transaction, which ends one way or the other.
+  // When storing fails, the book in memory is put back as IndexedDB still has it, so that what
+  // the program reads is what is kept, and a save either is stored whole or fails.
+  function reconcile(src, dst, callback) {
+    const differs = (key) => !dst.entries[key] ||
+      src.entries[key].timestamp.getTime() !== dst.entries[key].timestamp.getTime();
+    const create = Object.keys(src.entries).filter(differs).sort();
+    const remove = Object.keys(dst.entries).filter((key) => !src.entries[key]).sort().reverse();
+    if (create.length + remove.length === 0) {
+      callback(null);
+      return;
+    }
+    const remote = src.type === 'remote' ? src : dst;
+    transact(remote.db, 'readwrite', (store, failed) => {
+      for (const path of create) {
+        if (dst.type === 'local') {
+          IDBFS().loadRemoteEntry(store, path, (error, entry) => {
+            if (error) failed(error);
+            else IDBFS().storeLocalEntry(path, entry, failed);
+          });
+        } else {
+          IDBFS().loadLocalEntry(path, (error, entry) => {
+            if (error) failed(error);
+            else IDBFS().storeRemoteEntry(store, path, entry, failed);
+          });
+        }
+      }
+      for (const path of remove) {
+        if (dst.type === 'local') IDBFS().removeLocalEntry(path, failed);
+        else IDBFS().removeRemoteEntry(store, path, failed);
+      }
+    }).then(async (error) => {
+      if (error && dst.type === 'remote') {
+        await putBack(remote, create, remove);
+        sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
+      }
+      callback(error);
+    });
+  }
+
+  // After a failed store: the files it was to store or remove, as IndexedDB has them.
+  async function putBack(remote, create, remove) {
+    const paths = create.concat(remove).sort();
+    await transact(remote.db, 'readonly', (store) => {
+      for (const path of paths.slice().reverse()) {
+        if (!remote.entries[path] && FS.analyzePath(path).exists &&
+            FS.isFile(FS.stat(path).mode)) {
+          FS.unlink(path);
+        }
+      }
+      for (const path of paths) {
+        if (!remote.entries[path]) continue;
+        IDBFS().loadRemoteEntry(store, path, (error, entry) => {
+          if (!error) IDBFS().storeLocalEntry(path, entry, () => {});
+        });
+      }
+    });
+  }
+
   function names(dir) {
     return FS.readdir(dir).filter((name) => name !== '.' && name !== '..' &&
                                             FS.isFile(FS.stat(dir + '/' + name).mode));
@@ -31,14 +146,23 @@ const LapvaultBook = (function () {
     return names(dir).find((entry) => entry.toLowerCase() === lower);
   }
 
-  // The one tab that may have the book holds this lock until it closes.
-  function lock() {
+  // The one tab that may have the book holds this lock until it closes. A tab that is refused
+  // waits in line for it: when the other tab closes, this one gets the book.
+  let held = false;
+  function lock(refused) {
     if (!navigator.locks) return Promise.resolve(true);
     return new Promise((resolve) => {
-      navigator.locks.request(kLockName, { ifAvailable: true }, (held) => {
-        resolve(held !== null);
-        if (held === null) return undefined;
+      const keep = (lease) => {
+        if (lease === null) return undefined;
+        held = true;
+        resolve(true);
         return new Promise(() => {});
+      };
+      navigator.locks.request(kLockName, { ifAvailable: true }, (lease) => {
+        if (lease !== null) return keep(lease);
+        refused();
+        navigator.locks.request(kLockName, keep).catch(() => {});
+        return undefined;
       }).catch(() => resolve(true));
     });
   }
@@ -132,27 +256,62 @@ const LapvaultBook = (function () {
     return copied;
   }
 
-  // Asked for at once, while the program itself still loads.
-  const locked = lock();
+  const kRefused = 'The book is open in another tab of this browser. Close Lapvault there: ' +
+                  'this tab then takes the book.';
+  let refused = false;
+  // Asked for at once, while the program itself still loads. A refused tab reads nothing of
+  // the book until it has the lock, so it can never write back an old copy.
+  const locked = lock(() => {
+    refused = true;
+    say(kRefused, true);
+  });
   let mounted = null;
+  let opened = false;
+
+  function mountOnce() {
+    if (mounted === null) mounted = locked.then(mount);
+    return mounted;
+  }
 
   // Reads the book from IndexedDB while the program's code is still being compiled: the file
-  // system is there before the program is (a tab that is then refused only read).
+  // system is there before the program is.
   function begin(module) {
     FS = module.FS;
-    mounted = mount();
+    takeStores();
+    // The database is opened meanwhile (which reads none of the book), so that the wait for
+    // the lock and the opening overlap.
+    try {
+      if (window.indexedDB) IDBFS().getDB(kStore, () => {});
+    } catch (ignored) {
+      // the mount says so
+    }
+    mountOnce();
+  }
+
+  // The runtime's stores of the book go through this file's: reconcile above, and, once the
+  // page is going, a store at once (the program's flush of a file and its save both store).
+  function takeStores() {
+    const idbfs = IDBFS();
+    if (idbfs.reconcile === reconcile) return;
+    idbfs.reconcile = reconcile;
+    const syncfs = idbfs.syncfs;
+    idbfs.syncfs = (mount, populate, callback) => {
+      if (!gone || populate) {
+        syncfs(mount, populate, callback);
+        return;
+      }
+      storeNow();
+      callback(null);
+    };
   }
 
   async function open(module, sayer) {
     FS = module.FS;
+    takeStores();
     say = sayer;
-    if (mounted === null) mounted = mount();
-    if (!(await locked)) {
-      say('The book is open in another tab of this browser. Close Lapvault there, then ' +
-          'reload this page.', true);
-      return false;
-    }
-    await mounted;
+    if (refused && !held) say(kRefused, true);
+    await mountOnce();
+    const left = takeLeftFiles();
     const { dealt, placed } = takeIncoming();
     const copied = prepare();
     const merged = await LapvaultLapImport.mergeWaiting(FS);
@@ -161,27 +320,117 @@ const LapvaultBook = (function () {
       else say(placed > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
       // The program need not wait for this store: until it is done, IndexedDB holds the book
       // and the import as they were, and the next start would do the same again.
-      if (dealt + copied > 0 || merged !== null) {
+      if (left + dealt + copied > 0 || merged !== null) {
         syncfs(false).then((error) => {
-          if (error) say('The browser refused to store the book (' + error + '); changes may be lost.', true);
+          if (error) sayRefusedStore(error, 'changes may be lost');
         });
       }
-      if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+      warnIfPrivate();
     } else {
-      say('This browser keeps no data for this page (IndexedDB is unavailable): the book is ' +
-          'in memory only and is gone when the page closes. Export it before you leave.', true);
+      say('This browser keeps no data for this page (site data is blocked, or IndexedDB is ' +
+          'unavailable): the book is in memory only and is gone when the page closes. Export ' +
+          'it before you leave.', true);
     }
     FS.chdir(kBook);
+    opened = true;
     return true;
   }
 
-  // After every replace: 0 once IndexedDB holds the book, 1 when it could not be stored.
+  // A private window keeps its data in memory (its storage quota is small, which is how it
+  // shows where the browser allows it to be seen).
+  function warnIfPrivate() {
+    if (!navigator.storage || !navigator.storage.estimate) return;
+    navigator.storage.estimate().then((estimate) => {
+      if (estimate.quota && estimate.quota < 120 * 1024 * 1024) {
+        say('This seems to be a private window: the book goes when the window closes. ' +
+            'Export it before you close it.', true);
+      }
+    }).catch(() => {});
+  }
+
+  function sayRefusedStore(error, consequence) {
+    if (error && error.name === 'QuotaExceededError') {
+      say('The browser\'s storage for this page is full: ' + consequence + '. Export the ' +
+          'book (Export book), free space (delete other sites\' data or files on the disk), ' +
+          'then save again.', true);
+    } else {
+      say('The browser refused to store the book (' + (error && error.message || error) +
+          '): ' + consequence + '.', true);
+    }
+  }
+
+  // Asked for at the first save, when the user has shown that the book matters: without it
+  // the browser may clear the page's data when space runs low.
+  let persistence = null;
+  function askToPersist() {
+    if (persistence !== null || !navigator.storage || !navigator.storage.persist) return;
+    persistence = navigator.storage.persist().then((granted) => {
+      if (!granted) {
+        say('Saved. The browser may still clear this page\'s data when space runs low: ' +
+            'export the book now and then.');
+      }
+    }).catch(() => {});
+  }
+
+  // Once the page is going, a store has no time for IndexedDB, whose transactions the browser
+  // drops with the page: the book's files go into the page's local storage at once, which
+  // keeps them, and the next start puts them into the book.
+  const kLeftKey = 'lapvault-left-book';
+  const kLargestLeft = 1 << 20;
+  let gone = false;
+  function storeNow() {
+    try {
+      const files = {};
+      let size = 0;
+      for (const name of names(kBook)) {
+        const bytes = FS.readFile(kBook + '/' + name);
+        size += bytes.length;
+        if (size > kLargestLeft) return;
+        files[name] = btoa(Array.from(bytes, (byte) => String.fromCharCode(byte)).join(''));
+      }
+      localStorage.setItem(kLeftKey, JSON.stringify(files));
+    } catch (ignored) {
+      // no local storage: the page goes with the book as last stored
+    }
+  }
+
+  // At the start: the files the page kept as it went, where they differ from the book's.
+  function takeLeftFiles() {
+    let files = null;
+    try {
+      files = JSON.parse(localStorage.getItem(kLeftKey));
+      localStorage.removeItem(kLeftKey);
+    } catch (ignored) {
+      return 0;
+    }
+    if (files === null || typeof files !== 'object') return 0;
+    let placed = 0;
+    for (const [name, text] of Object.entries(files)) {
+      if (name.includes('/') || name.startsWith('.') || typeof text !== 'string') continue;
+      const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      const path = kBook + '/' + name;
+      const old = FS.analyzePath(path).exists ? FS.readFile(path) : null;
+      if (old !== null && old.length === bytes.length && old.every((b, i) => b === bytes[i])) continue;
+      FS.writeFile(path, bytes);
+      placed++;
+    }
+    return placed;
+  }
+
+  // After every replace: 0 once IndexedDB holds the book, 1 when it could not be stored (the
+  // book in memory is then as IndexedDB has it).
   async function sync() {
     if (!stored) return 0;
+    if (gone) {
+      storeNow();
+      return 0;
+    }
     const error = await syncfs(false);
-    if (!error) return 0;
-    say('The browser refused to store the book (its storage may be full): the last save ' +
-        'failed.', true);
+    if (!error) {
+      askToPersist();
+      return 0;
+    }
+    sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
     return 1;
   }
 
@@ -203,5 +452,8 @@ const LapvaultBook = (function () {
 
   return { begin, open, sync, agreeToReplace, download, offer, names, findName, kBook, kIncoming, kInstall,
            syncIncoming: () => (stored ? syncfs(false) : Promise.resolve(null)),
-           fs: () => FS };
+           // The book's file system, once this tab has the book; null before.
+           fs: () => (opened ? FS : null),
+           stored: () => stored,
+           leaving: () => { gone = true; } };
 })();

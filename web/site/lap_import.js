@@ -93,6 +93,12 @@ const LapvaultLapImport = (function () {
       return;
     }
     FS.writeFile(LapvaultBook.kIncoming + '/' + kPending, csv);
+    if (!LapvaultBook.stored()) {
+      // A book in memory only is gone at a reload: the times go into it at once.
+      const merged = await mergeWaiting(FS);
+      say(merged.text + ' Select Driver (d) reads them in.', merged.problem);
+      return;
+    }
     const error = await LapvaultBook.syncIncoming();
     if (error) {
       FS.unlink(LapvaultBook.kIncoming + '/' + kPending);

@@ -1,5 +1,6 @@
-// The page around the program: the canvas at the largest whole-number scale that fits, the key
-// and mouse events queued for the program, the bell, full screen, and what the page says when
+// The page around the program: the canvas at the largest scale that fits, the key and mouse
+// (or touch) events queued for the program, the bell, full screen, the screen's texts for a
+// screen reader, a new version of the site, the end of the page, and what the page says when
 // the program has ended. The program asks for these through Module.page (see canvas_backend).
 'use strict';
 
@@ -9,12 +10,14 @@
   // Event kinds, as canvas_backend.cpp numbers them.
   const kKey = 1, kExtendedKey = 2, kText = 3, kMouse = 4;
   // Keys that deliver 0 and then a scan code, as on the PC keyboard.
+  // The function keys stay the browser's (F5 reloads, F11 is full screen, F12 its tools): the
+  // program takes none of them.
   const kScanCodes = {
-    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
     Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79,
     ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
   };
-  const kPlainKeys = { Enter: 13, Backspace: 8, Tab: 9, Escape: 27 };
+  // Tab is the browser's, so that the keyboard can always leave the canvas.
+  const kPlainKeys = { Enter: 13, Backspace: 8, Escape: 27 };
 
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
@@ -38,14 +41,26 @@
     if (wakeWaiter) wakeWaiter();
   }
 
-  // --- the canvas: whole-number scale, letterboxed by the stage, sharp pixels ---
+  // --- the canvas: letterboxed by the stage, as large as fits; sharp at a whole number of
+  // the screen's own pixels per program pixel, which the scale is whenever that fills most of
+  // the room (a 1080p window fits 1.9 and takes that; a window under 640 x 480 CSS pixels
+  // takes what fits, so that all of the screen stays in reach) ---
+  const kWholeScaleFill = 0.75;
   function layout() {
     const room = stage.getBoundingClientRect();
-    const scale = Math.max(1, Math.floor(Math.min(room.width / kWidth, room.height / kHeight)));
-    canvas.style.width = kWidth * scale + 'px';
-    canvas.style.height = kHeight * scale + 'px';
+    const ratio = window.devicePixelRatio || 1;
+    const fit = Math.min(room.width / kWidth, room.height / kHeight) * ratio;
+    const whole = Math.floor(fit);
+    const scale = whole >= 1 && whole >= fit * kWholeScaleFill ? whole : fit;
+    const width = Math.floor(kWidth * scale), height = Math.floor(kHeight * scale);
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    // On whole pixels of the screen, so that no column of the picture falls between two.
+    canvas.style.left = Math.round((room.width * ratio - width) / 2) / ratio + 'px';
+    canvas.style.top = Math.round((room.height * ratio - height) / 2) / ratio + 'px';
   }
   window.addEventListener('resize', layout);
+  new ResizeObserver(layout).observe(stage);
   document.addEventListener('fullscreenchange', layout);
   layout();
 
@@ -89,20 +104,23 @@
     bellFree = at + buffer.duration;
   }
 
-  // --- keys ---
+  // --- keys: the page takes only the keys the program uses (the characters, Enter, Backspace,
+  // Esc, the cursor keys); Tab, the function keys and the browser's shortcuts (Ctrl+R, Ctrl+L,
+  // Ctrl+F, Ctrl+P, Ctrl+Shift+I, Alt+letter menus ...) stay the browser's ---
   function keyDown(event) {
     if (event.target !== canvas && event.target !== document.body) return;
+    // AltGr is Ctrl+Alt on some systems: its characters are text.
+    const altGr = event.getModifierState && event.getModifierState('AltGraph');
+    const shortcut = event.metaKey || (!altGr && (event.ctrlKey !== event.altKey));
     if (event.key === 'Enter' && event.altKey) {
       toggleFullscreen();
-    } else if (kPlainKeys[event.key] !== undefined && !event.altKey) {
+    } else if (shortcut) {
+      return;
+    } else if (kPlainKeys[event.key] !== undefined) {
       push({ kind: kKey, a: kPlainKeys[event.key] });
-    } else if (kScanCodes[event.key] !== undefined && !event.altKey) {
+    } else if (kScanCodes[event.key] !== undefined) {
       push({ kind: kExtendedKey, a: kScanCodes[event.key] });
-    } else if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
-      // Control letters give the control codes 1..26, as on the PC keyboard.
-      push({ kind: kKey, a: event.key.toLowerCase().charCodeAt(0) - 96 });
-    } else if ((!event.ctrlKey || event.altKey) && !event.metaKey &&
-               Array.from(event.key).length === 1) {
+    } else if (Array.from(event.key).length === 1) {
       // The key's text; the program takes it into code page 437.
       push({ kind: kText, text: event.key });
     } else {
@@ -111,6 +129,43 @@
     event.preventDefault();
   }
   document.addEventListener('keydown', keyDown);
+
+  // --- a touch screen: a tap is a click (the pointer events below), and a bar of the keys the
+  // program uses, with a button that brings up the system's keyboard for names ---
+  const keyBar = document.getElementById('keys');
+  const typing = document.getElementById('typing');
+  function pressKey(key) {
+    if (kPlainKeys[key] !== undefined) push({ kind: kKey, a: kPlainKeys[key] });
+    else push({ kind: kText, text: key });
+  }
+  keyBar.addEventListener('pointerdown', (event) => {
+    // The bar's buttons leave the focus where it is (the canvas, or the system keyboard).
+    if (event.target.dataset.key !== undefined) event.preventDefault();
+  });
+  keyBar.addEventListener('click', (event) => {
+    const key = event.target.dataset.key;
+    if (key === 'type') typing.focus();
+    else if (key !== undefined) pressKey(key);
+  });
+  typing.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'deleteContentBackward') pressKey('Backspace');
+    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pressKey('Enter');
+    else if (event.data) for (const c of Array.from(event.data)) pressKey(c);
+    event.preventDefault();
+  });
+  typing.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === 'Escape') {
+      pressKey(event.key);
+      event.preventDefault();
+    }
+  });
+  const coarse = window.matchMedia('(pointer: coarse)');
+  const showKeyBar = () => {
+    keyBar.hidden = !coarse.matches;
+    layout();
+  };
+  coarse.addEventListener('change', showKeyBar);
+  showKeyBar();
 
   // --- mouse: positions in screen pixels; the letterbox gives the nearest edge ---
   function mouse(event) {
@@ -125,13 +180,17 @@
     buttons = pressed;
     push({ kind: kMouse, a: x, b: y, c: pressed });
   }
-  stage.addEventListener('mousemove', mouse);
-  stage.addEventListener('mousedown', (event) => {
+  // Pointer events: a mouse, and a finger whose tap presses and lets go (the mouse driver keeps
+  // a press that ends before the program looks).
+  stage.addEventListener('pointermove', mouse);
+  stage.addEventListener('pointerdown', (event) => {
+    if (event.target.closest('#ended')) return;
     canvas.focus();
     mouse(event);
     event.preventDefault();
   });
-  window.addEventListener('mouseup', mouse);
+  window.addEventListener('pointerup', mouse);
+  window.addEventListener('pointercancel', mouse);
   stage.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // --- waiting: a measured wait runs on a worker's timer, which a hidden tab does not
@@ -186,14 +245,88 @@
   }
 
   // --- the end ---
-  function ended(code) {
-    const text = document.getElementById('ended-text');
-    text.textContent = code === 0 ? 'Lapvault has ended.' : 'Lapvault has ended (exit code ' + code + ').';
+  let running = false;
+  let afterEnd = null;  // what to do when the program has ended, in place of saying so
+  function showEnd(said, detail) {
+    document.getElementById('ended-text').textContent = said;
     const fatal = document.getElementById('fatal');
-    fatal.textContent = fatalText;
-    fatal.hidden = fatalText === '';
+    fatal.textContent = detail;
+    fatal.hidden = detail === '';
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
+  }
+  function ended(code) {
+    running = false;
+    if (afterEnd) {
+      afterEnd();
+      return;
+    }
+    showEnd(code === 0 ? 'Lapvault has ended.' : 'Lapvault has ended (exit code ' + code + ').',
+            fatalText);
+  }
+  // The program could not be loaded or stopped short (a network that sent an error in place of
+  // the program, a browser without WebAssembly): said in words, with the way back.
+  function failed(what) {
+    running = false;
+    const text = String(what && what.message || what);
+    if (/wasm|lapvault\.js/.test(text) && !/exit|ExitStatus/.test(text)) {
+      showEnd('Lapvault could not be loaded: its program (lapvault.wasm) did not come from the ' +
+              'network. Check the connection, then start again.', '');
+    } else {
+      showEnd('Lapvault stopped: ' + text.replace(/^(RuntimeError: )?Aborted\(|\)\.? ?Build with.*$/g, '') +
+              '. Start again.', '');
+    }
+  }
+
+  // --- the page going (a closed tab, a reload, another address): the program ends as on x,
+  // which keeps the selection, and the book is stored before the page goes. While a screen
+  // holds edits that leaving would lose, the browser asks first ---
+  const hasUnsavedEdits = () => running && Module._lapvault_has_unsaved_edits() !== 0;
+  window.addEventListener('beforeunload', (event) => {
+    if (!hasUnsavedEdits()) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
+  function endProgram() {
+    if (!running) return;
+    Module._lapvault_request_stop();
+    if (wakeWaiter) wakeWaiter();
+  }
+  window.addEventListener('pagehide', (event) => {
+    if (event.persisted) return;  // kept whole by the browser, to come back as it was
+    LapvaultBook.leaving();
+    endProgram();
+  });
+
+  // --- what the screen says, for a screen reader: a line of the region per text of the
+  // screen, so that a new text is read out and the ones that stay are not read again ---
+  const reader = document.getElementById('screen-text');
+  let readerTimer = null;
+  function readScreen() {
+    readerTimer = null;
+    if (!running) return;
+    const lines = Module.UTF8ToString(Module._lapvault_screen_texts()).split('\n')
+      .map((line) => line.trim()).filter((line) => line !== '');
+    const kept = new Map();
+    for (const node of Array.from(reader.children)) {
+      if (lines.includes(node.textContent) && !kept.has(node.textContent)) kept.set(node.textContent, node);
+      else node.remove();
+    }
+    let before = reader.firstChild;
+    for (const line of lines) {
+      let node = kept.get(line);
+      if (node) {
+        kept.delete(line);
+      } else {
+        node = document.createElement('div');
+        node.textContent = line;
+      }
+      if (node !== before) reader.insertBefore(node, before);
+      before = node.nextSibling;
+    }
+  }
+  function screenChanged() {
+    if (readerTimer === null) readerTimer = setTimeout(readScreen, 150);
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
   // The program's exit unwinds out of the wait it was resumed from, as the ExitStatus the
@@ -221,6 +354,7 @@
       putImage(rgba, left, top, width, height) {
         context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), left, top);
         if (frames++ === 0) performance.mark('lapvault-first-frame');
+        screenChanged();
       },
       nextEvent: () => queue.shift(),
       wait,
@@ -235,6 +369,7 @@
     preInit() {
       LapvaultBook.begin(Module);
     },
+    onAbort: failed,
     onRuntimeInitialized() {
       start();
     },
@@ -257,14 +392,59 @@
     });
   }
 
-  // The site is kept for starts without a network.
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  // --- the site is kept for starts without a network, one version at a time: when a new
+  // one has been fetched whole, the page offers to start it, and starts it only once the
+  // program has ended as on x (never over a screen's edits) ---
+  const update = document.getElementById('update');
+  function offerUpdate(registration) {
+    update.hidden = false;
+    document.getElementById('update-start').onclick = () => {
+      if (hasUnsavedEdits()) {
+        say('Save or close the open screen first; then start the new version.', true);
+        return;
+      }
+      const start = () => {
+        navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+        if (registration.waiting) registration.waiting.postMessage('start-new-version');
+        else location.reload();
+      };
+      if (running) {
+        afterEnd = start;
+        endProgram();
+      } else {
+        start();
+      }
+    };
+  }
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+      const installed = () => registration.waiting && navigator.serviceWorker.controller;
+      if (installed()) offerUpdate(registration);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed' && installed()) offerUpdate(registration);
+        });
+      });
+    }).catch(() => {});
+  }
 
   async function start() {
     if (!(await LapvaultBook.open(Module, say))) return;
+    // Only the tab that has the book may read it out or bring files into it.
+    for (const id of ['export', 'import']) document.getElementById(id).disabled = false;
     await visible();
     canvas.focus();
     performance.mark('lapvault-start');
+    running = true;
     Module.callMain([]);
   }
+
+  // The program's script (index.html names it after this one, so that the browser fetches it
+  // early) may not come at all.
+  window.addEventListener('error', (event) => {
+    if (event.target instanceof HTMLScriptElement && /lapvault\.js$/.test(event.target.src)) {
+      failed('lapvault.js did not come');
+    }
+  }, true);
 })();

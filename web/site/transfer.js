@@ -140,6 +140,10 @@ const LapvaultTransfer = (function () {
     } else if (changed.length > 0) {
       left.push(...changed.map((file) => file.name + ' (kept the book\'s own)'));
     }
+    if (!LapvaultBook.stored()) {
+      placeInMemory(wanted, left);
+      return;
+    }
     const incoming = LapvaultBook.kIncoming;
     for (const file of wanted) {
       const pending = LapvaultBook.findName(incoming, file.name);
@@ -157,12 +161,33 @@ const LapvaultTransfer = (function () {
     say(text, !!error || left.length > 0);
   }
 
+  // A book in memory only goes with the page, so the files cannot wait for a reload: they go
+  // into the book at once, where the program reads them (Select Driver reads the driver files
+  // again), and a driver saved meanwhile is one the user has just agreed to replace.
+  function placeInMemory(wanted, left) {
+    const FS = LapvaultBook.fs();
+    const book = LapvaultBook.kBook;
+    for (const file of wanted) {
+      const existing = LapvaultBook.findName(book, file.name);
+      if (existing !== undefined && existing !== file.name) FS.unlink(book + '/' + existing);
+      FS.writeFile(book + '/' + file.name, file.bytes);
+    }
+    let text = wanted.length === 0 ? 'Nothing imported.'
+      : 'Imported ' + wanted.length + (wanted.length === 1 ? ' file' : ' files') +
+        ' into the book in memory: Select Driver (d) reads the drivers in. Export the book ' +
+        'before you leave.';
+    if (left.length > 0) text += ' Left out: ' + left.join(', ') + '.';
+    say(text, left.length > 0);
+  }
+
   const input = document.getElementById('import-files');
   document.getElementById('export').addEventListener('click', () => {
     if (LapvaultBook.fs()) exportBook();
     document.getElementById('screen').focus();
   });
   document.getElementById('import').addEventListener('click', () => input.click());
+  // A chooser closed without a choice gives the keys back to the program.
+  input.addEventListener('cancel', () => document.getElementById('screen').focus());
   input.addEventListener('change', () => {
     const chosen = Array.from(input.files);
     input.value = '';

@@ -26,6 +26,23 @@ const LapvaultZip = (function () {
     };
   }
 
+  // Made on a Unix host (3) by a writer of version 2.0: the names are the file system's own,
+  // and the files unpack readable and writable by their owner, readable by others.
+  const kMadeOnUnix = (3 << 8) | 20;
+  const kPlainFileMode = (0o100644 << 16) >>> 0;
+
+  // Code page 437 from 128 on: the names of a zip whose writer does not mark them as UTF-8, as
+  // Windows Explorer writes them.
+  const kCp437High =
+    'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' +
+    'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
+
+  function fromCp437(bytes) {
+    let text = '';
+    for (const byte of bytes) text += byte < 128 ? String.fromCharCode(byte) : kCp437High[byte - 128];
+    return text;
+  }
+
   // files: [{name, bytes (Uint8Array), date}] -> Uint8Array of the zip file.
   function write(files) {
     const encoder = new TextEncoder();
@@ -51,9 +68,9 @@ const LapvaultZip = (function () {
       parts.push(new Uint8Array(local.buffer), name, file.bytes);
       const entry = new DataView(new ArrayBuffer(46));
       entry.setUint32(0, 0x02014b50, true);
-      entry.setUint16(4, 20, true);
+      entry.setUint16(4, kMadeOnUnix, true);
       entry.setUint16(6, 20, true);
-      entry.setUint16(8, 0x0800, true);
+      entry.setUint16(8, 0x0800, true);  // names in UTF-8
       entry.setUint16(10, 0, true);
       entry.setUint16(12, when.time, true);
       entry.setUint16(14, when.date, true);
@@ -61,6 +78,7 @@ const LapvaultZip = (function () {
       entry.setUint32(20, file.bytes.length, true);
       entry.setUint32(24, file.bytes.length, true);
       entry.setUint16(28, name.length, true);
+      entry.setUint32(38, kPlainFileMode, true);
       entry.setUint32(42, offset, true);
       central.push(new Uint8Array(entry.buffer), name);
       offset += 30 + name.length + file.bytes.length;
@@ -129,6 +147,7 @@ const LapvaultZip = (function () {
     for (let n = 0; n < count; n++) {
       if (at + 46 > bytes.length || view.getUint32(at, true) !== 0x02014b50)
         throw new ZipError('the zip file is damaged');
+      const utf8 = (view.getUint16(at + 8, true) & 0x0800) !== 0;
       const method = view.getUint16(at + 10, true);
       const crc = view.getUint32(at + 16, true);
       const packed = view.getUint32(at + 20, true);
@@ -137,7 +156,8 @@ const LapvaultZip = (function () {
       const extraLength = view.getUint16(at + 30, true);
       const commentLength = view.getUint16(at + 32, true);
       const localAt = view.getUint32(at + 42, true);
-      const name = decoder.decode(bytes.subarray(at + 46, at + 46 + nameLength));
+      const raw = bytes.subarray(at + 46, at + 46 + nameLength);
+      const name = utf8 ? decoder.decode(raw) : fromCp437(raw);
       at += 46 + nameLength + extraLength + commentLength;
       if (name.endsWith('/')) {
         entries.push({ name, directory: true });
@@ -161,5 +181,5 @@ const LapvaultZip = (function () {
     return entries;
   }
 
-  return { write, read, crc32, ZipError };
+  return { write, read, crc32, fromCp437, ZipError };
 })();

@@ -18,9 +18,9 @@ function chromiumOnPath() {
   throw new Error('chromium is not on PATH (Debian package chromium)');
 }
 
-// A browser with a fresh profile, removed again by close(). options.offline etc. go to the
-// context.
-async function launch() {
+// A browser with a fresh profile, removed again by close(). options (a viewport, a device
+// scale, a touch screen) go to the context.
+async function launch(options = {}) {
   // Profiles go where LAPVAULT_PROFILES says (the build folder, under scripts/test).
   const parent = process.env.LAPVAULT_PROFILES || os.tmpdir();
   fs.mkdirSync(parent, { recursive: true });
@@ -36,6 +36,7 @@ async function launch() {
     args,
     acceptDownloads: true,
     viewport: { width: 1000, height: 800 },
+    ...options,
   });
   return {
     context,

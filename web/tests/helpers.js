@@ -3,7 +3,9 @@
 // turned into page positions.
 'use strict';
 
+const assert = require('node:assert/strict');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { serve } = require('../serve.js');
 const { launch } = require('./browser.js');
@@ -149,7 +151,83 @@ async function bookFiles(page) {
   });
 }
 
+// What the page's screen-reader region holds: the screen's texts, one an entry.
+async function screenTexts(page) {
+  return page.evaluate(() => Array.from(document.getElementById('screen-text').children)
+    .map((node) => node.textContent));
+}
+
+// Waits until the screen-reader region holds a line matching pattern (a RegExp).
+async function readerSays(page, pattern, timeout = 10000) {
+  const { source, flags } = pattern;
+  await page.waitForFunction(({ source, flags }) => Array.from(
+    document.getElementById('screen-text').children).some((node) =>
+    new RegExp(source, flags).test(node.textContent)), { source, flags }, { timeout });
+}
+
+// A fresh browser on the site with the fixture book of the screenshots imported and the
+// program started again on it.
+async function withFixtureBook(site, browser) {
+  const page = await openStarted(site, browser);
+  // The installed select.mem differs from the fixture's: the page asks before replacing it.
+  const asked = [];
+  page.once('dialog', (dialog) => {
+    asked.push(dialog.message());
+    dialog.accept();
+  });
+  const said = await importFiles(page, fixtureBookFiles());
+  assert.match(said, /Imported 6 files/);
+  assert.equal(asked.length, 1);
+  assert.match(asked[0], /select\.mem/);
+  await restart(page);
+  return page;
+}
+
+// Where the tests rest the pointer: over the title bar, clear of what they look at.
+const kRest = { x: 600, y: 2 };
+
+// Types a qualifying time for circuit 3 of the driver the desktop shows, and clicks save.
+async function typeTimeAndSave(page, typed) {
+  await page.keyboard.press('m');
+  await page.waitForTimeout(400);
+  await click(page, 400, 110);  // Qualifying, circuit 3
+  await page.waitForTimeout(300);
+  await page.keyboard.type(typed);
+  await page.keyboard.press('Enter');
+  await page.waitForTimeout(1500);
+  await click(page, 610, 435);  // save
+}
+
+// Saves a time as typeTimeAndSave does, then starts the page again once the browser has had
+// the time to store the book (the page says nothing when a store succeeds).
+async function saveTimeAndRestart(page, typed) {
+  await typeTimeAndSave(page, typed);
+  await page.waitForTimeout(1000);
+  await restart(page);
+}
+
+// The lines of a driver file of the book.
+async function driverLines(page, name) {
+  return Buffer.from((await bookFiles(page))[name], 'base64').toString('latin1').split('\r\n');
+}
+
+// A folder of the test's own for files it hands to the page: file(name, bytes) writes one
+// there and returns its path, remove() takes the folder away again.
+function scratchFolder(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  return {
+    dir,
+    file(name, bytes) {
+      fs.writeFileSync(path.join(dir, name), bytes);
+      return path.join(dir, name);
+    },
+    remove: () => fs.rmSync(dir, { recursive: true, force: true }),
+  };
+}
+
 module.exports = {
+  withFixtureBook, kRest, typeTimeAndSave, saveTimeAndRestart, driverLines, scratchFolder,
+  screenTexts, readerSays,
   kRoot, kSite, kFixtureBook, startSite, openSite, started, openStarted, restart, statusSays, at,
   moveTo, click, compareWithPng, importFiles, importAnew, fixtureBookFiles, bookFiles, launch,
 };

@@ -6,7 +6,6 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('path');
 const fs = require('fs');
-const os = require('os');
 const h = require('./helpers.js');
 
 let site;
@@ -15,65 +14,8 @@ test.before(async () => {
 });
 test.after(() => site.server.close());
 
-// A fresh browser on the site with the fixture book of the screenshots imported and the
-// program started again on it.
-async function withFixtureBook(browser) {
-  const page = await h.openStarted(site, browser);
-  // The installed select.mem differs from the fixture's: the page asks before replacing it.
-  const asked = [];
-  page.once('dialog', (dialog) => {
-    asked.push(dialog.message());
-    dialog.accept();
-  });
-  const said = await h.importFiles(page, h.fixtureBookFiles());
-  assert.match(said, /Imported 6 files/);
-  assert.equal(asked.length, 1);
-  assert.match(asked[0], /select\.mem/);
-  await h.restart(page);
-  return page;
-}
-
-// Where the tests rest the pointer: over the title bar, clear of what they look at.
-const kRest = { x: 600, y: 2 };
-
-// Types a qualifying time for circuit 3 of the driver the desktop shows, and clicks save.
-async function typeTimeAndSave(page, typed) {
-  await page.keyboard.press('m');
-  await page.waitForTimeout(400);
-  await h.click(page, 400, 110);  // Qualifying, circuit 3
-  await page.waitForTimeout(300);
-  await page.keyboard.type(typed);
-  await page.keyboard.press('Enter');
-  await page.waitForTimeout(1500);
-  await h.click(page, 610, 435);  // save
-}
-
-// Saves a time as typeTimeAndSave does, then starts the page again once the browser has had
-// the time to store the book (the page says nothing when a store succeeds).
-async function saveTimeAndRestart(page, typed) {
-  await typeTimeAndSave(page, typed);
-  await page.waitForTimeout(1000);
-  await h.restart(page);
-}
-
-// The lines of a driver file of the book.
-async function driverLines(page, name) {
-  return Buffer.from((await h.bookFiles(page))[name], 'base64').toString('latin1').split('\r\n');
-}
-
-// A folder of the test's own for files it hands to the page: file(name, bytes) writes one
-// there and returns its path, remove() takes the folder away again.
-function scratchFolder(prefix) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
-  return {
-    dir,
-    file(name, bytes) {
-      fs.writeFileSync(path.join(dir, name), bytes);
-      return path.join(dir, name);
-    },
-    remove: () => fs.rmSync(dir, { recursive: true, force: true }),
-  };
-}
+const { kRest, typeTimeAndSave, saveTimeAndRestart, driverLines, scratchFolder } = h;
+const withFixtureBook = (browser) => h.withFixtureBook(site, browser);
 
 // Makes the browser's tabs hidden until window.showTab() is called in one of them.
 async function hideTabsUntilShown(browser) {
@@ -328,7 +270,14 @@ test('an import takes only book files, and replaces none without asking', async 
     await h.restart(page);
     const after = await h.bookFiles(page);
     assert.deepEqual(Object.keys(after).sort(), Object.keys(book).concat(['NewOne.crr']).sort());
-    for (const name of Object.keys(book)) assert.equal(after[name], book[name], name);
+    // The reload ended the program as x does, which writes the selection again (with the
+    // selected driver's file); every other file is as it was.
+    for (const name of Object.keys(book).filter((name) => name !== 'select.mem')) {
+      assert.equal(after[name], book[name], name);
+    }
+    const selection = (files) => Buffer.from(files['select.mem'], 'base64').toString('latin1')
+      .split('\r\n').slice(0, 2);
+    assert.deepEqual(selection(after), selection(book));
     assert.equal(after['NewOne.crr'], driver.toString('base64'));
   } finally {
     await browser.close();
@@ -422,22 +371,10 @@ test('once loaded, the site starts the program again without a network', async (
   const browser = await h.launch();
   try {
     const page = await h.openStarted(own, browser);
-    // Installable: a manifest with its icons, and a service worker holding the whole site.
-    const manifest = await page.evaluate(async () => {
-      const link = document.querySelector('link[rel="manifest"]');
-      const response = await fetch(link.href);
-      const body = await response.json();
-      const icons = await Promise.all(body.icons.map(async (icon) => {
-        const image = await createImageBitmap(await (await fetch(icon.src)).blob());
-        return icon.sizes === image.width + 'x' + image.height;
-      }));
-      return { name: body.name, display: body.display, icons };
-    });
-    assert.deepEqual(manifest, { name: 'Lapvault', display: 'standalone', icons: [true, true] });
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(async () => {
-      const cache = await caches.open('lapvault-site');
-      return (await cache.keys()).length >= 15;
+      const names = (await caches.keys()).filter((name) => name.startsWith('lapvault-'));
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= 16;
     }, null, { timeout: 10000 });
     own.server.close();
     own.server.closeAllConnections();

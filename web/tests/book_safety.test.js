@@ -1,0 +1,197 @@
+// The book in hostile cases: a second tab, a full store, a page that goes while the program
+// runs, a browser that keeps nothing.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
+const h = require('./helpers.js');
+
+let site;
+test.before(async () => {
+  site = await h.startSite();
+});
+test.after(() => site.server.close());
+
+test('a refused tab reads nothing, cannot import or export, and takes the book once it is free',
+     async () => {
+  const browser = await h.launch();
+  const { file, remove } = h.scratchFolder('lapvault-refused-');
+  try {
+    const first = await h.withFixtureBook(site, browser);
+    const second = await h.openSite(site, browser);
+    await h.statusSays(second, /open in another tab/, 10000);
+    assert.deepEqual(await second.evaluate(() => ['import', 'export'].map((id) =>
+      document.getElementById(id).disabled)), [true, true]);
+    // The first tab saves a time meanwhile.
+    await h.typeTimeAndSave(first, '123456');
+    await first.waitForTimeout(1500);
+    const saved = (await h.bookFiles(first))['JoSmit.crr'];
+    // An import pushed into the refused tab past its disabled button does nothing: the tab has
+    // read no book that it could write back.
+    const old = fs.readFileSync(path.join(h.kFixtureBook, 'JoSmit.crr'));
+    await second.setInputFiles('#import-files', [file('JoSmit.crr', old)]);
+    await second.waitForTimeout(1000);
+    assert.match(await second.textContent('#status'), /open in another tab/);
+    assert.equal(await second.evaluate(() => Module.FS.analyzePath(LapvaultBook.kBook).exists), false);
+    // Once the first tab has gone, the second one has the book as the first one left it.
+    await first.close();
+    await h.started(second);
+    assert.equal((await h.bookFiles(second))['JoSmit.crr'], saved);
+    assert.deepEqual(await second.evaluate(() => ['import', 'export'].map((id) =>
+      document.getElementById(id).disabled)), [false, false]);
+  } finally {
+    await browser.close();
+    remove();
+  }
+});
+
+// How a store fails: the browser aborts the transaction as it commits (a full store, with a
+// QuotaExceededError and no error event before), or the transaction never ends (a stuck store).
+// (Chromium takes Storage.overrideQuotaForOrigin, but its IndexedDB commits past the quota
+// set, so the browser's abort is played here.)
+function failStores(how) {
+  const open = IDBDatabase.prototype.transaction;
+  window.storesFail = true;
+  IDBDatabase.prototype.transaction = function (stores, mode) {
+    const transaction = open.call(this, stores, mode);
+    if (!window.storesFail || mode !== 'readwrite') return transaction;
+    if (how === 'full') {
+      Object.defineProperty(transaction, 'error', {
+        get: () => new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
+      });
+      setTimeout(() => transaction.abort(), 0);
+    } else {
+      const keepBusy = () => {
+        try {
+          transaction.objectStore(stores[0]).get('none').onsuccess = keepBusy;
+        } catch (ended) {
+          // aborted
+        }
+      };
+      keepBusy();
+    }
+    return transaction;
+  };
+}
+
+for (const [how, said] of [
+  ['full', /storage for this page is full: the last save failed.*Export the book/],
+  ['stuck', /did not store the book in time\): the last save failed/],
+]) {
+  test('a save into a ' + how + ' store fails within seconds, says so on the screen and the ' +
+       'page, and keeps the old file; then it saves', async () => {
+    const browser = await h.launch();
+    try {
+      const page = await h.withFixtureBook(site, browser);
+      const before = (await h.bookFiles(page))['JoSmit.crr'];
+      await page.evaluate(failStores, how);
+      const from = Date.now();
+      await h.typeTimeAndSave(page, '123456');
+      await h.readerSays(page, /^Save failed!$/, 20000);
+      await h.statusSays(page, said);
+      assert.ok(Date.now() - from < 20000, (Date.now() - from) + ' ms');
+      // Nothing half-written: the book in memory is the one IndexedDB keeps.
+      assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
+      // Once stores work again, the next save is stored (from the screen, if it is still open).
+      await page.evaluate(() => { window.storesFail = false; });
+      await page.waitForTimeout(1500);
+      if ((await h.screenTexts(page)).includes('Modify Driver Times')) await h.click(page, 610, 435);
+      else await h.typeTimeAndSave(page, '123456');
+      await page.waitForTimeout(1500);
+      await h.restart(page);
+      assert.equal((await h.driverLines(page, 'JoSmit.crr'))[5].slice(8, 16), '   83456');
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+test('a reload keeps the selection, as leaving with x does', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.withFixtureBook(site, browser);
+    await h.readerSays(page, /^Selected track: Silverstone$/);
+    await page.keyboard.press('t');
+    await page.waitForTimeout(400);
+    await h.click(page, 120, 73);  // Spa-Francorchamps
+    await h.readerSays(page, /^Selected track: Spa/);
+    await h.restart(page);
+    await h.readerSays(page, /^Selected track: Spa/);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('leaving the page asks first while a screen that edits the book is open', async () => {
+  const browser = await h.launch();
+  try {
+    const asked = [];
+    const answer = (dialog) => {
+      asked.push(dialog.type());
+      dialog.dismiss();
+    };
+    // On the desktop nothing is asked.
+    const first = await h.withFixtureBook(site, browser);
+    first.on('dialog', answer);
+    const closed = first.waitForEvent('close', { timeout: 20000 });
+    await first.close({ runBeforeUnload: true });
+    await closed;
+    assert.deepEqual(asked, []);
+    // Over Modify Driver Times the browser asks, and the page stays when the user says so.
+    const page = await h.openStarted(site, browser);
+    page.on('dialog', answer);
+    await page.keyboard.press('m');
+    await h.readerSays(page, /^Modify Driver Times$/);
+    await page.close({ runBeforeUnload: true });
+    await page.waitForTimeout(1000);
+    assert.deepEqual(asked, ['beforeunload']);
+    assert.equal(page.isClosed(), false);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a private window is told that the book goes with it; lasting storage is asked for at the ' +
+     'first save', async () => {
+  const browser = await h.launch();
+  try {
+    // A private window's small quota, and a browser that does not grant lasting storage.
+    await browser.context.addInitScript(() => {
+      window.persistAsked = 0;
+      const estimate = navigator.storage.estimate.bind(navigator.storage);
+      navigator.storage.estimate = async () => ({ ...(await estimate()), quota: 100 << 20 });
+      navigator.storage.persist = async () => {
+        window.persistAsked++;
+        return false;
+      };
+    });
+    const page = await h.withFixtureBook(site, browser);
+    await h.statusSays(page, /private window: the book goes when the window closes/);
+    assert.equal(await page.evaluate(() => window.persistAsked), 0);
+    await h.typeTimeAndSave(page, '123456');
+    await h.statusSays(page, /browser may still clear this page's data/);
+    assert.equal(await page.evaluate(() => window.persistAsked), 1);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a book in memory only takes an import at once, without a reload', async () => {
+  const browser = await h.launch();
+  try {
+    await browser.context.addInitScript(() => {
+      Object.defineProperty(window, 'indexedDB', { value: undefined });
+    });
+    const page = await h.openStarted(site, browser);
+    assert.match(await page.textContent('#status'), /in memory only/);
+    await page.keyboard.press('Enter');  // the start-up notice of an empty book
+    const said = await h.importAnew(page, [path.join(h.kFixtureBook, 'AnnaLind.crr')]);
+    assert.match(said, /Imported 1 file into the book in memory: Select Driver \(d\) reads/);
+    await page.keyboard.press('d');
+    await h.readerSays(page, /^Lindqvist$/);
+  } finally {
+    await browser.close();
+  }
+});
