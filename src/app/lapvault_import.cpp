@@ -1,15 +1,22 @@
-// lapvault-import [--book DIR] [--apply] [--replace] FILE.csv: merges the lap times of a CSV
-// file into a book. Without --apply it says what it would do and writes nothing.
+// lapvault-import [--book DIR] [--apply] [--replace] FILE...: merges the lap times of a CSV
+// file, or of the games' results files and folders of them, into a book. Without --apply it
+// says what it would do and writes nothing. --follow and --unfollow change the folders the book
+// imports from at every start.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/command_line.h"
 #include "import/book_import.h"
 #include "import/import_file.h"
+#include "import/results_folders.h"
+#include "import/results_import.h"
+#include "import/results_reader.h"
+#include "import/track_match.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/file_names.h"
 #include "platform/host/book_lock.h"
@@ -26,17 +33,21 @@ constexpr int kFailed = 2;
 
 const app::Command kCommand{
     .name = "lapvault-import",
-    .operands = "FILE.csv",
+    .operands = "FILE...",
     .about =
         "Merges the lap times of a CSV file (the book's own report.csv, a spreadsheet, a\n"
         "results tool's export) into a book. A time goes in when it is faster than the\n"
-        "book's; a driver the book lacks is added. Without --apply nothing is written.",
+        "book's; a driver the book lacks is added. Without --apply nothing is written.\n"
+        "It reads the results files of the games too (Assetto Corsa Competizione, Assetto\n"
+        "Corsa, rFactor 2, Le Mans Ultimate): several files and folders at once.",
     .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
                 {"--apply", "", "write the changes into the book"},
                 {"--replace", "",
-                 "write the file's times and teams over faster times and set teams"}},
-    .min_operands = 1,
-    .max_operands = 1,
+                 "write the file's times and teams over faster times and set teams"},
+                {"--follow", "DIR", "import DIR's new results files at every start of Lapvault"},
+                {"--unfollow", "DIR", "no longer import from DIR"}},
+    .min_operands = 0,
+    .max_operands = 1000000,
     .more =
         "Exit codes: 0 when every row was taken, 1 when some were refused, 2 for a\n"
         "mistake on the command line or a file that cannot be read or written.\n"
@@ -126,6 +137,82 @@ void Written(const importer::WriteOutcome& outcome) {
   Fail(message);
 }
 
+// A CSV file is the one file of an import; results files begin as JSON or XML does.
+bool IsCsvImport(const std::vector<std::string>& operands) {
+  if (operands.size() != 1) return false;
+  std::string bytes;
+  if (!importer::ReadImportFile(PathOf(operands[0]), bytes).empty()) {
+    std::error_code error;
+    return !std::filesystem::is_directory(PathOf(operands[0]), error);
+  }
+  return !importer::MayBeResults(bytes);
+}
+
+void StartTheMachine() {
+  static ImportBackend backend;
+  platform::InstallBackend(&backend);
+  platform::PowerOn();
+}
+
+// --follow DIR, --unfollow DIR: a line of the book's Results.txt.
+int ChangeFollowedFolders(const app::Arguments& arguments, const std::filesystem::path& book) {
+  const bool follow = arguments.Has("--follow");
+  const std::string& folder = arguments.options.find(follow ? "--follow" : "--unfollow")->second;
+  // The folder is named from where the user stands.
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(PathOf(folder), error);
+  EnterBook(book);
+  TakeTheBook(book, true);
+  StartTheMachine();
+  bool failed = false;
+  const std::string message =
+      follow ? importer::FollowFolder(error ? PathOf(folder) : absolute, failed)
+             : importer::UnfollowFolder(error ? PathOf(folder) : absolute, failed);
+  if (failed) Fail(message);
+  std::puts(message.c_str());
+  platform::ExitProgram(kAllTaken);
+}
+
+// The results files and folders of the operands, read one by one into one merge.
+int ImportResults(const app::Arguments& arguments, const std::filesystem::path& book, bool apply,
+                  const importer::Options& options) {
+  std::vector<std::filesystem::path> named;
+  for (const std::string& operand : arguments.operands) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(operand), error);
+    named.push_back(error ? PathOf(operand) : absolute);
+  }
+  EnterBook(book);
+  TakeTheBook(book, apply);
+  StartTheMachine();
+  importer::LoadBook();
+  importer::LoadTrackAliases();
+  const importer::FoundFiles found = importer::FindResultsFiles(named);
+  importer::ResultsImport run;
+  run.lines = found.lines;
+  for (const std::filesystem::path& path : found.files) {
+    std::string bytes;
+    const std::string unreadable = importer::ReadImportFile(path, bytes);
+    if (!unreadable.empty()) {
+      ++run.files;
+      ++run.files_left_out;
+      run.lines.push_back(Shown(path) + ": " + unreadable + "; nothing of it was taken");
+      continue;
+    }
+    importer::AddResultsFile(Shown(path), bytes, run);
+  }
+  importer::MergeResults(run, options);
+  std::fputs(importer::ResultsReport(run).c_str(), stdout);
+  if (apply) {
+    Written(importer::WriteChangedDrivers(run.import));
+  } else {
+    std::puts("Dry run: nothing was written. Run again with --apply to write these changes.");
+  }
+  const bool all_taken =
+      run.files_left_out == 0 && run.import.rows_refused == 0 && found.lines.empty();
+  platform::ExitProgram(all_taken ? kAllTaken : kSomeRefused);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,9 +222,21 @@ int main(int argc, char** argv) {
   const bool apply = arguments.Has("--apply");
   importer::Options options;
   options.replace = arguments.Has("--replace");
-  const std::filesystem::path file = PathOf(arguments.operands[0]);
   const std::filesystem::path book =
       arguments.Has("--book") ? PathOf(arguments.options.find("--book")->second) : DefaultBook();
+  const bool follows = arguments.Has("--follow") || arguments.Has("--unfollow");
+  if (follows &&
+      (!arguments.operands.empty() || (arguments.Has("--follow") && arguments.Has("--unfollow")))) {
+    std::fputs("lapvault-import: --follow and --unfollow take one folder and no files\n", stderr);
+    return app::kExitUsage;
+  }
+  if (follows) return ChangeFollowedFolders(arguments, book);
+  if (arguments.operands.empty()) {
+    std::fputs("lapvault-import: no file to import\n", stderr);
+    return app::kExitUsage;
+  }
+  if (!IsCsvImport(arguments.operands)) return ImportResults(arguments, book, apply, options);
+  const std::filesystem::path file = PathOf(arguments.operands[0]);
 
   std::string csv;
   // The file is named from where the user stands, so it is read before entering the book.
@@ -145,9 +244,7 @@ int main(int argc, char** argv) {
   if (!unreadable.empty()) Fail(Shown(file) + ": " + unreadable);
   EnterBook(book);
   TakeTheBook(book, apply);
-  static ImportBackend backend;
-  platform::InstallBackend(&backend);
-  platform::PowerOn();
+  StartTheMachine();
   importer::LoadBook();
   const importer::Import import = importer::ImportRows(csv, options);
   if (!import.fault.empty()) Fail(Shown(file) + ": " + import.fault + "; nothing was written");

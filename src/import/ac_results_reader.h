@@ -1,0 +1,17 @@
+// The results file that an Assetto Corsa server writes after each session: JSON with
+// "TrackName", "TrackConfig", "Type", "Cars", "Result" and "Laps". One car can carry several
+// drivers over a session, so a lap is the driver's named on the lap; a lap with cuts does not
+// count.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "import/results.h"
+
+namespace importer {
+
+bool IsAcResults(const nlohmann::json& document);
+
+Results ReadAcResults(const nlohmann::json& document);
+
+}  // namespace importer
