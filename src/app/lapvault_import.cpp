@@ -188,6 +188,9 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
   importer::LoadBook();
   importer::LoadTrackAliases();
   const importer::FoundFiles found = importer::FindResultsFiles(named);
+  if (found.files.empty()) {
+    Fail((found.lines.empty() ? "no results file" : found.lines.front()) + "; nothing was written");
+  }
   importer::ResultsImport run;
   run.lines = found.lines;
   for (const std::filesystem::path& path : found.files) {
@@ -227,12 +230,15 @@ int main(int argc, char** argv) {
   const bool follows = arguments.Has("--follow") || arguments.Has("--unfollow");
   if (follows &&
       (!arguments.operands.empty() || (arguments.Has("--follow") && arguments.Has("--unfollow")))) {
-    std::fputs("lapvault-import: --follow and --unfollow take one folder and no files\n", stderr);
+    std::fputs(
+        "lapvault-import: --follow and --unfollow take one folder and no files (see "
+        "lapvault-import --help)\n",
+        stderr);
     return app::kExitUsage;
   }
   if (follows) return ChangeFollowedFolders(arguments, book);
   if (arguments.operands.empty()) {
-    std::fputs("lapvault-import: no file to import\n", stderr);
+    std::fputs("lapvault-import: FILE... is missing (see lapvault-import --help)\n", stderr);
     return app::kExitUsage;
   }
   if (!IsCsvImport(arguments.operands)) return ImportResults(arguments, book, apply, options);

@@ -51,7 +51,11 @@ void AddFolder(const fs::path& folder, std::int64_t since_ms, FoundFiles& found)
     if (since_ms > 0 && WrittenMs(walk->path()) < since_ms) continue;
     if (HeadMayBeResults(walk->path())) files.push_back(walk->path());
   }
-  if (error) found.lines.push_back(ShownPath(folder) + ": " + error.message());
+  if (error) {
+    found.lines.push_back(ShownPath(folder) + ": " + error.message());
+  } else if (files.empty() && since_ms == 0) {
+    found.lines.push_back(ShownPath(folder) + ": no results file in this folder");
+  }
   std::sort(files.begin(), files.end());
   found.files.insert(found.files.end(), files.begin(), files.end());
 }
@@ -96,8 +100,11 @@ int WriteBookFile(std::string_view name, const std::vector<std::string>& lines) 
 
 std::string Absolute(const fs::path& folder) {
   std::error_code error;
-  const fs::path absolute = fs::absolute(folder, error);
-  return ShownPath(error ? folder : absolute.lexically_normal());
+  fs::path absolute = fs::absolute(folder, error).lexically_normal();
+  if (error) absolute = folder;
+  // "results/" is the folder "results".
+  if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
+  return ShownPath(absolute);
 }
 
 bool SameFolder(std::string_view line, const std::string& folder) {

@@ -123,7 +123,7 @@ TEST_F(ImportRunTest, WhatCannotBeReadEndsWithExitCodeTwo) {
   const std::string at = Utf8String(book_.Beside(""));
   const Case cases[] = {
       {{"--book", dir, at + "missing.csv"}, at + "missing.csv: no such file"},
-      {{"--book", dir, at + "folder.csv"}, at + "folder.csv: a folder, not a file"},
+      {{"--book", dir, at + "folder.csv"}, at + "folder.csv: no results file in this folder"},
       {{"--book", dir, Utf8String(big)},
        Utf8String(big) + ": larger than 32 MB, far more than any book's lap times"},
       {{"--book", dir, at + "header.csv"},
