@@ -129,6 +129,10 @@ std::string ReadLaps(const json& document, Session& session) {
 
 }  // namespace
 
+const std::set<std::string_view> kAcKeys = {
+    "TrackName", "TrackConfig", "Type",       "Cars",    "Driver", "Name",    "Team", "Guid",
+    "Result",    "DriverName",  "DriverGuid", "BestLap", "Laps",   "LapTime", "Cuts"};
+
 bool IsAcResults(const json& document) {
   return Member(document, "TrackName") != nullptr &&
          (Member(document, "Result") != nullptr || Member(document, "Laps") != nullptr);

@@ -134,6 +134,11 @@ std::string ReadSession(const json& document, ResultsSession& session) {
 
 }  // namespace
 
+const std::set<std::string_view> kAccKeys = {
+    "sessionType", "trackName", "sessionResult", "leaderBoardLines", "car",           "carId",
+    "teamName",    "drivers",   "firstName",     "lastName",         "shortName",     "timing",
+    "bestLap",     "laps",      "driverIndex",   "laptime",          "isValidForBest"};
+
 bool IsAccResults(const json& document) {
   return Member(document, "sessionResult") != nullptr && Member(document, "trackName") != nullptr;
 }

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
+#include <set>
+#include <string_view>
 
 #include "import/results.h"
 
 namespace importer {
 
 // Whether the document has the members of this format.
+// The keys of the document that the reader reads.
+extern const std::set<std::string_view> kAccKeys;
+
 bool IsAccResults(const nlohmann::json& document);
 
 Results ReadAccResults(const nlohmann::json& document);

@@ -1,7 +1,7 @@
 #include "import/json_document.h"
 
 #include <set>
-#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "import/import_cells.h"
@@ -10,50 +10,120 @@
 namespace importer {
 namespace {
 
-struct Refused : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using nlohmann::json;
 
-// The parser walks the text with a stack of its own, but the checks want to see every key:
-// the keys met so far in each object that is open.
-struct KeyCheck {
-  std::vector<std::set<std::string>> open;
+// Builds the document as the parser reads it, refusing a key that an object already holds and
+// a document nested beyond kDeepestNesting. The members of keys the readers do not read are
+// passed over unbuilt: the splits and sectors of every lap are most of a file. The containers
+// that are open are each the last element of the one before, which nothing else is added to
+// while they are open, so the pointers to them stay good.
+class CheckedBuilder : public nlohmann::json_sax<json> {
+ public:
+  CheckedBuilder(json& root, const std::set<std::string_view>& kept) : root_(root), kept_(kept) {}
 
-  bool operator()(int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-    using Event = nlohmann::json::parse_event_t;
-    if (depth > kDeepestNesting) {
-      throw Refused("it nests deeper than " + std::to_string(kDeepestNesting) +
-                    " levels, far beyond any results file");
-    }
-    if (event == Event::object_start) open.emplace_back();
-    if (event == Event::array_start) open.emplace_back();
-    if (event == Event::object_end || event == Event::array_end) open.pop_back();
-    if (event == Event::key && !open.back().insert(parsed.get<std::string>()).second) {
-      throw Refused("the key " + Quoted(parsed.get<std::string>()) +
-                    " stands twice in one object, so what it holds cannot be told");
+  std::string fault;
+
+  bool null() override { return Put(nullptr); }
+  bool boolean(bool value) override { return Put(value); }
+  bool number_integer(number_integer_t value) override { return Put(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Put(value); }
+  bool number_float(number_float_t value, const string_t&) override { return Put(value); }
+  bool string(string_t& value) override { return Put(std::move(value)); }
+  bool binary(binary_t& value) override { return Put(json::binary(std::move(value))); }
+  bool start_object(std::size_t) override { return Open(json::object()); }
+  bool start_array(std::size_t) override { return Open(json::array()); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+
+  bool key(string_t& name) override {
+    if (skipped_open_ == 0) {
+      skip_next_ = kept_.count(name) == 0;
+      key_ = std::move(name);
     }
     return true;
   }
+
+  bool parse_error(std::size_t position, const std::string&, const json::exception&) override {
+    // Where the text stops being JSON.
+    fault =
+        "the file is no complete JSON (byte " + std::to_string(position) + "): it may be cut short";
+    return false;
+  }
+
+ private:
+  // The value in its place; nullptr with the fault where its key is there already.
+  json* Place(json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    json& container = *open_.back();
+    if (container.is_array()) {
+      container.push_back(std::move(value));
+      return &container.back();
+    }
+    auto [member, added] = container.get_ref<json::object_t&>().emplace(key_, std::move(value));
+    if (added) return &member->second;
+    fault =
+        "the key " + Quoted(key_) + " stands twice in one object, so what it holds cannot be told";
+    return nullptr;
+  }
+
+  // Whether the value is passed over, as what it is part of is.
+  bool Skipped() {
+    if (skipped_open_ > 0) return true;
+    const bool skip = skip_next_;
+    skip_next_ = false;
+    return skip;
+  }
+
+  bool Put(json value) {
+    if (Skipped()) return true;
+    return Place(std::move(value)) != nullptr;
+  }
+
+  bool Open(json container) {
+    if (++depth_ > kDeepestNesting) {
+      fault = "it nests deeper than " + std::to_string(kDeepestNesting) +
+              " levels, far beyond any results file";
+      return false;
+    }
+    if (skipped_open_ > 0 || Skipped()) {
+      ++skipped_open_;
+      return true;
+    }
+    json* placed = Place(std::move(container));
+    open_.push_back(placed);
+    return placed != nullptr;
+  }
+
+  bool Close() {
+    --depth_;
+    if (skipped_open_ > 0) {
+      --skipped_open_;
+    } else {
+      open_.pop_back();
+    }
+    return true;
+  }
+
+  json& root_;
+  const std::set<std::string_view>& kept_;
+  std::vector<json*> open_;
+  std::string key_;
+  bool skip_next_ = false;
+  int skipped_open_ = 0;
+  int depth_ = 0;
 };
 
 }  // namespace
 
-std::string ParseJsonDocument(std::string_view text, nlohmann::json& document) {
-  KeyCheck check;
-  try {
-    document = nlohmann::json::parse(
-        text.begin(), text.end(),
-        [&check](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-          return check(depth, event, parsed);
-        });
-  } catch (const Refused& refused) {
-    return refused.what();
-  } catch (const nlohmann::json::parse_error& error) {
-    // The parser's own words name the byte where the text stops being JSON.
-    return "the file is no complete JSON (byte " + std::to_string(error.byte) +
-           "): it may be cut short";
-  }
-  return "";
+std::string ParseJsonDocument(std::string_view text, const std::set<std::string_view>& kept,
+                              nlohmann::json& document) {
+  CheckedBuilder builder(document, kept);
+  if (json::sax_parse(text.begin(), text.end(), &builder)) return "";
+  return builder.fault.empty() ? "the file is no complete JSON: it may be cut short"
+                               : builder.fault;
 }
 
 const nlohmann::json* Member(const nlohmann::json& object, std::string_view key) {

@@ -1,17 +1,21 @@
 // A results file in JSON, parsed with nlohmann-json, refused whole when it is anything but
 // plain data: cut short, nested beyond kDeepestNesting, or an object that names a key twice
-// (which of the two a tool reads differs from tool to tool).
+// (which of the two a tool reads differs from tool to tool). Only the members of the keys the
+// readers read are kept.
 #pragma once
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 
 namespace importer {
 
-// The document into document; an empty text, or why it cannot be read.
-std::string ParseJsonDocument(std::string_view text, nlohmann::json& document);
+// The document into document, with the members of the kept keys only; an empty text, or why
+// it cannot be read.
+std::string ParseJsonDocument(std::string_view text, const std::set<std::string_view>& kept,
+                              nlohmann::json& document);
 
 // The member of an object, or nullptr where there is none (or object is no object).
 const nlohmann::json* Member(const nlohmann::json& object, std::string_view key);

@@ -1,6 +1,7 @@
 #include "import/results_reader.h"
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "import/ac_results_reader.h"
@@ -24,8 +25,15 @@ Results ReadJson(std::string_view bytes) {
   std::string text;
   if (std::string fault = DecodeResultsText(bytes, false, text); !fault.empty())
     return Refused(fault);
+  // The keys of both games: which game wrote the file is told by the document.
+  static const std::set<std::string_view> kKeys = [] {
+    std::set<std::string_view> keys = kAccKeys;
+    keys.insert(kAcKeys.begin(), kAcKeys.end());
+    return keys;
+  }();
   nlohmann::json document;
-  if (std::string fault = ParseJsonDocument(text, document); !fault.empty()) return Refused(fault);
+  if (std::string fault = ParseJsonDocument(text, kKeys, document); !fault.empty())
+    return Refused(fault);
   if (IsAccResults(document)) return ReadAccResults(document);
   if (IsAcResults(document)) return ReadAcResults(document);
   return Refused(std::string(kUnknown) + " (JSON, but of no game Lapvault reads)");

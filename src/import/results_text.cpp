@@ -9,22 +9,30 @@
 namespace importer {
 namespace {
 
-void AppendUtf8(std::string& text, char32_t cp) {
+// Writes the UTF-8 bytes of cp at out; returns the end of what it wrote.
+char* PutUtf8(char* out, char32_t cp) {
   if (cp < 0x80) {
-    text += static_cast<char>(cp);
+    *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    text += static_cast<char>(0xC0 | (cp >> 6));
-    text += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    text += static_cast<char>(0xE0 | (cp >> 12));
-    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   } else {
-    text += static_cast<char>(0xF0 | (cp >> 18));
-    text += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (cp & 0x3F));
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return out;
+}
+
+void AppendUtf8(std::string& text, char32_t cp) {
+  char bytes[4];
+  const char* end = PutUtf8(bytes, cp);
+  for (const char* at = bytes; at != end; ++at) text.push_back(*at);
 }
 
 // A text of Latin letters and markup in UTF-16 LE has a zero in nearly every odd byte and
@@ -42,25 +50,29 @@ bool LooksLikeUtf16Le(std::string_view bytes) {
 
 std::string FromUtf16Le(std::string_view bytes, std::string& text) {
   if (bytes.size() % 2 != 0) return "the file is cut short: UTF-16 text of an odd length";
-  text.clear();
-  text.reserve(bytes.size() / 2);
+  constexpr std::string_view kBroken = "the file's UTF-16 text is broken (a lone surrogate)";
+  // A unit of two bytes gives at most three of UTF-8, a pair of units four.
+  text.resize(bytes.size() / 2 * 3);
+  char* out = text.data();
+  const auto unit_at = [&bytes](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) |
+                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  };
   for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    char32_t unit = static_cast<unsigned char>(bytes[i]) |
-                    (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8);
+    char32_t unit = unit_at(i);
     if (unit >= 0xD800 && unit < 0xDC00) {
-      if (i + 3 >= bytes.size()) return "the file's UTF-16 text is broken (a lone surrogate)";
-      const char32_t low = static_cast<unsigned char>(bytes[i + 2]) |
-                           (static_cast<char32_t>(static_cast<unsigned char>(bytes[i + 3])) << 8);
-      if (low < 0xDC00 || low >= 0xE000)
-        return "the file's UTF-16 text is broken (a lone surrogate)";
+      if (i + 3 >= bytes.size()) return std::string(kBroken);
+      const char32_t low = unit_at(i + 2);
+      if (low < 0xDC00 || low >= 0xE000) return std::string(kBroken);
       unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
       i += 2;
     } else if (unit >= 0xDC00 && unit < 0xE000) {
-      return "the file's UTF-16 text is broken (a lone surrogate)";
+      return std::string(kBroken);
     }
     if (unit == 0) return "the file holds a zero character: it is no text";
-    AppendUtf8(text, unit);
+    out = PutUtf8(out, unit);
   }
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return "";
 }
 
@@ -83,10 +95,16 @@ std::string DecodeResultsText(std::string_view bytes, bool latin1_bytes, std::st
   if (bytes.starts_with("\xFE\xFF")) return "the file is in UTF-16 BE, which no game writes";
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   if (LooksLikeUtf16Le(bytes)) return FromUtf16Le(bytes, text);
+  if (bytes.find('\0') != std::string_view::npos)
+    return "the file holds zero bytes: it is neither UTF-8 nor UTF-16 text";
+  // Nearly every file is UTF-8 throughout.
+  if (platform::IsUtf8(bytes)) {
+    text.assign(bytes);
+    return "";
+  }
   text.clear();
   text.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
-    if (bytes[i] == 0) return "the file holds zero bytes: it is neither UTF-8 nor UTF-16 text";
     const std::size_t length = Utf8Sequence(bytes.substr(i));
     if (length > 0) {
       text.append(bytes.substr(i, length));
