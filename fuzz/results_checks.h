@@ -12,6 +12,7 @@
 #include "fuzz_machine.h"
 #include "import/book_import.h"
 #include "import/import_cells.h"
+#include "import/import_columns.h"
 #include "import/results.h"
 #include "import/results_import.h"
 #include "import/track_match.h"

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "import/import_cells.h"
+#include "import/import_columns.h"
 #include "import/json_document.h"
 
 namespace importer {

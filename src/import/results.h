@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "import/import_columns.h"
 #include "store/lap_time.h"
 
 namespace importer {
@@ -33,8 +32,8 @@ struct ResultsDriver {
 };
 
 struct ResultsSession {
-  int kind = kPracticeKind;  // Kind of import_columns.h
-  std::string name;          // as the file names the session, for messages
+  int kind = 0;      // a Kind of import_columns.h
+  std::string name;  // as the file names the session, for messages
   std::vector<ResultsDriver> drivers;
 };
 

@@ -35,8 +35,11 @@ std::int64_t WrittenMs(const fs::path& path) {
   std::error_code error;
   const fs::file_time_type written = fs::last_write_time(path, error);
   if (error) return 0;
-  const auto since_1970 = std::chrono::file_clock::to_sys(written).time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(since_1970).count();
+  // The file clock's epoch differs from system to system, and not every standard library can
+  // convert between the two clocks; the file's age is the same on both.
+  const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(
+      fs::file_time_type::clock::now() - written);
+  return NowMs() - age.count();
 }
 
 void AddFolder(const fs::path& folder, std::int64_t since_ms, FoundFiles& found) {

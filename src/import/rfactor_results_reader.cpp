@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "import/import_cells.h"
+#include "import/import_columns.h"
 #include "platform/rounding.h"
 
 namespace importer {

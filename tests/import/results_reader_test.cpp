@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "import/import_columns.h"
 #include "support/results_fixtures.h"
 
 namespace results_reader_test {
@@ -92,8 +93,7 @@ TEST(AccResultsTest, WithoutLapsTheBestOfASingleDriverCarCounts) {
                              {{1001, "", {{"Anna", "Rossi", "ROS"}}, 101000},
                               {1002, "", {{"Bob", "Stone", "STO"}, {"Cy", "Ode", "ODE"}}, 99000}},
                              {});
-  json.erase(json.find("\n  \"laps\""),
-             json.find("\n  \"penalties\"") - json.find("\n  \"laps\""));
+  json.erase(json.find("\n  \"laps\""), json.find("\n  \"penalties\"") - json.find("\n  \"laps\""));
   const Results results = ReadResults(json);
   ASSERT_EQ(results.fault, "");
   EXPECT_EQ(Drivers(results),
