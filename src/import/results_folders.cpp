@@ -135,6 +135,9 @@ FoundFiles FindResultsFiles(const std::vector<fs::path>& paths, std::int64_t sin
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::directory) {
       AddFolder(path, since_ms, found);
+    } else if (status.type() == fs::file_type::not_found) {
+      // A followed folder on a drive that is not there now, say.
+      found.lines.push_back(ShownPath(path) + ": no such file or folder");
     } else if (since_ms == 0 || WrittenMs(path) >= since_ms) {
       // A file named is read whatever it holds, so that the user hears why it was not taken.
       found.files.push_back(path);

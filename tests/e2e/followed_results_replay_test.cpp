@@ -26,8 +26,9 @@ TEST(FollowedResultsReplayTest, NewResultsGoInAtTheStartWithANotice) {
             AcJson("spa", "", "RACE", {{"Lena Vogt", "7656002", "Vogt Racing"}}, {},
                    {{"Lena Vogt", "7656002", 139000, 0, 0}}));
   WriteFile(folder / "bad.json", "{\"trackName\": \"monza\", \"sessionResult\": ");
-  // A path relative to the book, so that it is the same folder on every system.
-  book.Write("Results.txt", "# the league's server\r\n../results\r\n");
+  // A path relative to the book, so that it is the same folder on every system; a folder that
+  // is not there (a drive not plugged in) is no file left out.
+  book.Write("Results.txt", "# the league's server\r\n../results\r\n../gone\r\n");
 
   const std::string notice =
       "wait 1500\n"
