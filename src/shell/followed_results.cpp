@@ -53,12 +53,13 @@ void ImportFollowedResults() {
     TimesImproved = importer::TimesImproved(run.import);
     FilesTaken = run.files_taken;
     FilesLeftOut = run.files_left_out;
+    LapsRefused = run.import.rows_refused;
   }
   importer::SaveLastImportTime(started);
 }
 
 void FollowedResultsNotice() {
-  if (TimesImproved == 0 && FilesLeftOut == 0 && !WriteFailed) return;
+  if (TimesImproved == 0 && FilesLeftOut == 0 && LapsRefused == 0 && !WriteFailed) return;
   frames::Frame3D(200, 125, 500, 250, false);
   platform::setfillstyle(platform::SOLID_FILL, WriteFailed ? 4 : 1);
   platform::bar(202, 127, 498, 248);
@@ -72,8 +73,16 @@ void FollowedResultsNotice() {
     platform::outtextxy(230, 145, "Results imported:");
     platform::outtextxy(230, 160, Plural(TimesImproved, "time") + " improved,");
     platform::outtextxy(230, 175, "from " + Plural(FilesTaken, "results file") + ".");
-    if (FilesLeftOut > 0)
+    // What did not go in, lapvault-import names one by one.
+    if (FilesLeftOut > 0 && LapsRefused > 0) {
+      platform::outtextxy(
+          230, 190,
+          Plural(FilesLeftOut, "file") + " left out, " + std::to_string(LapsRefused) + " refused.");
+    } else if (FilesLeftOut > 0) {
       platform::outtextxy(230, 190, Plural(FilesLeftOut, "file") + " left out.");
+    } else if (LapsRefused > 0) {
+      platform::outtextxy(230, 190, Plural(LapsRefused, "lap") + " refused.");
+    }
   }
   platform::outtextxy(230, 215, "[Enter] to continue.");
   // The start-up repaints the work area after its notices.

@@ -9,6 +9,7 @@ namespace followed_results {
 inline int TimesImproved = 0;
 inline int FilesTaken = 0;
 inline int FilesLeftOut = 0;
+inline int LapsRefused = 0;  // best laps the book could not take (a 26th driver, say)
 inline bool WriteFailed = false;
 
 // Imports the new results files of the followed folders and writes the drivers that changed.

@@ -26,6 +26,10 @@ TEST(FollowedResultsReplayTest, NewResultsGoInAtTheStartWithANotice) {
             AcJson("spa", "", "RACE", {{"Lena Vogt", "7656002", "Vogt Racing"}}, {},
                    {{"Lena Vogt", "7656002", 139000, 0, 0}}));
   WriteFile(folder / "bad.json", "{\"trackName\": \"monza\", \"sessionResult\": ");
+  // A name the book cannot hold: its lap is refused, and the notice counts it.
+  WriteFile(folder / "refused.json",
+            AcJson("monza", "", "RACE", {{"\u0141ukasz Nowak", "7656003", ""}}, {},
+                   {{"\u0141ukasz Nowak", "7656003", 99000, 0, 0}}));
   // A path relative to the book, so that it is the same folder on every system; a folder that
   // is not there (a drive not plugged in) is no file left out.
   book.Write("Results.txt", "# the league's server\r\n../results\r\n../gone\r\n");
@@ -34,8 +38,8 @@ TEST(FollowedResultsReplayTest, NewResultsGoInAtTheStartWithANotice) {
       "wait 1500\n"
       "expect-text 230 145 \"Results imported:\"\n"
       "expect-text 230 160 \"2 times improved,\"\n"
-      "expect-text 230 175 \"from 2 results files.\"\n"
-      "expect-text 230 190 \"1 file left out.\"\n"
+      "expect-text 230 175 \"from 3 results files.\"\n"
+      "expect-text 230 190 \"1 file left out, 1 refused.\"\n"
       "expect-text 230 215 \"[Enter] to continue.\"\n"
       "expect-pixel 300 200 1\n"
       "expect-cursor hidden\n"
