@@ -130,7 +130,7 @@ std::string ReadLaps(const json& document, Session& session) {
 
 }  // namespace
 
-const std::set<std::string_view> kAcKeys = {
+const std::unordered_set<std::string_view> kAcKeys = {
     "TrackName", "TrackConfig", "Type",       "Cars",    "Driver", "Name",    "Team", "Guid",
     "Result",    "DriverName",  "DriverGuid", "BestLap", "Laps",   "LapTime", "Cuts"};
 

@@ -5,15 +5,15 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
-#include <set>
 #include <string_view>
+#include <unordered_set>
 
 #include "import/results.h"
 
 namespace importer {
 
 // The keys of the document that the reader reads.
-extern const std::set<std::string_view> kAcKeys;
+extern const std::unordered_set<std::string_view> kAcKeys;
 
 bool IsAcResults(const nlohmann::json& document);
 

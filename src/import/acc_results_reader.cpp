@@ -135,7 +135,7 @@ std::string ReadSession(const json& document, ResultsSession& session) {
 
 }  // namespace
 
-const std::set<std::string_view> kAccKeys = {
+const std::unordered_set<std::string_view> kAccKeys = {
     "sessionType", "trackName", "sessionResult", "leaderBoardLines", "car",           "carId",
     "teamName",    "drivers",   "firstName",     "lastName",         "shortName",     "timing",
     "bestLap",     "laps",      "driverIndex",   "laptime",          "isValidForBest"};

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
-#include <set>
 #include <string_view>
+#include <unordered_set>
 
 #include "import/results.h"
 
@@ -13,7 +13,7 @@ namespace importer {
 
 // Whether the document has the members of this format.
 // The keys of the document that the reader reads.
-extern const std::set<std::string_view> kAccKeys;
+extern const std::unordered_set<std::string_view> kAccKeys;
 
 bool IsAccResults(const nlohmann::json& document);
 

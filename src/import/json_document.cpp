@@ -1,6 +1,6 @@
 #include "import/json_document.h"
 
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -19,7 +19,8 @@ using nlohmann::json;
 // while they are open, so the pointers to them stay good.
 class CheckedBuilder : public nlohmann::json_sax<json> {
  public:
-  CheckedBuilder(json& root, const std::set<std::string_view>& kept) : root_(root), kept_(kept) {}
+  CheckedBuilder(json& root, const std::unordered_set<std::string_view>& kept)
+      : root_(root), kept_(kept) {}
 
   std::string fault;
 
@@ -108,7 +109,7 @@ class CheckedBuilder : public nlohmann::json_sax<json> {
   }
 
   json& root_;
-  const std::set<std::string_view>& kept_;
+  const std::unordered_set<std::string_view>& kept_;
   std::vector<json*> open_;
   std::string key_;
   bool skip_next_ = false;
@@ -118,7 +119,8 @@ class CheckedBuilder : public nlohmann::json_sax<json> {
 
 }  // namespace
 
-std::string ParseJsonDocument(std::string_view text, const std::set<std::string_view>& kept,
+std::string ParseJsonDocument(std::string_view text,
+                              const std::unordered_set<std::string_view>& kept,
                               nlohmann::json& document) {
   CheckedBuilder builder(document, kept);
   if (json::sax_parse(text.begin(), text.end(), &builder)) return "";

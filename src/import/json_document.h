@@ -6,15 +6,16 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace importer {
 
 // The document into document, with the members of the kept keys only; an empty text, or why
 // it cannot be read.
-std::string ParseJsonDocument(std::string_view text, const std::set<std::string_view>& kept,
+std::string ParseJsonDocument(std::string_view text,
+                              const std::unordered_set<std::string_view>& kept,
                               nlohmann::json& document);
 
 // The member of an object, or nullptr where there is none (or object is no object).

@@ -1,8 +1,8 @@
 #include "import/results_reader.h"
 
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
+#include <unordered_set>
 
 #include "import/ac_results_reader.h"
 #include "import/acc_results_reader.h"
@@ -26,8 +26,8 @@ Results ReadJson(std::string_view bytes) {
   if (std::string fault = DecodeResultsText(bytes, false, text); !fault.empty())
     return Refused(fault);
   // The keys of both games: which game wrote the file is told by the document.
-  static const std::set<std::string_view> kKeys = [] {
-    std::set<std::string_view> keys = kAccKeys;
+  static const std::unordered_set<std::string_view> kKeys = [] {
+    std::unordered_set<std::string_view> keys = kAccKeys;
     keys.insert(kAcKeys.begin(), kAcKeys.end());
     return keys;
   }();
