@@ -78,9 +78,11 @@ class CheckedBuilder : public nlohmann::json_sax<json> {
     return skip;
   }
 
-  bool Put(json value) {
+  // The value is made only where it is kept: a text would be copied for nothing.
+  template <typename Value>
+  bool Put(Value&& value) {
     if (Skipped()) return true;
-    return Place(std::move(value)) != nullptr;
+    return Place(json(std::forward<Value>(value))) != nullptr;
   }
 
   bool Open(json container) {
