@@ -59,6 +59,11 @@ std::string FromUtf16Le(std::string_view bytes, std::string& text) {
                                  (static_cast<unsigned char>(bytes[i + 1]) << 8));
   };
   for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    // Nearly every unit of such a file is ASCII.
+    if (bytes[i + 1] == 0 && bytes[i] > 0) {
+      *out++ = bytes[i];
+      continue;
+    }
     char32_t unit = unit_at(i);
     if (unit >= 0xD800 && unit < 0xDC00) {
       if (i + 3 >= bytes.size()) return std::string(kBroken);
