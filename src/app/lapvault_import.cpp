@@ -192,17 +192,7 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
   }
   importer::ResultsImport run;
   run.lines = found.lines;
-  for (const std::filesystem::path& path : found.files) {
-    std::string bytes;
-    const std::string unreadable = importer::ReadImportFile(path, bytes);
-    if (!unreadable.empty()) {
-      ++run.files;
-      ++run.files_left_out;
-      run.lines.push_back(Shown(path) + ": " + unreadable + "; nothing of it was taken");
-      continue;
-    }
-    importer::AddResultsFile(Shown(path), bytes, run);
-  }
+  importer::AddResultsFiles(found.files, run);
   importer::MergeResults(run, options);
   std::fputs(importer::ResultsReport(run).c_str(), stdout);
   if (apply) {

@@ -1,7 +1,14 @@
 #include "import/results_import.h"
 
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
 #include "import/import_cells.h"
+#include "import/import_file.h"
 #include "import/results.h"
+#include "import/results_folders.h"
 #include "import/results_reader.h"
 #include "import/track_match.h"
 #include "platform/cp437.h"
@@ -31,29 +38,24 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
   }
 }
 
-}  // namespace
+// The files read at once: a few, as a results file is parsed in memory whole.
+constexpr std::size_t kMostReaders = 8;
 
-void SplitName(std::string_view name, std::string& first, std::string& last) {
-  const std::string tidy = TidyName(name);
-  const std::string cp437 = platform::Utf8ToCp437(tidy);
-  for (std::int16_t d = 1; d <= drivers::MaxAantal; ++d) {
-    const drivers::DriverRec& driver = drivers::Drivers[d];
-    const std::string joined =
-        TidyName(std::string(driver.Firstname.view()) + " " + std::string(driver.Lastname.view()));
-    if (SameTextIgnoringCase(joined, cp437)) {
-      first = platform::Cp437ToUtf8(TidyName(driver.Firstname.view()));
-      last = platform::Cp437ToUtf8(TidyName(driver.Lastname.view()));
-      return;
-    }
-  }
-  const std::size_t blank = tidy.find(' ');
-  first = tidy.substr(0, blank);
-  last = blank == std::string::npos ? std::string() : tidy.substr(blank + 1);
+struct ReadFile {
+  std::string unreadable;  // why the file could not be read; empty when it was
+  Results results;
+};
+
+ReadFile ReadOne(const std::filesystem::path& path) {
+  ReadFile read;
+  std::string bytes;
+  read.unreadable = ReadImportFile(path, bytes);
+  if (read.unreadable.empty()) read.results = ReadResults(bytes);
+  return read;
 }
 
-void AddResultsFile(std::string_view shown, std::string_view bytes, ResultsImport& run) {
+void AddResults(std::string_view shown, const Results& results, ResultsImport& run) {
   ++run.files;
-  const Results results = ReadResults(bytes);
   if (!results.fault.empty()) {
     ++run.files_left_out;
     run.lines.push_back(std::string(shown) + ": " + results.fault + "; nothing of it was taken");
@@ -75,6 +77,59 @@ void AddResultsFile(std::string_view shown, std::string_view bytes, ResultsImpor
   }
   ++run.files_taken;
   AddRows(shown, results, match.circuit, run);
+}
+
+}  // namespace
+
+void SplitName(std::string_view name, std::string& first, std::string& last) {
+  const std::string tidy = TidyName(name);
+  const std::string cp437 = platform::Utf8ToCp437(tidy);
+  for (std::int16_t d = 1; d <= drivers::MaxAantal; ++d) {
+    const drivers::DriverRec& driver = drivers::Drivers[d];
+    const std::string joined =
+        TidyName(std::string(driver.Firstname.view()) + " " + std::string(driver.Lastname.view()));
+    if (SameTextIgnoringCase(joined, cp437)) {
+      first = platform::Cp437ToUtf8(TidyName(driver.Firstname.view()));
+      last = platform::Cp437ToUtf8(TidyName(driver.Lastname.view()));
+      return;
+    }
+  }
+  const std::size_t blank = tidy.find(' ');
+  first = tidy.substr(0, blank);
+  last = blank == std::string::npos ? std::string() : tidy.substr(blank + 1);
+}
+
+void AddResultsFile(std::string_view shown, std::string_view bytes, ResultsImport& run) {
+  AddResults(shown, ReadResults(bytes), run);
+}
+
+void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImport& run) {
+  std::vector<ReadFile> read(files.size());
+  std::atomic<std::size_t> next{0};
+  // Reading a file touches nothing but the file and its own results.
+  const auto work = [&files, &read, &next] {
+    for (std::size_t i = next++; i < files.size(); i = next++) read[i] = ReadOne(files[i]);
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t wanted = std::min<std::size_t>(kMostReaders, files.size());
+  try {
+    while (helpers.size() + 1 < std::min<std::size_t>(wanted, std::thread::hardware_concurrency()))
+      helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // A system without threads (the browser's module): this thread reads them all.
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string shown = ShownPath(files[i]);
+    if (!read[i].unreadable.empty()) {
+      ++run.files;
+      ++run.files_left_out;
+      run.lines.push_back(shown + ": " + read[i].unreadable + "; nothing of it was taken");
+      continue;
+    }
+    AddResults(shown, read[i].results, run);
+  }
 }
 
 void MergeResults(ResultsImport& run, const Options& options) {

@@ -4,6 +4,7 @@
 // the other files still do.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ struct ResultsImport {
 // Reads the bytes of one file (named as the messages show it) into run. The book and the
 // track aliases must be loaded.
 void AddResultsFile(std::string_view shown, std::string_view bytes, ResultsImport& run);
+// The files, in their order, as AddResultsFile takes each; a file that cannot be read is a file
+// left out. The files are read and parsed on several threads where the system has them.
+void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImport& run);
 // Merges the rows gathered into the table in memory.
 void MergeResults(ResultsImport& run, const Options& options);
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "import/book_import.h"
-#include "import/import_file.h"
 #include "import/results_folders.h"
 #include "import/results_import.h"
 #include "import/track_match.h"
@@ -38,14 +37,7 @@ void ImportFollowedResults() {
     importer::LoadBook();
     importer::LoadTrackAliases();
     importer::ResultsImport run;
-    for (const std::filesystem::path& path : found.files) {
-      std::string bytes;
-      if (!importer::ReadImportFile(path, bytes).empty()) {
-        ++run.files_left_out;
-        continue;
-      }
-      importer::AddResultsFile(importer::ShownPath(path), bytes, run);
-    }
+    importer::AddResultsFiles(found.files, run);
     importer::MergeResults(run, {});
     // Unwritten, the import is not remembered: the next start tries the same files again.
     WriteFailed = importer::WriteChangedDrivers(run.import).error != 0;
