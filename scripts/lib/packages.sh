@@ -29,6 +29,12 @@ need_packages() {
   fi
 }
 
+# The header-only parsers of the games' results files, which every build of the program needs
+# (the Windows and browser builds read the same headers).
+parser_packages() {
+  echo nlohmann-json3-dev librapidxml-dev
+}
+
 # The packages that build the Windows programs and run them under Wine.
 windows_packages() {
   echo mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine wine64 nsis zip

@@ -1,6 +1,8 @@
-// lapvault-import [--book DIR] [--apply] [--replace] FILE.csv|FOLDER: merges the lap times of a
-// CSV file, or the drivers of another book folder, into a book. Without --apply it says what it
-// would do and writes nothing.
+// lapvault-import [--book DIR] [--apply] [--replace] FILE...: merges the lap times of a CSV
+// file, of another book folder's drivers, or of the games' results files and folders of them,
+// into a book. Without --apply it says what it would do and writes nothing. --follow and
+// --unfollow change the folders the book imports from at every start.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,10 @@
 #include "import/book_folder.h"
 #include "import/book_import.h"
 #include "import/import_file.h"
+#include "import/results_folders.h"
+#include "import/results_import.h"
+#include "import/results_reader.h"
+#include "import/track_match.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/cp437.h"
 #include "platform/file_names.h"
@@ -32,18 +38,21 @@ constexpr int kFailed = 2;
 
 const app::Command kCommand{
     .name = "lapvault-import",
-    .operands = "FILE.csv|FOLDER",
+    .operands = "FILE...",
     .about =
         "Merges the lap times of a CSV file (the book's own report.csv, a spreadsheet, a\n"
         "results tool's export), or the drivers of another book FOLDER, into a book. A\n"
         "time goes in when it is faster than the book's; a driver the book lacks is\n"
-        "added. Without --apply nothing is written.",
+        "added. Without --apply nothing is written. It reads the results files of the\n"
+        "games too (Assetto Corsa Competizione, Assetto Corsa, rFactor 2, Le Mans\n"
+        "Ultimate): several files and folders at once.",
     .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
                 {"--apply", "", "write the changes into the book"},
-                {"--replace", "",
-                 "write the file's times and teams over faster times and set teams"}},
-    .min_operands = 1,
-    .max_operands = 1,
+                {"--replace", "", "the file's times and teams win over the book's, faster or not"},
+                {"--follow", "DIR", "import DIR's new results files at every start of Lapvault"},
+                {"--unfollow", "DIR", "no longer import from DIR"}},
+    .min_operands = 0,
+    .max_operands = 1000000,
     .more =
         "Exit codes: 0 when every row was taken, 1 when some were refused, 2 for a\n"
         "mistake on the command line or a file that cannot be read or written.\n"
@@ -177,6 +186,90 @@ void Written(const importer::WriteOutcome& outcome) {
   Fail(message);
 }
 
+// A CSV file is the one file of an import; results files begin as JSON or XML does.
+bool IsCsvImport(const std::vector<std::string>& operands) {
+  if (operands.size() != 1) return false;
+  std::string bytes;
+  if (!importer::ReadImportFile(PathOf(operands[0]), bytes).empty()) {
+    std::error_code error;
+    return !std::filesystem::is_directory(PathOf(operands[0]), error);
+  }
+  return !importer::MayBeResults(bytes);
+}
+
+// A folder that holds driver files is another book, whose drivers are merged; any other folder
+// is one of results files.
+bool IsBookFolder(const std::vector<std::string>& operands) {
+  if (operands.size() != 1) return false;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(PathOf(operands[0]), error);
+  if (error) return false;
+  for (const auto& entry : entries) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".crr" && entry.is_regular_file(error)) return true;
+  }
+  return false;
+}
+
+void StartTheMachine() {
+  static ImportBackend backend;
+  platform::InstallBackend(&backend);
+  platform::PowerOn();
+}
+
+// --follow DIR, --unfollow DIR: a line of the book's Results.txt.
+int ChangeFollowedFolders(const app::Arguments& arguments, const std::filesystem::path& book) {
+  const bool follow = arguments.Has("--follow");
+  const std::string& folder = arguments.options.find(follow ? "--follow" : "--unfollow")->second;
+  // The folder is named from where the user stands.
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(PathOf(folder), error);
+  EnterBook(book);
+  TakeTheBook(book, true);
+  StartTheMachine();
+  bool failed = false;
+  const std::string message =
+      follow ? importer::FollowFolder(error ? PathOf(folder) : absolute, failed)
+             : importer::UnfollowFolder(error ? PathOf(folder) : absolute, failed);
+  if (failed) Fail(message);
+  std::puts(message.c_str());
+  platform::ExitProgram(kAllTaken);
+}
+
+// The results files and folders of the operands, read one by one into one merge.
+int ImportResults(const app::Arguments& arguments, const std::filesystem::path& book, bool apply,
+                  const importer::Options& options) {
+  std::vector<std::filesystem::path> named;
+  for (const std::string& operand : arguments.operands) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(operand), error);
+    named.push_back(error ? PathOf(operand) : absolute);
+  }
+  EnterBook(book);
+  TakeTheBook(book, apply);
+  StartTheMachine();
+  importer::LoadBook();
+  importer::LoadTrackAliases();
+  const importer::FoundFiles found = importer::FindResultsFiles(named);
+  if (found.files.empty()) {
+    Fail((found.lines.empty() ? "no results file" : found.lines.front()) + "; nothing was written");
+  }
+  importer::ResultsImport run;
+  run.lines = found.lines;
+  importer::AddResultsFiles(found.files, run);
+  importer::MergeResults(run, options);
+  std::fputs(importer::ResultsReport(run).c_str(), stdout);
+  if (apply) {
+    Written(importer::WriteChangedDrivers(run.import));
+  } else {
+    std::puts("Dry run: nothing was written. Run again with --apply to write these changes.");
+  }
+  const bool all_taken =
+      run.files_left_out == 0 && run.import.rows_refused == 0 && found.lines.empty();
+  platform::ExitProgram(all_taken ? kAllTaken : kSomeRefused);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,9 +279,25 @@ int main(int argc, char** argv) {
   const bool apply = arguments.Has("--apply");
   importer::Options options;
   options.replace = arguments.Has("--replace");
-  const std::filesystem::path file = PathOf(arguments.operands[0]);
   const std::filesystem::path book =
       arguments.Has("--book") ? PathOf(arguments.options.find("--book")->second) : DefaultBook();
+  const bool follows = arguments.Has("--follow") || arguments.Has("--unfollow");
+  if (follows &&
+      (!arguments.operands.empty() || (arguments.Has("--follow") && arguments.Has("--unfollow")))) {
+    std::fputs(
+        "lapvault-import: --follow and --unfollow take one folder and no files (see "
+        "lapvault-import --help)\n",
+        stderr);
+    return app::kExitUsage;
+  }
+  if (follows) return ChangeFollowedFolders(arguments, book);
+  if (arguments.operands.empty()) {
+    std::fputs("lapvault-import: FILE... is missing (see lapvault-import --help)\n", stderr);
+    return app::kExitUsage;
+  }
+  if (!IsBookFolder(arguments.operands) && !IsCsvImport(arguments.operands))
+    return ImportResults(arguments, book, apply, options);
+  const std::filesystem::path file = PathOf(arguments.operands[0]);
 
   std::string csv;
   std::vector<std::string> sources;
@@ -204,9 +313,7 @@ int main(int argc, char** argv) {
   }
   EnterBook(book);
   TakeTheBook(book, apply);
-  static ImportBackend backend;
-  platform::InstallBackend(&backend);
-  platform::PowerOn();
+  StartTheMachine();
   importer::LoadBook();
   NoteFilesLeftOut();
   importer::Import import = importer::ImportRows(csv, options);

@@ -213,9 +213,7 @@ void TakeTime(Merge& merge, std::int16_t slot, int circuit, int kind, LapTime ti
   book = time;
 }
 
-void TakeRow(Merge& merge, const Record& record) {
-  Row row;
-  std::string fault = ReadRow(merge, record, row);
+void TakeReadRow(Merge& merge, const Row& row, std::string fault, int line, std::string where) {
   std::int16_t slot = 0;
   bool created = false;
   if (fault.empty()) {
@@ -226,7 +224,7 @@ void TakeRow(Merge& merge, const Record& record) {
   if (!fault.empty()) {
     ++merge.import.rows_refused;
     if (merge.import.refused.size() < kMostRefusalsListed)
-      merge.import.refused.push_back({record.line, fault});
+      merge.import.refused.push_back({line, fault, std::move(where)});
     return;
   }
   // A driver made by this row has the row's team already.
@@ -236,6 +234,38 @@ void TakeRow(Merge& merge, const Record& record) {
     ++merge.import.times_given;
     TakeTime(merge, slot, row.circuit, kind, row.times[kind]);
   }
+}
+
+void TakeRow(Merge& merge, const Record& record) {
+  Row row;
+  std::string fault = ReadRow(merge, record, row);
+  TakeReadRow(merge, row, std::move(fault), record.line, "");
+}
+
+std::string ReadTimeText(Merge& merge, const TimeRow& given, std::string_view cell,
+                         std::string_view what, std::size_t longest, std::string& text) {
+  TextCell read = ReadTextCell(cell, longest);
+  if (!read.fault.empty()) return std::string(what) + " " + read.fault;
+  if (read.cut && merge.cut_noted.insert(std::string(cell)).second) {
+    merge.import.notes.push_back(given.where + ": " + std::string(what) + " " + Quoted(cell) +
+                                 " is longer than " + std::to_string(longest) +
+                                 " characters; it is kept as " +
+                                 Quoted(platform::Cp437ToUtf8(read.text)));
+  }
+  text = std::move(read.text);
+  return "";
+}
+
+void TakeTimeRow(Merge& merge, const TimeRow& given) {
+  Row row;
+  std::string fault = ReadTimeText(merge, given, given.first, "first name", 15, row.first);
+  if (fault.empty()) fault = ReadTimeText(merge, given, given.last, "last name", 15, row.last);
+  row.has_team = !given.team.empty();
+  if (fault.empty() && row.has_team)
+    fault = ReadTimeText(merge, given, given.team, "team", 25, row.team);
+  row.circuit = given.circuit;
+  if (given.kind >= 0 && given.kind < kKinds) row.times[given.kind] = given.time;
+  TakeReadRow(merge, row, std::move(fault), 0, given.where);
 }
 
 bool IsEmpty(const Record& record) {
@@ -289,6 +319,15 @@ Import ImportRows(std::string_view csv, const Options& options) {
   }
   if (import.rows == 0) import.notes.push_back("the file holds no rows after its first line");
   return import;
+}
+
+void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import) {
+  static const Columns kNoColumns{};
+  Merge merge{options, kNoColumns, import, {}, {}, {}};
+  for (const TimeRow& row : rows) {
+    ++import.rows;
+    TakeTimeRow(merge, row);
+  }
 }
 
 }  // namespace importer

@@ -27,6 +27,7 @@ inline constexpr std::size_t kMostRefusalsListed = 100000;
 struct Refusal {
   int line = 0;
   std::string why;
+  std::string where;  // in place of the line, where the row comes from no line of a file
 };
 
 // One thing the import does to the book, in the order the rows first asked for it.
@@ -64,6 +65,26 @@ Import ImportRows(std::string_view csv, const Options& options);
 // What the import did, as lines for the user: one per change, then the summary, then every
 // refused row.
 std::string ImportReport(const Import& import);
+
+// A driver's best lap of a session of a results file, as its reader gives it: names and team
+// in UTF-8, a circuit 1..16, a kind of time.
+struct TimeRow {
+  std::string where;  // the file and the session, for messages
+  std::string first;
+  std::string last;
+  std::string team;  // empty: the file names no team
+  int circuit = 0;
+  int kind = 0;
+  LapTime time = 0;
+};
+
+// As ImportRows, for rows that come from results files: each row is taken or refused as a row
+// of a CSV file is. Adds to import, whose rows count the rows given.
+void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import);
+
+// The lines of ImportReport for the changes, one each, and the number of times made faster.
+std::string ChangeLines(const Import& import);
+int TimesImproved(const Import& import);
 
 struct WriteOutcome {
   int error = 0;  // 0, or the error number of the file that could not be written

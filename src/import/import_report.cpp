@@ -71,15 +71,33 @@ std::string Summary(const Import& import) {
 
 }  // namespace
 
-std::string ImportReport(const Import& import) {
+std::string ChangeLines(const Import& import) {
   std::string text;
-  for (const std::string& note : import.notes) text += "note: " + note + "\n";
   for (const Event& event : import.events) {
     if (Changes(event)) text += EventLine(event) + "\n";
   }
+  return text;
+}
+
+int TimesImproved(const Import& import) {
+  int improved = 0;
+  for (const Event& event : import.events) {
+    if (event.what == Event::kTime && Changes(event) &&
+        (event.before <= 0 || BookTime(event) < event.before))
+      ++improved;
+  }
+  return improved;
+}
+
+std::string ImportReport(const Import& import) {
+  std::string text;
+  for (const std::string& note : import.notes) text += "note: " + note + "\n";
+  text += ChangeLines(import);
   text += Summary(import);
-  for (const Refusal& refusal : import.refused)
-    text += "line " + std::to_string(refusal.line) + " refused: " + refusal.why + "\n";
+  for (const Refusal& refusal : import.refused) {
+    text += (refusal.where.empty() ? "line " + std::to_string(refusal.line) : refusal.where) +
+            " refused: " + refusal.why + "\n";
+  }
   if (import.rows_refused > static_cast<int>(import.refused.size())) {
     text += "... and " + std::to_string(import.rows_refused - import.refused.size()) +
             " rows more refused, after line " + std::to_string(import.refused.back().line) + "\n";

@@ -21,6 +21,7 @@
 #include "screens/show_help.h"
 #include "screens/show_status.h"
 #include "shell/desktop.h"
+#include "shell/followed_results.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "toolkit/calibration.h"
@@ -189,6 +190,7 @@ char NextCommand() {
 void StartUp() {
   TakeTheBook();
   const importer::ConflictMerge merged = MergeConflictCopies();
+  followed_results::ImportFollowedResults();
   calibration::CalibrateSpeed();
   OpenGraphics();
   desktop::DrawDesktop();
@@ -198,6 +200,7 @@ void StartUp() {
   // From here on, closing the window leaves as x does.
   platform::SetCloseProcedure(&FinishExit);
   if (MaxAantal == 0) DriverFilesNotice();
+  followed_results::FollowedResultsNotice();
   for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(drivers::DriverFiles[i], i);
   FollowSelectedFile();
   CorrectSelection();

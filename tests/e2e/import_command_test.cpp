@@ -137,9 +137,7 @@ TEST_F(ImportRunTest, WhatCannotBeReadEndsWithExitCodeTwo) {
   const std::string at = Utf8String(book_.Beside(""));
   const Case cases[] = {
       {{"--book", dir, at + "missing.csv"}, at + "missing.csv: no such file"},
-      // A folder is another book: one without driver files gives nothing to import.
-      {{"--book", dir, at + "folder.csv"},
-       at + "folder.csv: the folder holds no driver files (*.crr); nothing was written"},
+      {{"--book", dir, at + "folder.csv"}, at + "folder.csv: no results file in this folder"},
       {{"--book", dir, "--apply", at + "bad-book"},
        at + "bad-book: Bad.crr: malformed number; nothing was written"},
       {{"--book", dir, Utf8String(big)},

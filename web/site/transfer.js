@@ -2,7 +2,7 @@
 // desktop book, so it unpacks into one. Import takes such a zip or a set of .crr files, keeps
 // only the files a book holds, never replaces a file of the book without asking, and leaves
 // what it took for the next start of the program, which puts it into the book. A CSV file of
-// lap times goes to the lap-time import (lap_import.js).
+// lap times, and the games' results files, go to the lap-time import (lap_import.js).
 'use strict';
 
 const LapvaultTransfer = (function () {
@@ -107,6 +107,11 @@ const LapvaultTransfer = (function () {
       return;
     }
     if (files === null) return;
+    // The games' results files (several, or a zip of them) go to the lap-time import.
+    if (files.length > 0 && files.every((file) => /\.(json|xml)$/i.test(file.name))) {
+      LapvaultLapImport.offerResults(files, say);
+      return;
+    }
     const left = [];
     const taken = [];
     for (const file of files) {

@@ -6,6 +6,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('path');
 const fs = require('fs');
+const os = require('os');
+const { execFileSync } = require('child_process');
 const h = require('./helpers.js');
 
 let site;
@@ -358,6 +360,55 @@ test('the lap times of a CSV file go into the book at the next start, once the u
     assert.equal(lines[3].slice(8, 16), '   61234', lines[3]);
     assert.equal(lines[5].slice(8, 16), '   83456', lines[5]);
     // Merged once: the file waits no longer.
+    await h.restart(page);
+    assert.match(await page.textContent('#status'), /The book is kept in this browser/);
+  } finally {
+    await browser.close();
+    remove();
+  }
+});
+
+test('the games\' results files, several or in a zip, go into the book as a CSV file does',
+     async () => {
+  const browser = await h.launch();
+  const { dir, file, remove } = scratchFolder('lapvault-results-');
+  try {
+    const page = await withFixtureBook(browser);
+    const asked = [];
+    let answer = 'dismiss';
+    page.on('dialog', (dialog) => {
+      asked.push(dialog.message());
+      dialog[answer]();
+    });
+    // A server's qualifying at Monza, in UTF-16 without a byte-order mark as the server writes
+    // it: Jo is faster than the book, an invalid lap faster still does not count.
+    const acc = JSON.stringify({
+      sessionType: 'Q', trackName: 'monza',
+      sessionResult: { leaderBoardLines: [{ car: { carId: 1, teamName: '', drivers: [
+        { firstName: 'Jo', lastName: 'Smithers', shortName: 'SMI' }] } }] },
+      laps: [{ carId: 1, driverIndex: 0, laptime: 79000, isValidForBest: false },
+             { carId: 1, driverIndex: 0, laptime: 80500, isValidForBest: true }],
+    });
+    const accFile = file('231224_200000_Q.json', Buffer.from(acc, 'utf16le'));
+    const xmlFile = file('sebring.xml', '<?xml version="1.0" encoding="utf-8"?><rFactorXML>' +
+      '<RaceResults><TrackEvent>Sebring [Virtua_LM]</TrackEvent><Race><Driver><Name>Jo ' +
+      'Smithers</Name><Lap num="1">70.0000</Lap></Driver></Race></RaceResults></rFactorXML>');
+    assert.match(await h.importAnew(page, [accFile, xmlFile]), /^Nothing imported\.$/);
+    assert.equal(asked.length, 1);
+    assert.match(asked[0], /^Import the lap times of 2 results files\?/);
+    assert.match(asked[0], /Jo Smithers, Monza, Qualifying: 1m21\.826s -> 1m20\.500s/);
+    assert.match(asked[0], /sebring\.xml: the track "Sebring \[Virtua_LM\]" is no circuit of Circuits\.dat; .*add a line "Sebring \[Virtua_LM\] = CIRCUIT NUMBER OR NAME" to Tracks\.txt/);
+    // The same files in a zip, made by the zip tool users have.
+    execFileSync('zip', ['-q', '-j', path.join(dir, 'session.zip'), accFile, xmlFile]);
+    answer = 'accept';
+    assert.match(await h.importAnew(page, [path.join(dir, 'session.zip')]),
+                 /go into the book when Lapvault starts again.*Some were left out/);
+    assert.equal(asked.length, 2);
+    await h.restart(page);
+    assert.match(await page.textContent('#status'),
+                 /imported lap times are in the book \(1 driver file changed\)/);
+    const lines = await driverLines(page, 'JoSmit.crr');
+    assert.equal(lines[3], '   82437   80500   83727');
     await h.restart(page);
     assert.match(await page.textContent('#status'), /The book is kept in this browser/);
   } finally {

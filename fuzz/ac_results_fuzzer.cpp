@@ -1,0 +1,43 @@
+// A results file in Assetto Corsa's server JSON, from anywhere: the server, a tool, a hand edit.
+// Its reader, and the merge of what it reads, hold to what results_checks.h says of every reader.
+#include <cstddef>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "fuzz_machine.h"
+#include "import/ac_results_reader.h"
+#include "import/json_document.h"
+#include "import/results_text.h"
+#include "results_checks.h"
+
+namespace {
+
+importer::Results Read(std::string_view bytes) {
+  std::string text;
+  importer::Results results;
+  results.fault = importer::DecodeResultsText(bytes, false, text);
+  nlohmann::json document;
+  if (results.fault.empty())
+    results.fault = importer::ParseJsonDocument(text, importer::kAcKeys, document);
+  if (!results.fault.empty()) return results;
+  return importer::ReadAcResults(document);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  fuzz::StartMachine(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const importer::Results results = Read(input);
+  fuzz::CheckResults(results);
+  if (fuzz::IsAscii(input))
+    fuzz::Check(fuzz::SameDrivers(results, Read(fuzz::AsUtf16Le(input))), "UTF-16 reads otherwise");
+  fuzz::CheckMerge(input);
+  return 0;
+}

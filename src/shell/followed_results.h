@@ -1,0 +1,24 @@
+// The results folders a book follows (its "Results.txt"): at every start, the results files
+// written in them since the last start go into the book, through the import's merge, and a
+// notice says what changed.
+#pragma once
+
+namespace followed_results {
+
+// What the import at this start did, for the notice.
+inline int TimesImproved = 0;
+inline int FilesTaken = 0;
+inline int FilesLeftOut = 0;
+inline int LapsRefused = 0;  // best laps the book could not take (a 26th driver, say)
+inline bool WriteFailed = false;
+
+// Imports the new results files of the followed folders and writes the drivers that changed.
+// Runs once the book is locked, before anything of the book is read for the screens; a book
+// without "Results.txt" is left alone.
+void ImportFollowedResults();
+
+// The notice of what ImportFollowedResults changed, in the work area, until Enter; nothing
+// when it changed nothing. Graphics must be open, the cursor not yet shown.
+void FollowedResultsNotice();
+
+}  // namespace followed_results

@@ -1,0 +1,128 @@
+#include "import/results_import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "import/track_match.h"
+#include "store/drivers.h"
+#include "support/machine_fixture.h"
+#include "support/replay_runner.h"
+#include "support/results_fixtures.h"
+
+namespace results_import_test {
+namespace {
+
+using drivers::Drivers;
+using drivers::MaxAantal;
+using importer::ResultsImport;
+using namespace test_support;
+
+class ResultsImportTest : public platform_test::TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    std::filesystem::copy_file(std::filesystem::path(LAPVAULT_DATA_DIR) / "Circuits.dat",
+                               dir_ / "Circuits.dat");
+    // Jean Eric Vergne, whose first name has two words; 1:40.000 in the Race on Monza.
+    WriteBytes("JeanVerg.crr", DriverFileBytes("Jean Eric", "Vergne", "", {{0, 0, 100000}}));
+  }
+
+  ResultsImport Run(const std::vector<std::pair<std::string, std::string>>& files) {
+    importer::LoadBook();
+    importer::LoadTrackAliases();
+    ResultsImport run;
+    for (const auto& [name, bytes] : files) importer::AddResultsFile(name, bytes, run);
+    importer::MergeResults(run, {});
+    return run;
+  }
+
+  static std::string Names() {
+    std::string names;
+    for (std::int16_t d = 1; d <= MaxAantal; ++d) {
+      names += "[" + std::string(Drivers[d].Firstname.view()) + "|" +
+               std::string(Drivers[d].Lastname.view()) + "]";
+    }
+    return names;
+  }
+};
+
+// A name in one string is the book's driver whose names join to it, else its first word and
+// the rest.
+TEST_F(ResultsImportTest, OneStringNamesAreSplitUnlessTheBookJoinsThem) {
+  const ResultsImport run = Run(
+      {{"ac.json",
+        AcJson("monza", "", "RACE", {{"jean  eric vergne", "1", ""}, {"Anna Maria Rossi", "2", ""}},
+               {}, {{"jean  eric vergne", "1", 99500}, {"Anna Maria Rossi", "2", 101000}})},
+       {"acc.json", AccJson("monza", "Q",
+                            {{1001, "", {{" Jean Eric  Vergne ", "", "VER"}, {"Solo", "", "SOL"}}}},
+                            {{1001, 0, 98000, true}, {1001, 1, 97000, true}})}});
+  EXPECT_EQ(Names(), "[Jean Eric|Vergne][Anna|Maria Rossi][Solo|]");
+  EXPECT_EQ(Drivers[1].Race[1], 99500);
+  EXPECT_EQ(Drivers[1].Qualifying[1], 98000);
+  EXPECT_EQ(Drivers[2].Race[1], 101000);
+  EXPECT_EQ(run.import.rows_refused, 0) << ResultsReport(run);
+}
+
+TEST_F(ResultsImportTest, ABadFileChangesNothingTheOthersGoInAndASecondRunChangesNothing) {
+  const std::string good = AccJson("spa", "R", {{1001, "Red", {{"Ann", "Lee", "LEE"}}}},
+                                   {{1001, 0, 140000, true}, {1001, 0, 139500, true}});
+  const std::string slower = AccJson("monza", "R", {{1001, "", {{"Jean Eric", "Vergne", "VER"}}}},
+                                     {{1001, 0, 100500, true}});
+  const std::string cut =
+      AccJson("monza", "R", {{1001, "", {{"Cut", "Short", "CUT"}}}}, {{1001, 0, 90000, true}});
+  const std::string unknown = RfactorXml("Sebring", "Sebring 12h", "Sebring [Virtua_LM]",
+                                         {{"Race", {{"Bo Ek", "", "120.0", {"120.0"}}}}});
+  const std::vector<std::pair<std::string, std::string>> files = {{"good.json", good},
+                                                                  {"cut.json", cut.substr(0, 300)},
+                                                                  {"sebring.xml", unknown},
+                                                                  {"slower.json", slower}};
+  const ResultsImport first = Run(files);
+  EXPECT_EQ(
+      ResultsReport(first),
+      "cut.json: the file is no complete JSON (byte 301): it may be cut short; nothing of it "
+      "was taken\n"
+      "sebring.xml: the track \"Sebring [Virtua_LM]\" is no circuit of Circuits.dat; if it is "
+      "one, add a line \"Sebring [Virtua_LM] = CIRCUIT NUMBER OR NAME\" to Tracks.txt; "
+      "nothing of it was taken\n"
+      "Ann Lee: new driver, file AnnLee.crr, team \"Red\"\n"
+      "Ann Lee, Spa-Francorchamps, Race: no time -> 2m19.500s\n"
+      "Files read: 4; taken: 2; left out: 2; best laps read: 2; drivers created: 1; times "
+      "improved: 1; times left alone: 1; refused: 0.\n");
+  EXPECT_EQ(Names(), "[Jean Eric|Vergne][Ann|Lee]");
+  EXPECT_EQ(Drivers[1].Race[1], 100000);
+
+  // The same files again, once the book holds what the first run wrote: nothing changes.
+  ASSERT_EQ(importer::WriteChangedDrivers(first.import).error, 0);
+  const ResultsImport second = Run(files);
+  EXPECT_EQ(importer::ChangeLines(second.import), "");
+  EXPECT_NE(ResultsReport(second).find(
+                "Nothing changed: the book already holds these times, or faster ones.\n"),
+            std::string::npos)
+      << ResultsReport(second);
+}
+
+// The 26th driver and a name the book cannot hold are refused as CSV rows are, by name.
+TEST_F(ResultsImportTest, RowsTheBookCannotTakeAreRefusedByName) {
+  std::vector<AccCar> cars;
+  for (int i = 0; i < 26; ++i) {
+    cars.push_back(
+        {1000 + i, "", {{"Driver", std::string(1, static_cast<char>('A' + i)) + "x", "D"}}});
+  }
+  cars.push_back({1100, "", {{"\u0141ukasz", "Nowak", "NOW"}}});
+  std::vector<AccLap> laps;
+  for (const AccCar& car : cars) laps.push_back({car.id, 0, 100000, true});
+  const ResultsImport run = Run({{"full.json", AccJson("monza", "R", cars, laps)}});
+  EXPECT_EQ(MaxAantal, 25);
+  ASSERT_EQ(run.import.rows_refused, 3) << ResultsReport(run);
+  const std::string report = ResultsReport(run);
+  EXPECT_NE(report.find("full.json, R, Driver Zx refused: the book already holds 25 drivers"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("full.json, R, \u0141ukasz Nowak refused: first name"), std::string::npos)
+      << report;
+}
+
+}  // namespace
+}  // namespace results_import_test
