@@ -19,7 +19,7 @@ using drivers::MaxAantal;
 using importer::ResultsImport;
 using namespace test_support;
 
-class ResultsImportTest : public platform_test::TempDirTest {
+class ResultsImportTest : public test_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();

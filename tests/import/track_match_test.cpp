@@ -17,7 +17,7 @@ using importer::ReadTrackAliases;
 using importer::TrackAliasFaults;
 
 // The installation's circuits: Monza, Spa-Francorchamps, Silverstone, ... Watkins Glen.
-class TrackMatchTest : public platform_test::TempDirTest {
+class TrackMatchTest : public test_support::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
