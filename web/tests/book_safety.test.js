@@ -124,7 +124,7 @@ test('a reload keeps the selection, as leaving with x does', async () => {
   }
 });
 
-test('leaving the page asks first while a screen that edits the book is open', async () => {
+test('leaving the page asks first while a screen holds edits not yet saved', async () => {
   const browser = await h.launch();
   try {
     const asked = [];
@@ -139,11 +139,13 @@ test('leaving the page asks first while a screen that edits the book is open', a
     await first.close({ runBeforeUnload: true });
     await closed;
     assert.deepEqual(asked, []);
-    // Over Modify Driver Times the browser asks, and the page stays when the user says so.
+    // Over Modify Driver Times with a time typed and not saved the browser asks, and the page
+    // stays when the user says so.
     const page = await h.openStarted(site, browser);
     page.on('dialog', answer);
     await page.keyboard.press('m');
     await h.readerSays(page, /^Modify Driver Times$/);
+    await h.typeTime(page, '123456');
     await page.close({ runBeforeUnload: true });
     await page.waitForTimeout(1000);
     assert.deepEqual(asked, ['beforeunload']);

@@ -186,15 +186,20 @@ async function withFixtureBook(site, browser) {
 // Where the tests rest the pointer: over the title bar, clear of what they look at.
 const kRest = { x: 600, y: 2 };
 
-// Types a qualifying time for circuit 3 of the driver the desktop shows, and clicks save.
-async function typeTimeAndSave(page, typed) {
-  await page.keyboard.press('m');
-  await page.waitForTimeout(400);
+// Types a qualifying time for circuit 3 into the open Modify Driver Times, not yet saved.
+async function typeTime(page, typed) {
   await click(page, 400, 110);  // Qualifying, circuit 3
   await page.waitForTimeout(300);
   await page.keyboard.type(typed);
   await page.keyboard.press('Enter');
   await page.waitForTimeout(1500);
+}
+
+// Types a qualifying time for circuit 3 of the driver the desktop shows, and clicks save.
+async function typeTimeAndSave(page, typed) {
+  await page.keyboard.press('m');
+  await page.waitForTimeout(400);
+  await typeTime(page, typed);
   await click(page, 610, 435);  // save
 }
 
@@ -226,6 +231,7 @@ function scratchFolder(prefix) {
 }
 
 module.exports = {
+  typeTime,
   withFixtureBook, kRest, typeTimeAndSave, saveTimeAndRestart, driverLines, scratchFolder,
   screenTexts, readerSays,
   kRoot, kSite, kFixtureBook, startSite, openSite, started, openStarted, restart, statusSays, at,

@@ -167,9 +167,10 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     // Both copies are whole meanwhile; the page still runs build A.
     assert.deepEqual(await copies(page), { ['lapvault-' + idA]: 16, ['lapvault-b' + idA.slice(1)]: 16 });
     assert.equal(await page.locator('meta[name="build"]').count(), 0);
-    // Not over a screen that edits the book.
+    // Not over a screen that holds edits not yet saved.
     await page.keyboard.press('m');
     await h.readerSays(page, /^Modify Driver Times$/);
+    await h.typeTime(page, '123456');
     await page.click('#update-start');
     await h.statusSays(page, /Save or close the open screen first/);
     assert.equal(await page.isVisible('#screen'), true);
