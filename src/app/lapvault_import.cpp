@@ -1,6 +1,5 @@
 // lapvault-import [--book DIR] [--apply] [--replace] FILE.csv: merges the lap times of a CSV
 // file into a book. Without --apply it says what it would do and writes nothing.
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,7 +30,8 @@ const app::Command kCommand{
         "Merges the lap times of a CSV file (the book's own report.csv, a spreadsheet, a\n"
         "results tool's export) into a book. A time goes in when it is faster than the\n"
         "book's; a driver the book lacks is added. Without --apply nothing is written.",
-    .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
+    .options = {{"--book", "DIR",
+                 std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
                 {"--apply", "", "write the changes into the book"},
                 {"--replace", "",
                  "write the file's times and teams over faster times and set teams"}},
@@ -39,15 +39,16 @@ const app::Command kCommand{
     .max_operands = 1,
     .more =
         "Exit codes: 0 when every row was taken, 1 when some were refused, 2 for a\n"
-        "mistake on the command line or a file that cannot be read or written.\n"
-        "The columns and the forms of a time: see lapvault-import(1)."};
+        "mistake on the command line or a file that cannot be read or written.",
+    .manual = "The columns and the forms of a time: see lapvault-import(1)."};
 
 // No display: the book is read and written through the same platform as the program's, and a
 // fatal read of the book ends the import as a file error.
 class ImportBackend : public platform::HeadlessBackend {
  public:
   void ShowFatal(std::string_view, int) override {
-    std::fputs("lapvault-import: the book could not be read; nothing was written\n", stderr);
+    platform::WriteStandardError(
+        "lapvault-import: the book could not be read; nothing was written\n");
     fatal_ = true;
   }
   int Finish(int exit_code) override { return fatal_ ? kFailed : exit_code; }
@@ -57,7 +58,7 @@ class ImportBackend : public platform::HeadlessBackend {
 };
 
 [[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "lapvault-import: %s\n", message.c_str());
+  platform::WriteStandardError("lapvault-import: " + message + "\n");
   std::exit(kFailed);
 }
 
@@ -75,7 +76,7 @@ std::string Shown(const std::filesystem::path& path) {
 // The book that Lapvault opens when it is given none.
 std::filesystem::path DefaultBook() {
   const std::string book = platform::DefaultBookFolder();
-  if (book.empty()) Fail("no home folder is known; name the book with --book");
+  if (book.empty()) Fail("no default book folder is known; name the book with --book");
   return PathOf(book);
 }
 
@@ -100,20 +101,21 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
   const platform::BookLockResult lock = platform::LockBook();
   if (lock.state == platform::BookLockState::kInUse) {
     if (apply) Fail("the book " + Shown(book) + " is open in Lapvault; close it and try again");
-    std::puts("note: the book is open in Lapvault; close it before --apply");
+    platform::WriteStandardOutput("note: the book is open in Lapvault; close it before --apply\n");
   }
   // What a killed program or import was writing is left as a hidden temporary file; only the
   // holder of the lock may take it away, and only a run that writes does.
   if (lock.state == platform::BookLockState::kHeld && apply) platform::RemoveStrayTemporaryFiles();
   if (lock.state == platform::BookLockState::kUnavailable)
-    std::printf("note: the book cannot be locked (%s); going on without the lock\n",
-                lock.reason.c_str());
+    platform::WriteStandardOutput("note: the book cannot be locked (" + lock.reason +
+                                  "); going on without the lock\n");
 }
 
 void Written(const importer::WriteOutcome& outcome) {
   if (outcome.error == 0) {
-    std::printf("Written: %zu driver file%s.\n", outcome.written.size(),
-                outcome.written.size() == 1 ? "" : "s");
+    const std::size_t count = outcome.written.size();
+    platform::WriteStandardOutput("Written: " + std::to_string(count) + " driver file" +
+                                  (count == 1 ? "" : "s") + ".\n");
     return;
   }
   std::string message = outcome.file + " could not be written (" +
@@ -151,11 +153,12 @@ int main(int argc, char** argv) {
   importer::LoadBook();
   const importer::Import import = importer::ImportRows(csv, options);
   if (!import.fault.empty()) Fail(Shown(file) + ": " + import.fault + "; nothing was written");
-  std::fputs(importer::ImportReport(import).c_str(), stdout);
+  platform::WriteStandardOutput(importer::ImportReport(import));
   if (apply) {
     Written(importer::WriteChangedDrivers(import));
   } else {
-    std::puts("Dry run: nothing was written. Run again with --apply to write these changes.");
+    platform::WriteStandardOutput(
+        "Dry run: nothing was written. Run again with --apply to write these changes.\n");
   }
   platform::ExitProgram(import.rows_refused == 0 ? kAllTaken : kSomeRefused);
 }

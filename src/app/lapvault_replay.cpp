@@ -25,8 +25,8 @@ const app::Command kCommand{
     .more =
         "Exit codes: the program's own when it ends; 3 when the script has ended and the\n"
         "program still waits for input; 4 when an expectation fails; 5 for an error in\n"
-        "the script; 2 for a mistake on the command line.\n"
-        "The replay language: see lapvault-replay(1)."};
+        "the script; 2 for a mistake on the command line.",
+    .manual = "The replay language: see lapvault-replay(1)."};
 
 // The whole script, from a file or a pipe. A folder opens like a file but fails at the first
 // read, which a stream would take for an empty script.

@@ -1,11 +1,14 @@
 #include "shell/main_program.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host/book_lock.h"
+#include "platform/host/running_program.h"
 #include "platform/machine.h"
 #include "platform/write_steps.h"
 #include "screens/add_new_driver.h"
@@ -50,13 +53,24 @@ void DriverFilesNotice() {
   platform::ReadLine();
 }
 
+// The book's folder in UTF-8, as the user knows it.
+std::string BookFolder() {
+  std::error_code error;
+  const std::u8string path = std::filesystem::current_path(error).u8string();
+  return error ? std::string("in this folder") : std::string(path.begin(), path.end());
+}
+
 // Two programs on one book would each overwrite the other's edits with their own table, so a
-// book held by another program is not opened at all. A book where no lock can be had (a file
-// system without locks) is still opened: refusing it would lock the user out of the book.
+// book held by another program is not opened at all; the user is shown the window that has it.
+// A book where no lock can be had (a file system without locks) is still opened: refusing it
+// would lock the user out of the book.
 void TakeTheBook() {
   const platform::BookLockResult lock = platform::LockBook();
-  if (lock.state == platform::BookLockState::kInUse)
-    platform::FatalEnd("lapvault: the book in this folder is open in another Lapvault", kBookInUse);
+  if (lock.state == platform::BookLockState::kInUse) {
+    platform::BringRunningWindowForward();
+    platform::FatalEnd("lapvault: the book " + BookFolder() + " is open in another Lapvault",
+                       kBookInUse);
+  }
   if (lock.state == platform::BookLockState::kUnavailable)
     std::fprintf(stderr, "lapvault: the book cannot be locked (%s); going on without the lock\n",
                  lock.reason.c_str());
