@@ -87,12 +87,13 @@ std::wstring DefaultBook() {
 const DesktopBookUsage kDesktopBookUsage{
     "[FOLDER]",
     "Keeps a book of lap times in a 640 x 480 window. The book is FOLDER, by default\n"
-    "Documents\\Lapvault, or the folder Book beside lapvault.exe where there is one (the\n"
-    "portable copy); the installation files it lacks are copied in, and a file it has,\n"
-    "in any letter case, is kept.",
+    "the folder Book beside lapvault.exe where there is one (the portable copy), and\n"
+    "otherwise Documents\\Lapvault. The installation files the book lacks are copied\n"
+    "in; a file it has, in any letter case, is kept.",
     1};
 
-const char* const kDefaultBookShown = "Documents\\Lapvault, or Book beside the program";
+// The import's help gives it in its line of --book, beside "the book folder (default: ".
+const char* const kDefaultBookShown = "Book beside it, or Documents\\Lapvault";
 
 std::string PrepareBook(const std::wstring& book, const std::wstring& data) {
   if (!IsFolder(data)) return "the installation files are missing (" + Shown(data) + ")";

@@ -16,6 +16,9 @@ void BringRunningWindowForward() {
   const HWND window = ::FindWindowW(kWindowClass, nullptr);
   if (window == nullptr) return;
   if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);
+  // Being the program the user just started, this one may hand the foreground on; the window
+  // is put on top of the others as well, which not every system does for that alone.
+  ::BringWindowToTop(window);
   ::SetForegroundWindow(window);
 }
 
