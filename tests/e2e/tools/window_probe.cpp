@@ -18,8 +18,8 @@ void PrintSizes(HWND window) {
   RECT outer, client;
   ::GetWindowRect(window, &outer);
   ::GetClientRect(window, &client);
-  std::printf("window %ldx%ld client %ldx%ld\n", outer.right - outer.left,
-              outer.bottom - outer.top, client.right, client.bottom);
+  std::printf("window %ldx%ld client %ldx%ld\n", outer.right - outer.left, outer.bottom - outer.top,
+              client.right, client.bottom);
 }
 
 }  // namespace
