@@ -67,7 +67,7 @@ bool WriteImageData(Bytes& out, const Bytes& raw) {
 
 }  // namespace
 
-bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
+std::vector<std::uint8_t> IndexedPngBytes(const IndexedImage& image) {
   // Two pixels a byte, the left one in the high half, after the row's filter byte.
   const std::size_t row_bytes = static_cast<std::size_t>((image.width + 1) / 2);
   Bytes raw;
@@ -100,9 +100,14 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
     alpha.back() = 0;
     Chunk(png, "tRNS", alpha);
   }
-  if (!WriteImageData(png, raw)) return false;
+  if (!WriteImageData(png, raw)) return {};
   Chunk(png, "IEND", Bytes());
+  return png;
+}
 
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image) {
+  const Bytes png = IndexedPngBytes(image);
+  if (png.empty()) return false;
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(file.flush());

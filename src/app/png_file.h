@@ -15,6 +15,9 @@ struct IndexedImage {
   int transparent = -1;              // a colour shown as transparent, or -1
 };
 
+// The PNG file's bytes; empty when it cannot be made.
+std::vector<std::uint8_t> IndexedPngBytes(const IndexedImage& image);
+
 // False when the file cannot be written.
 bool WriteIndexedPng(const std::string& path, const IndexedImage& image);
 
