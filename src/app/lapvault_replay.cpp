@@ -50,13 +50,14 @@ int main(int argc, char** argv) {
   const char* path = arguments.operands[0].c_str();
   std::string source;
   if (!ReadScript(path, source)) {
-    std::fprintf(stderr, "replay: cannot read %s\n", path);
+    platform::WriteStandardError(std::string("replay: cannot read ") + path + "\n");
     return replay::kExitScriptError;
   }
   std::optional<replay::ScriptError> error;
   replay::Script script = replay::ParseScript(source, error);
   if (error) {
-    std::fprintf(stderr, "replay: %s: line %d: %s\n", path, error->line, error->message.c_str());
+    platform::WriteStandardError(std::string("replay: ") + path + ": line " +
+                                 std::to_string(error->line) + ": " + error->message + "\n");
     return replay::kExitScriptError;
   }
   static replay::ReplayBackend backend(std::move(script), stdout, stderr);

@@ -10,7 +10,8 @@
 #   picture, smaller;
 # - Retry, once Lapvault is closed, goes on to the pages: an install into another folder with
 #   the desktop shortcut ticked removes the old copy, and its finish page starts Lapvault;
-# - the uninstaller then removes the new copy and both shortcuts.
+# - the uninstaller then removes the new copy and both shortcuts;
+# - the portable copy of the zip opens the book in its folder Book, not the one in Documents.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
 # Usage: windows_setup_running_test.sh WINE_RUN BUILD_DIR SOURCE_DIR WINDOW_PROBE
 set -u
@@ -49,6 +50,7 @@ elsewhere="$user/AppData/Local/Lapvault Elsewhere"
 menu="$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Lapvault.lnk"
 desktop="$user/Desktop/Lapvault.lnk"
 book="$user/Documents/Lapvault"
+not() { ! "$@"; }
 windows_path() { printf '%s' "$1" | sed 's|.*/drive_c/|C:/|' | tr / '\\'; }
 rm -rf "$programs" "$elsewhere" "$menu" "$desktop" "$book"
 "$wine_run" reg delete 'HKCU\Software\Lapvault' /f >/dev/null 2>&1
@@ -96,6 +98,14 @@ box_window() {
     split($5, size, "x"); area = size[1] * size[2]
     if (best == 0 || area < best) { best = area; id = $1 } }
     END { if (best > 0 && best < 200000) print id }' | xargs -r printf '%d\n'
+}
+# press_in WINDOW KEY: the key in Lapvault's window, after a click in its work area (where a
+# click runs nothing) has given it the focus, which another program's box or window may hold.
+press_in() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH * 7 / 8)) $((Y + HEIGHT * 3 / 8)) click 1
+  sleep 0.5
+  xdotool key "$2"
 }
 ended_with() {  # ended_with PID CODE: waits up to 30 s for the process to end with CODE
   for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
@@ -188,12 +198,7 @@ xdotool windowsize "$first_window" 1280 960
 installing=$!
 box=$(window_of '^Lapvault 1.0 Setup$')
 check "the install asks to close Lapvault" [ -n "$box" ]
-# The box has the focus; a click in the work area beside it (where it runs nothing) gives
-# the focus back.
-eval "$(xdotool getwindowgeometry --shell "$first_window")"
-xdotool mousemove $((X + WIDTH * 7 / 8)) $((Y + HEIGHT * 3 / 8)) click 1
-sleep 0.5
-xdotool key x
+press_in "$first_window" x
 finish
 check "Lapvault ends with x (gave $code)" [ "$code" = 0 ]
 # And a click on the box gives it back for its Retry, the button Return presses.
@@ -225,7 +230,7 @@ check "the Start menu points to the new folder" \
 "$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' \
   /v InstallLocation >"$work/location" 2>&1
 check "the uninstall entry names the new folder" grep -q 'Lapvault Elsewhere' "$work/location"
-xdotool windowfocus --sync "$started" key x
+press_in "$started" x
 sleep 3
 
 "$wine_run" "$elsewhere/uninstall.exe" /S >/dev/null 2>&1
@@ -233,4 +238,25 @@ for _ in $(seq 100); do [ -e "$elsewhere/uninstall.exe" ] || break; sleep 0.1; d
 check "the uninstaller removes the new copy" [ ! -e "$elsewhere" ]
 check "and both shortcuts" [ ! -e "$desktop" -a ! -e "$menu" ]
 check "and leaves the book" [ -f "$book/JoSmit.crr" ]
+
+# The portable copy keeps its book in its own folder Book: the selection it saves on x goes
+# there, and the book in Documents is not touched.
+mkdir "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$build/lapvault-1.0-windows.zip")
+portable="$work/zip/Lapvault-1.0"
+touch "$work/marker"
+sleep 1
+"$wine_run" "$portable/lapvault.exe" >/dev/null 2>&1 &
+running=$!
+started=$(program_window)
+check "the portable lapvault.exe opens its window" [ -n "$started" ]
+sleep 2
+# Its book holds no driver yet: the start-up notice first.
+[ -n "$started" ] && press_in "$started" Return
+sleep 1
+xdotool key x
+finish
+check "and ends with x (gave $code)" [ "$code" = 0 ]
+check "its selection is saved in its Book" [ "$portable/Book/select.mem" -nt "$work/marker" ]
+check "and not in Documents\\Lapvault" not [ "$book/select.mem" -nt "$work/marker" ]
 [ "$failures" -eq 0 ]
