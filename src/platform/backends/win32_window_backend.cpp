@@ -61,7 +61,7 @@ void FollowDarkMode(HWND window) {
   ::DwmSetWindowAttribute(window, kUseImmersiveDarkMode, &dark, sizeof dark);
 }
 
-// The frame the window has around a client area of width x height.
+// The size of a window, frame included, whose client area is width x height.
 SIZE WindowSizeFor(HWND window, DWORD style, int width, int height) {
   RECT frame{0, 0, width, height};
   const DWORD extended =
