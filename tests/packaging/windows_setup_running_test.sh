@@ -109,6 +109,7 @@ press_in() {
 }
 ended_with() {  # ended_with PID CODE: waits up to 30 s for the process to end with CODE
   for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && { kill -KILL "$1"; wait "$1"; return 1; }
   wait "$1"
   [ "$?" = "$2" ]
 }
