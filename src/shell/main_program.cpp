@@ -53,7 +53,8 @@ void DriverFilesNotice() {
   platform::ReadLine();
 }
 
-// The book's folder in UTF-8, as the user knows it.
+// The book's folder in UTF-8, as the user knows it; "in this folder" where the system cannot
+// say which it is.
 std::string BookFolder() {
   std::error_code error;
   const std::u8string path = std::filesystem::current_path(error).u8string();
