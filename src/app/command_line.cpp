@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/host/program_arguments.h"
+#include "platform/host/standard_streams.h"
 
 #ifndef LAPVAULT_VERSION
 #error "the build gives the version as LAPVAULT_VERSION"
@@ -56,7 +56,10 @@ std::string HelpText(const Command& command) {
     const std::string head = left(*option);
     text += "  " + head + std::string(width - head.size() + 2, ' ') + option->help + "\n";
   }
-  if (!command.more.empty()) text += "\n" + command.more + "\n";
+  std::string closing = command.more;
+  if (platform::kHasManualPages && !command.manual.empty())
+    closing += (closing.empty() ? "" : "\n") + command.manual;
+  if (!closing.empty()) text += "\n" + closing + "\n";
   return text;
 }
 
@@ -66,6 +69,10 @@ Reading ReadCommandLine(const Command& command, const std::vector<std::string>& 
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (!options_ended && arg == "/?") {
+      arguments.options.emplace(kHelp.name, "");
+      continue;
+    }
     if (options_ended || !IsOption(arg)) {
       arguments.operands.push_back(arg);
       continue;
@@ -121,10 +128,12 @@ std::optional<int> HandleCommandLine(const Command& command, int argc, const cha
   const std::vector<std::string> words = platform::ProgramArguments(argc, argv);
   std::vector<std::string> args(words.begin() + std::min<std::ptrdiff_t>(argc, 1), words.end());
   Reading reading = ReadCommandLine(command, args);
-  std::fputs(reading.out.c_str(), stdout);
-  std::fputs(reading.err.c_str(), stderr);
-  std::fflush(stdout);
-  if (reading.exit_code) return reading.exit_code;
+  if (reading.exit_code) {
+    platform::ReachParentConsole();
+    platform::WriteStandardOutput(reading.out);
+    platform::WriteStandardError(reading.err);
+    return reading.exit_code;
+  }
   arguments = std::move(reading.arguments);
   return std::nullopt;
 }

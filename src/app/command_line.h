@@ -32,7 +32,9 @@ struct Command {
   std::vector<Option> options;  // beyond --help and --version
   int min_operands = 0;
   int max_operands = 0;
-  std::string more;  // closing lines of the help (where to read on); may be empty
+  std::string more;  // closing lines of the help; may be empty
+  // The last line of the help, where the system has manual pages: "...: see lapvault(1)."
+  std::string manual;
 };
 
 struct Arguments {
@@ -52,15 +54,17 @@ struct Reading {
   std::string err;
 };
 
-// Reads args (the words after the command's name). Options come first; "--" ends them, and so
-// does the first operand: an option after an operand is a mistake, as is an option given
+// Reads args (the words after the command's name). "/?", the help's name on Windows, is
+// --help wherever it stands before "--". Options come first; "--" ends them, and so does the
+// first operand: an option after an operand is a mistake, as is an option given
 // twice, an unknown one, a value missing or given to a flag, and too few or too many operands.
 Reading ReadCommandLine(const Command& command, const std::vector<std::string>& args);
 
 // The help text: the usage line, what the command does, its options.
 std::string HelpText(const Command& command);
 
-// ReadCommandLine on main's arguments, printing what it says. Returns the exit code when the
+// ReadCommandLine on main's arguments, printing what it says (where the program has no console
+// of its own, in the one of the Command Prompt that started it). Returns the exit code when the
 // command ends here; otherwise fills arguments and returns nothing.
 std::optional<int> HandleCommandLine(const Command& command, int argc, const char* const* argv,
                                      Arguments& arguments);

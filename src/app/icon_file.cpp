@@ -50,6 +50,16 @@ std::string Bitmap(const png::IndexedImage& image) {
   return out + mask;
 }
 
+// The largest images as PNG, the form Windows takes for them since Vista: a 256-pixel bitmap
+// would add a quarter of a megabyte to each program that carries the icon. The smaller ones
+// stay bitmaps, which every part of Windows reads.
+std::string Entry(const png::IndexedImage& image) {
+  if (image.width < 256) return Bitmap(image);
+  std::vector<std::uint8_t> png;
+  if (!png::EncodeIndexedPng(image, png)) return {};
+  return std::string(png.begin(), png.end());
+}
+
 }  // namespace
 
 bool WriteIconFile(const std::string& path, const std::vector<png::IndexedImage>& images) {
@@ -59,7 +69,8 @@ bool WriteIconFile(const std::string& path, const std::vector<png::IndexedImage>
   Put16(header, static_cast<unsigned>(images.size()));
   const std::size_t first = 6 + 16 * images.size();
   for (const png::IndexedImage& image : images) {
-    const std::string bitmap = Bitmap(image);
+    const std::string bitmap = Entry(image);
+    if (bitmap.empty()) return false;
     header += static_cast<char>(image.width >= 256 ? 0 : image.width);
     header += static_cast<char>(image.height >= 256 ? 0 : image.height);
     header += '\0';

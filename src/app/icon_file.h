@@ -1,5 +1,6 @@
 // Windows icon files (.ico) of 16-colour indexed images: each image as a 32-bit picture with
-// its transparent colour see-through, the form every Windows since XP shows.
+// its transparent colour see-through, the form every Windows since XP shows, and one of 256
+// pixels as PNG, as Windows keeps its largest icons.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "platform/backends/desktop_window.h"
 #include "platform/host/desktop_book.h"
+#include "platform/host/running_program.h"
 #include "platform/host/standard_streams.h"
 #include "platform/host/stop_signals.h"
 #include "platform/machine.h"
@@ -16,7 +17,8 @@ const app::Command kCommand{
     .options = {},
     .min_operands = 0,
     .max_operands = platform::kDesktopBookUsage.max_operands,
-    .more = "The keys, the book's files and the exit codes: see lapvault(1)."};
+    .more = "",
+    .manual = "The keys, the book's files and the exit codes: see lapvault(1)."};
 
 }  // namespace
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
   platform::UseBinaryStandardStreams();
   app::Arguments arguments;
   if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
+  platform::MarkProgramRunning();
   platform::InstallBackend(&platform::DesktopWindow());
   const std::string refused = platform::EnterDesktopBook(arguments.operands);
   if (!refused.empty()) platform::FatalEnd("lapvault: " + refused, 1);

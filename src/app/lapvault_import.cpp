@@ -46,7 +46,8 @@ const app::Command kCommand{
         "added. Without --apply nothing is written. It reads the results files of the\n"
         "games too (Assetto Corsa Competizione, Assetto Corsa, rFactor 2, Le Mans\n"
         "Ultimate): several files and folders at once.",
-    .options = {{"--book", "DIR", "the book folder (default: Lapvault in the home folder)"},
+    .options = {{"--book", "DIR",
+                 std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
                 {"--apply", "", "write the changes into the book"},
                 {"--replace", "", "the file's times and teams win over the book's, faster or not"},
                 {"--follow", "DIR", "import DIR's new results files at every start of Lapvault"},
@@ -55,15 +56,16 @@ const app::Command kCommand{
     .max_operands = 1000000,
     .more =
         "Exit codes: 0 when every row was taken, 1 when some were refused, 2 for a\n"
-        "mistake on the command line or a file that cannot be read or written.\n"
-        "The columns and the forms of a time: see lapvault-import(1)."};
+        "mistake on the command line or a file that cannot be read or written.",
+    .manual = "The columns and the forms of a time: see lapvault-import(1)."};
 
 // No display: the book is read and written through the same platform as the program's, and a
 // fatal read of the book ends the import as a file error.
 class ImportBackend : public platform::HeadlessBackend {
  public:
   void ShowFatal(std::string_view, int) override {
-    std::fputs("lapvault-import: the book could not be read; nothing was written\n", stderr);
+    platform::WriteStandardError(
+        "lapvault-import: the book could not be read; nothing was written\n");
     fatal_ = true;
   }
   int Finish(int exit_code) override { return fatal_ ? kFailed : exit_code; }
@@ -73,7 +75,7 @@ class ImportBackend : public platform::HeadlessBackend {
 };
 
 [[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "lapvault-import: %s\n", message.c_str());
+  platform::WriteStandardError("lapvault-import: " + message + "\n");
   std::exit(kFailed);
 }
 
@@ -92,7 +94,7 @@ std::string Shown(const std::filesystem::path& path) {
 // The book that Lapvault opens when it is given none.
 std::filesystem::path DefaultBook() {
   const std::string book = platform::DefaultBookFolder();
-  if (book.empty()) Fail("no home folder is known; name the book with --book");
+  if (book.empty()) Fail("no default book folder is known; name the book with --book");
   return PathOf(book);
 }
 
@@ -118,7 +120,7 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
   const platform::BookLockResult lock = platform::LockBook();
   if (lock.state == platform::BookLockState::kInUse) {
     if (apply) Fail("the book " + Shown(book) + " is open in Lapvault; close it and try again");
-    std::puts("note: the book is open in Lapvault; close it before --apply");
+    platform::WriteStandardOutput("note: the book is open in Lapvault; close it before --apply\n");
   }
   if (lock.state == platform::BookLockState::kUnavailable) {
     // Built piece by piece: GCC 12 warns wrongly of overlapping copies in a long string sum.
@@ -126,7 +128,7 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
     why.append(Shown(book)).append(" cannot be locked (").append(lock.reason);
     why.append("); see \"The book's lock\" in the README");
     if (apply) Fail(why + "; nothing was written");
-    std::printf("note: %s\n", why.c_str());
+    platform::WriteStandardOutput("note: " + why + "\n");
   }
   // What a killed program or import was writing is left as a hidden temporary file; only the
   // holder of the lock may take it away, and only a run that writes does.
@@ -162,14 +164,16 @@ void NoteFilesLeftOut() {
   if (left_out.empty()) return;
   std::string names;
   for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
-  std::printf("note: the book holds more than %d drivers; not read: %s\n", drivers::kScanLimit,
-              platform::Cp437ToUtf8(names).c_str());
+  platform::WriteStandardOutput("note: the book holds more than " +
+                                std::to_string(drivers::kScanLimit) +
+                                " drivers; not read: " + platform::Cp437ToUtf8(names) + "\n");
 }
 
 void Written(const importer::WriteOutcome& outcome) {
   if (outcome.error == 0) {
-    std::printf("Written: %zu driver file%s.\n", outcome.written.size(),
-                outcome.written.size() == 1 ? "" : "s");
+    const std::size_t count = outcome.written.size();
+    platform::WriteStandardOutput("Written: " + std::to_string(count) + " driver file" +
+                                  (count == 1 ? "" : "s") + ".\n");
     return;
   }
   // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in string sums here.
@@ -233,7 +237,7 @@ int ChangeFollowedFolders(const app::Arguments& arguments, const std::filesystem
       follow ? importer::FollowFolder(error ? PathOf(folder) : absolute, failed)
              : importer::UnfollowFolder(error ? PathOf(folder) : absolute, failed);
   if (failed) Fail(message);
-  std::puts(message.c_str());
+  platform::WriteStandardOutput(message + "\n");
   platform::ExitProgram(kAllTaken);
 }
 
@@ -259,11 +263,12 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
   run.lines = found.lines;
   importer::AddResultsFiles(found.files, run);
   importer::MergeResults(run, options);
-  std::fputs(importer::ResultsReport(run).c_str(), stdout);
+  platform::WriteStandardOutput(importer::ResultsReport(run));
   if (apply) {
     Written(importer::WriteChangedDrivers(run.import));
   } else {
-    std::puts("Dry run: nothing was written. Run again with --apply to write these changes.");
+    platform::WriteStandardOutput(
+        "Dry run: nothing was written. Run again with --apply to write these changes.\n");
   }
   const bool all_taken =
       run.files_left_out == 0 && run.import.rows_refused == 0 && found.lines.empty();
@@ -284,15 +289,15 @@ int main(int argc, char** argv) {
   const bool follows = arguments.Has("--follow") || arguments.Has("--unfollow");
   if (follows &&
       (!arguments.operands.empty() || (arguments.Has("--follow") && arguments.Has("--unfollow")))) {
-    std::fputs(
+    platform::WriteStandardError(
         "lapvault-import: --follow and --unfollow take one folder and no files (see "
-        "lapvault-import --help)\n",
-        stderr);
+        "lapvault-import --help)\n");
     return app::kExitUsage;
   }
   if (follows) return ChangeFollowedFolders(arguments, book);
   if (arguments.operands.empty()) {
-    std::fputs("lapvault-import: FILE... is missing (see lapvault-import --help)\n", stderr);
+    platform::WriteStandardError(
+        "lapvault-import: FILE... is missing (see lapvault-import --help)\n");
     return app::kExitUsage;
   }
   if (!IsBookFolder(arguments.operands) && !IsCsvImport(arguments.operands))
@@ -319,11 +324,12 @@ int main(int argc, char** argv) {
   importer::Import import = importer::ImportRows(csv, options);
   NameSources(import, sources);
   if (!import.fault.empty()) Fail(Shown(file) + ": " + import.fault + "; nothing was written");
-  std::fputs(importer::ImportReport(import).c_str(), stdout);
+  platform::WriteStandardOutput(importer::ImportReport(import));
   if (apply) {
     Written(importer::WriteChangedDrivers(import));
   } else {
-    std::puts("Dry run: nothing was written. Run again with --apply to write these changes.");
+    platform::WriteStandardOutput(
+        "Dry run: nothing was written. Run again with --apply to write these changes.\n");
   }
   platform::ExitProgram(import.rows_refused == 0 ? kAllTaken : kSomeRefused);
 }

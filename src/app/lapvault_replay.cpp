@@ -26,8 +26,8 @@ const app::Command kCommand{
     .more =
         "Exit codes: the program's own when it ends; 3 when the script has ended and the\n"
         "program still waits for input; 4 when an expectation fails; 5 for an error in\n"
-        "the script; 2 for a mistake on the command line.\n"
-        "The replay language: see lapvault-replay(1)."};
+        "the script; 2 for a mistake on the command line.",
+    .manual = "The replay language: see lapvault-replay(1)."};
 
 // The whole script, from a file or a pipe. A folder opens like a file but fails at the first
 // read, which a stream would take for an empty script.
@@ -51,15 +51,16 @@ int main(int argc, char** argv) {
   const char* path = arguments.operands[0].c_str();
   std::string source;
   if (!ReadScript(path, source)) {
-    std::fprintf(stderr, "replay: cannot read %s\n", platform::Printable(path).c_str());
+    platform::WriteStandardError("replay: cannot read " + platform::Printable(path) + "\n");
     return replay::kExitScriptError;
   }
   std::optional<replay::ScriptError> error;
   replay::Script script = replay::ParseScript(source, error);
   if (error) {
     // The message may quote the script, which came from anyone.
-    std::fprintf(stderr, "replay: %s: line %d: %s\n", platform::Printable(path).c_str(),
-                 error->line, platform::Printable(error->message).c_str());
+    platform::WriteStandardError("replay: " + platform::Printable(path) + ": line " +
+                                 std::to_string(error->line) + ": " +
+                                 platform::Printable(error->message) + "\n");
     return replay::kExitScriptError;
   }
   static replay::ReplayBackend backend(std::move(script), stdout, stderr);

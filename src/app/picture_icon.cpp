@@ -1,9 +1,10 @@
 // lapvault-icon PICTURE SIZE OUT.png: the desktop icon made from a 32 x 32 picture file of the
 // current directory (read as the program reads it), scaled to SIZE pixels, with the light grey
 // button face around the picture made transparent. With OUT.ico, a Windows icon holding the
-// sizes from 32 pixels up to SIZE, each twice the one before. With a fourth argument,
-// maskable, the face stays and fills the icon, and the picture sits in its middle, small
-// enough that a launcher which cuts the icon to a circle (of 80% of its width) cuts none of it.
+// sizes Windows asks for (16, 24, 32, 48, 64, 128 and 256 pixels) up to SIZE. With a fourth
+// argument, maskable, the face stays and fills the icon, and the picture sits in its middle,
+// small enough that a launcher which cuts the icon to a circle (of 80% of its width) cuts none
+// of it.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,9 @@ namespace {
 constexpr int kPicture = 32;
 constexpr int kFace = 7;
 constexpr int kClear = 16;  // marks the face around the picture while it is found
+// The sizes of a Windows icon: the title bar and the taskbar at each display scale, Explorer's
+// views up to its largest.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 std::vector<int> ReadPicture(const char* path) {
   platform::TextReader file;
@@ -55,10 +59,11 @@ png::IndexedImage Scaled(const std::vector<int>& pixels, int size, int transpare
   png::IndexedImage image;
   image.width = image.height = size;
   image.transparent = transparent;
-  const int scale = size / kPicture;
+  // Each pixel takes the picture's pixel under its top left corner: a whole multiple of the
+  // picture repeats each pixel alike, a smaller size leaves some out evenly.
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      const int p = pixels[(y / scale) * kPicture + x / scale];
+      const int p = pixels[(y * kPicture / size) * kPicture + x * kPicture / size];
       image.pixels.push_back(static_cast<std::uint8_t>(p == kClear ? transparent : p));
     }
   }
@@ -91,10 +96,10 @@ bool EndsWith(const std::string& text, const std::string& end) {
 int main(int argc, char** argv) {
   const bool maskable = argc == 5 && std::string(argv[4]) == "maskable";
   const int size = argc == 4 || maskable ? std::atoi(argv[2]) : 0;
-  if (size < kPicture || size % kPicture != 0) {
+  if (size < 16 || size > 1024) {
     std::fprintf(stderr,
-                 "usage: lapvault-icon PICTURE SIZE OUT.png|OUT.ico [maskable] (SIZE a "
-                 "multiple of 32)\n");
+                 "usage: lapvault-icon PICTURE SIZE OUT.png|OUT.ico [maskable] (SIZE 16 to "
+                 "1024)\n");
     return 2;
   }
   std::vector<int> pixels = ReadPicture(argv[1]);
@@ -123,8 +128,9 @@ int main(int argc, char** argv) {
   bool written = false;
   if (EndsWith(out, ".ico")) {
     std::vector<png::IndexedImage> images;
-    for (int each = kPicture; each <= size; each *= 2)
-      images.push_back(Scaled(pixels, each, transparent));
+    for (int each : kIconSizes) {
+      if (each <= size) images.push_back(Scaled(pixels, each, transparent));
+    }
     written = icon::WriteIconFile(out, images);
   } else {
     written = png::WriteIndexedPng(out, Scaled(pixels, size, transparent));

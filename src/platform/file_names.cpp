@@ -14,6 +14,14 @@ char FoldCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The digit of COM1..COM9 and LPT1..LPT9, or one of the superscript one, two and three that
+// Windows takes there too. In code page 437 only the two has a code; a name found on a disk
+// that code page 437 cannot spell keeps its own UTF-8 bytes.
+bool IsDeviceDigit(std::string_view digit) {
+  if (digit.size() == 1) return (digit[0] >= '1' && digit[0] <= '9') || digit[0] == '\xFD';
+  return digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3";
+}
+
 }  // namespace
 
 bool IsBareName(std::string_view name) {
@@ -33,10 +41,10 @@ bool IsWindowsReservedName(std::string_view name) {
   // Windows reads the device name before the first dot, without the blanks that end it.
   std::string_view device = name.substr(0, name.find('.'));
   device = device.substr(0, device.find_last_not_of(' ') + 1);
-  for (std::string_view reserved : {"CON", "PRN", "AUX", "NUL"}) {
+  for (std::string_view reserved : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
     if (SameNameIgnoringCase(device, reserved)) return true;
   }
-  if (device.size() != 4 || device[3] < '1' || device[3] > '9') return false;
+  if (device.size() < 4 || !IsDeviceDigit(device.substr(3))) return false;
   return SameNameIgnoringCase(device.substr(0, 3), "COM") ||
          SameNameIgnoringCase(device.substr(0, 3), "LPT");
 }

@@ -15,10 +15,10 @@ bool IsBareName(std::string_view name);
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
-// Whether Windows keeps the name for itself: a device name (CON, PRN, AUX, NUL, COM1-COM9,
-// LPT1-LPT9) in any letter case, with or without an extension, or a name ending in a dot or a
-// blank, which Windows would cut off. A book is copied between systems, so no system creates
-// such a file in one.
+// Whether Windows keeps the name for itself: a device name (CON, PRN, AUX, NUL, CONIN$,
+// CONOUT$, COM1-COM9, LPT1-LPT9, and COM or LPT with a superscript 1, 2 or 3) in any letter case,
+// with or without an extension, or a name ending in a dot or a blank, which Windows would cut off.
+// A book is copied between systems, so no system creates such a file in one.
 bool IsWindowsReservedName(std::string_view name);
 
 // The UTF-8 name of the directory entry that a code page 437 name stands for: the entry of

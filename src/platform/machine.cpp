@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/host/standard_streams.h"
 #include "platform/host/stop_signals.h"
 #include "platform/mouse_driver.h"
 #include "platform/printable.h"
@@ -55,7 +56,7 @@ void RuntimeError(int error_number, std::string_view file_name, std::string_view
 }
 
 void FatalEnd(std::string_view message, int exit_code) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  WriteStandardError(std::string(message) + "\n");
   CurrentBackend().ShowFatal(message, exit_code);
   ExitProgram(exit_code);
 }

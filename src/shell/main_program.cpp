@@ -1,7 +1,9 @@
 #include "shell/main_program.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "import/conflict_merge.h"
@@ -9,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/host/book_lock.h"
+#include "platform/host/running_program.h"
 #include "platform/machine.h"
 #include "platform/write_steps.h"
 #include "screens/add_new_driver.h"
@@ -54,13 +57,25 @@ void DriverFilesNotice() {
   platform::ReadLine();
 }
 
+// The book's folder in UTF-8, as the user knows it; "in this folder" where the system cannot
+// say which it is.
+std::string BookFolder() {
+  std::error_code error;
+  const std::u8string path = std::filesystem::current_path(error).u8string();
+  return error ? std::string("in this folder") : std::string(path.begin(), path.end());
+}
+
 // Two programs on one book would each overwrite the other's edits with their own table, so a
-// book held by another program is not opened at all. Nor is a book where no lock can be had:
-// the program could not tell whether another one writes it, and the README says what to do.
+// book held by another program is not opened at all; the user is shown the window that has
+// it. Nor is a book where no lock can be had: the program could not tell whether another one
+// writes it, and the README says what to do.
 void TakeTheBook() {
   const platform::BookLockResult lock = platform::LockBook();
-  if (lock.state == platform::BookLockState::kInUse)
-    platform::FatalEnd("lapvault: the book in this folder is open in another Lapvault", kBookInUse);
+  if (lock.state == platform::BookLockState::kInUse) {
+    platform::BringRunningWindowForward();
+    platform::FatalEnd("lapvault: the book " + BookFolder() + " is open in another Lapvault",
+                       kBookInUse);
+  }
   if (lock.state == platform::BookLockState::kUnavailable)
     platform::FatalEnd("lapvault: the book in this folder cannot be locked (" + lock.reason +
                            "); see \"The book's lock\" in the README",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/host/program_arguments.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ const app::Command kBook{.name = "demo",
                                      {"--quick", "", "skip the slow part"}},
                          .min_operands = 0,
                          .max_operands = 1,
-                         .more = "See demo(1)."};
+                         .more = "Exit codes: 0.",
+                         .manual = "See demo(1)."};
 
 const app::Command kScript{.name = "demo-replay",
                            .operands = "SCRIPT",
@@ -27,7 +29,8 @@ const app::Command kScript{.name = "demo-replay",
                            .options = {},
                            .min_operands = 1,
                            .max_operands = 1,
-                           .more = ""};
+                           .more = "",
+                           .manual = ""};
 
 struct Case {
   const app::Command* command;
@@ -50,6 +53,11 @@ TEST(CommandLineTest, EveryWayOfCallingEndsOrRunsAsItShould) {
       {&kBook, {"-"}, std::nullopt, "", {"-"}, ""},
       {&kScript, {"s.replay"}, std::nullopt, "", {"s.replay"}, ""},
       {&kBook, {"--help"}, 0, "", {}, ""},
+      // Windows' own name of the help, wherever a Windows user puts it, but as an operand.
+      {&kBook, {"/?"}, 0, "", {}, ""},
+      {&kBook, {"Book", "/?"}, 0, "", {}, ""},
+      {&kScript, {"/?", "s.replay"}, 0, "", {}, ""},
+      {&kBook, {"--", "/?"}, std::nullopt, "", {"/?"}, ""},
       {&kBook, {"--version"}, 0, "", {}, ""},
       {&kBook, {"--frob"}, 2, "demo: unknown option --frob (see demo --help)\n", {}, ""},
       {&kBook, {"-x"}, 2, "demo: unknown option -x (see demo --help)\n", {}, ""},
@@ -144,7 +152,15 @@ TEST(CommandLineTest, HelpHasTheUsageLineAndEveryOptionInOneColumn) {
   EXPECT_EQ(options, (std::vector<std::string>{"--help", "--version", "--data", "--quick"}));
   EXPECT_NE(help.find("--data DIR  read the files from DIR"), std::string::npos) << help;
   EXPECT_NE(help.find("Does a demonstration in FOLDER.\n"), std::string::npos);
-  EXPECT_EQ(help.substr(help.size() - 13), "See demo(1).\n");
+  // A pointer to a manual page only where the system has them.
+  if (platform::kHasManualPages) {
+    EXPECT_EQ(help.substr(help.size() - 29), "\nExit codes: 0.\nSee demo(1).\n") << help;
+  } else {
+    EXPECT_EQ(help.substr(help.size() - 16), "\nExit codes: 0.\n") << help;
+  }
+  for (const std::vector<std::string>& asked :
+       {std::vector<std::string>{"/?"}, std::vector<std::string>{"--quick", "Book", "/?"}})
+    EXPECT_EQ(app::ReadCommandLine(kBook, asked).out, help);
 }
 
 }  // namespace

@@ -143,6 +143,41 @@ TEST(AddNewDriverReplayTest, ANameThatCannotBeSavedKeepsTheDialogOpen) {
   EXPECT_TRUE(book.Has("Ann    .crr"));
 }
 
+// A book moves to Windows as it is, so no system gives a driver the name of a Windows device,
+// those with a superscript digit included.
+TEST(AddNewDriverReplayTest, WindowsDeviceNamesAreRefusedOnEverySystem) {
+  struct Case {
+    const char* first;
+    const char* last;
+  };
+  for (const Case& c : {Case{"CON", "IN$"}, Case{"con", "out$"}, Case{"Com", "\xC2\xB2"}}) {
+    Book book;
+    book.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A"));
+    const auto before = book.Names();
+    const auto run = book.Replay(std::string("wait 1500\n"
+                                             "type n\n"
+                                             "wait 300\n"
+                                             "click 200 50\n"
+                                             "type ") +
+                                 c.first +
+                                 "\\r\n"
+                                 "wait 800\n"
+                                 "click 200 70\n"
+                                 "type " +
+                                 c.last +
+                                 "\\r\n"
+                                 "wait 800\n"
+                                 "type a\n"
+                                 "wait 2000\n"
+                                 "expect-text 300 150 \"No valid filename!\"\n"
+                                 "type c\n"
+                                 "wait 1000\n"
+                                 "type x\n");
+    EXPECT_EQ(run.code, 0) << c.first << c.last << "\n" << Trace(run);
+    EXPECT_EQ(book.Names(), before) << c.first << c.last;
+  }
+}
+
 // Names are code page 437 in the file and on the screen; the file name is UTF-8 on the disk.
 TEST(AddNewDriverReplayTest, NamesOutsideAsciiKeepTheirLetters) {
   Book book;

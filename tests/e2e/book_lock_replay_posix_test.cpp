@@ -41,7 +41,8 @@ TEST(BookLockReplayTest, ASecondRunWaitsForTheFirstToEnd) {
 
     const auto refused = book.Replay(kStartAndLeave);
     EXPECT_EQ(refused.code, main_program::kBookInUse) << Trace(refused);
-    EXPECT_EQ(refused.err, "lapvault: the book in this folder is open in another Lapvault\n");
+    EXPECT_EQ(refused.err, "lapvault: the book " + std::filesystem::canonical(book.dir()).string() +
+                               " is open in another Lapvault\n");
     EXPECT_EQ(book.Read("select.mem"), "1\r\n5\r\n");
 
     if (c.killed) {

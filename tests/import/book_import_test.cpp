@@ -192,12 +192,14 @@ TEST_F(BookImportTest, ANewDriverIsRefusedWhereAddWouldRefuseIt) {
   WriteBytes("bobbrow.crr", DriverFileBytes("Robert", "Brownlow", ""));
   const Import import =
       Run("First name,Last name,Circuit,Qualifying\r\n"
-          "Jo,Smithson,1,83000\r\n"       // JoSmit.crr is Jo Smithers'
-          "Bob,Browning,1,83000\r\n"      // BobBrow.crr: the book has it in other letters
-          ".Jo,Smithers,1,83000\r\n"      // a hidden file, never read back
-          "Ann,Ant/x,1,83000\r\n"         // a path
-          "Kim,Lee,1,83000\r\n"           // taken: KimLee.crr
-          "Kimberly,Leeds,1,83000\r\n");  // KimbLeed.crr
+          "Jo,Smithson,1,83000\r\n"     // JoSmit.crr is Jo Smithers'
+          "Bob,Browning,1,83000\r\n"    // BobBrow.crr: the book has it in other letters
+          ".Jo,Smithers,1,83000\r\n"    // a hidden file, never read back
+          "Ann,Ant/x,1,83000\r\n"       // a path
+          "Kim,Lee,1,83000\r\n"         // taken: KimLee.crr
+          "Kimberly,Leeds,1,83000\r\n"  // KimbLeed.crr
+          "CON,OUT$,1,83000\r\n"        // a device of Windows
+          "Com,\u00b2,1,83000\r\n");    // and another, with a superscript digit
   EXPECT_EQ(Refusals(import),
             "2: File exists! The names give the file name \"JoSmit.crr\", which is another "
             "driver's\n"
@@ -206,6 +208,10 @@ TEST_F(BookImportTest, ANewDriverIsRefusedWhereAddWouldRefuseIt) {
             "4: No valid filename! The names give the file name \".JoSmit.crr\", which a book "
             "may not hold\n"
             "5: No valid filename! The names give the file name \"AnnAnt/.crr\", which a book "
+            "may not hold\n"
+            "8: No valid filename! The names give the file name \"CONOUT$.crr\", which a book "
+            "may not hold\n"
+            "9: No valid filename! The names give the file name \"Com\u00b2.crr\", which a book "
             "may not hold\n");
   EXPECT_EQ(MaxAantal, 4);
 }

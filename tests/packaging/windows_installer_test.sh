@@ -6,7 +6,13 @@
 # - lapvault-import.exe of the installed programs finds that book without being told where;
 # - the uninstaller takes away what the installer put there and nothing else: the book stays,
 #   and so does a file of the user's in the program folder.
-# The portable zip holds the same programs and installation files.
+# - the uninstall entry gives the size of the install, and no file type is registered (the
+#   book's .crr files are its own, not documents);
+# - every program, the installer and the uninstaller carry version information of the
+#   project's version, read back with windres;
+# The portable zip holds the same programs and installation files, and its own book: the
+# folder Book beside the programs, which lapvault-import.exe of that folder takes without being
+# told, leaving the book in Documents alone.
 # Usage: windows_installer_test.sh WINE_RUN BUILD_DIR SOURCE_DIR
 set -u
 wine_run="$1"
@@ -54,6 +60,31 @@ check "the installer ends with exit code 0 (gave $code)" [ "$code" -eq 0 ]
 check "the programs and the installation files are installed" installed
 check "the Start menu has Lapvault" [ -f "$menu" ]
 check "the uninstall list has Lapvault" listed
+"$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' \
+  /v EstimatedSize >"$work/size" 2>&1
+size=$(awk '/EstimatedSize/ { print $3 }' "$work/size")
+# In kilobytes: the three programs alone are some megabytes.
+check "the uninstall entry gives the size of the install ($size KB)" \
+  [ "$((size))" -gt 2000 -a "$((size))" -lt 50000 ]
+crr_registered() { "$wine_run" reg query 'HKCU\Software\Classes\.crr' >/dev/null 2>&1; }
+check "no file type is registered for .crr" not crr_registered
+
+# version_info FILE DESCRIPTION: FILE's version resource is the project's, with that description.
+version="$(sed -n 's/^project(lapvault VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")"
+version_info() {
+  x86_64-w64-mingw32-windres -J coff -i "$1" -O rc >"$work/resources.rc" 2>/dev/null &&
+    grep -q "FILEVERSION $(echo "$version" | sed 's/\./, /'), 0, 0" "$work/resources.rc" &&
+    grep -q "VALUE \"ProductVersion\", \"$version\"" "$work/resources.rc" &&
+    grep -q 'VALUE "ProductName", "Lapvault"' "$work/resources.rc" &&
+    grep -q "VALUE \"FileDescription\", \"$2\"" "$work/resources.rc" &&
+    grep -q 'VALUE "LegalCopyright", "Copyright ' "$work/resources.rc"
+}
+for program in "lapvault.exe:Lapvault" "lapvault-import.exe:Lapvault lap time import" \
+  "lapvault-replay.exe:Lapvault replay runner" "uninstall.exe:Lapvault $version setup"; do
+  check "${program%%:*} has version information" \
+    version_info "$programs/${program%%:*}" "${program#*:}"
+done
+check "the installer has version information" version_info "$setup" "Lapvault $version setup"
 
 mkdir -p "$book"
 cp "$src"/data/* "$book"/
@@ -92,5 +123,16 @@ check "the zip holds the three programs" \
          cmp -s '$build/lapvault-replay.exe' '$work/zip/Lapvault-1.0/lapvault-replay.exe' &&
          cmp -s '$build/lapvault-import.exe' '$work/zip/Lapvault-1.0/lapvault-import.exe'"
 check "and the installation files" diff -r "$src/data" "$work/zip/Lapvault-1.0/data"
+check "and its book, holding the installation files" \
+  diff -r "$src/data" "$work/zip/Lapvault-1.0/Book"
+rm -rf "$book"
+mkdir -p "$book"
+"$wine_run" "$work/zip/Lapvault-1.0/lapvault-import.exe" --apply "Z:$work/times.csv" \
+  >"$work/portable.out" 2>&1
+code=$?
+check "the portable lapvault-import.exe writes into its own Book (exit code $code)" \
+  [ -f "$work/zip/Lapvault-1.0/Book/JoSmit.crr" ]
+check "and leaves Documents\\Lapvault alone" [ -z "$(ls -A "$book")" ]
+[ "$code" -eq 0 ] || cat "$work/portable.out"
 rm -rf "$programs" "$book"
 [ "$failures" -eq 0 ]

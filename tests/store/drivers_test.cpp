@@ -250,12 +250,16 @@ TEST_F(DriversTest, OnlyPlainNamesOfTheCurrentDirectoryAreValid) {
         "Jo>Smit.crr"s, "Jo|Smit.crr"s, "        .crr"s, " . . .crr"s, ".crr"s, ".JoSmit.crr"s, ""s,
         // Names Windows keeps for its devices, or would cut short, on every system.
         "CON.crr"s, "con     .crr"s, "Nul.crr"s, "aux.x.crr"s, "PRN"s, "com1.crr"s, "LPT9.crr"s,
-        "JoSmit.crr."s, "JoSmit.crr "s}) {
+        "CONIN$.crr"s, "conout$"s, "Conout$ .x.crr"s, "COM\xFD.crr"s, "lpt\xFD"s,
+        // Superscript digits as a name the scan found keeps them: in UTF-8.
+        "COM\xC2\xB9.crr"s, "LPT\xC2\xB2.crr"s, "com\xC2\xB3"s, "JoSmit.crr."s, "JoSmit.crr "s}) {
     EXPECT_FALSE(drivers::IsValidDriverFileName(name)) << testing::PrintToString(name);
   }
-  for (const std::string& name : {"JoSmit.crr"s, "Jo  Smit.crr"s, " Jo.crr"s, "Jo.S.crr"s,
-                                  "R\x84ikkone.crr"s, "\x7f\xff.crr"s, "Cono.crr"s, "ConNors.crr"s,
-                                  "COM0.crr"s, "COM10.crr"s, "LPT.crr"s, "Nu l.crr"s}) {
+  for (const std::string& name :
+       {"JoSmit.crr"s, "Jo  Smit.crr"s, " Jo.crr"s, "Jo.S.crr"s, "R\x84ikkone.crr"s,
+        "\x7f\xff.crr"s, "Cono.crr"s, "ConNors.crr"s, "COM0.crr"s, "COM10.crr"s, "LPT.crr"s,
+        "Nu l.crr"s, "CONIN.crr"s, "CONOUT$1.crr"s, "COM\xFD\xFD.crr"s, "COM\xC2\xB4.crr"s,
+        "LPT\xFC.crr"s}) {
     EXPECT_TRUE(drivers::IsValidDriverFileName(name)) << testing::PrintToString(name);
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/backends/win32_window_backend.h"
 
+#include <dwmapi.h>
 #include <mmsystem.h>
 #include <windowsx.h>
 
@@ -13,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/host/local_time.h"
 #include "platform/host/win32/utf16.h"
+#include "platform/host/win32/window_class.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/unsaved_edits.h"
@@ -25,7 +27,11 @@ namespace {
 // wake is also a round trip to wineserver, so it is twice the Linux window's.
 constexpr int kIdleWaitMs = 20;
 constexpr int kBellRate = 22050;
-constexpr wchar_t kClassName[] = L"Lapvault";
+// The smallest picture the window may be made to show: half size, still readable.
+constexpr int kSmallestWidth = kScreenWidth / 2;
+constexpr int kSmallestHeight = kScreenHeight / 2;
+// Windows 10 (20H1) and 11 take this attribute for a dark title bar; older headers lack it.
+constexpr DWORD kUseImmersiveDarkMode = 20;
 // The icon in the program's resources.
 constexpr int kIconResource = 1;
 
@@ -38,6 +44,83 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wparam, LPARA
 
 int WholeScaleFor(int width, int height) {
   return std::max(1, std::min(width / kScreenWidth, height / kScreenHeight));
+}
+
+// The user's choice of dark or light apps in Settings -> Personalisation -> Colours.
+bool AppsUseDarkMode() {
+  DWORD light = 1;
+  DWORD size = sizeof light;
+  return ::RegGetValueW(HKEY_CURRENT_USER,
+                        L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                        L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light,
+                        &size) == ERROR_SUCCESS &&
+         light == 0;
+}
+
+// The title bar follows the system's dark or light mode, as the system's own windows do.
+void FollowDarkMode(HWND window) {
+  const BOOL dark = AppsUseDarkMode() ? TRUE : FALSE;
+  ::DwmSetWindowAttribute(window, kUseImmersiveDarkMode, &dark, sizeof dark);
+}
+
+// The size of a window, frame included, whose client area is width x height.
+SIZE WindowSizeFor(HWND window, DWORD style, int width, int height) {
+  RECT frame{0, 0, width, height};
+  const DWORD extended =
+      window != nullptr ? static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)) : 0;
+  ::AdjustWindowRectEx(&frame, style, FALSE, extended);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The window is never made so small that the picture would be cut, nor smaller than half size.
+void LimitWindowSize(HWND window, MINMAXINFO& limits) {
+  const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
+  if (style & WS_POPUP) return;  // full screen
+  const SIZE smallest = WindowSizeFor(window, style, kSmallestWidth, kSmallestHeight);
+  limits.ptMinTrackSize = {smallest.cx, smallest.cy};
+}
+
+// The largest whole scale whose window, frame included, fits the desktop's free area; on a
+// desktop too small for that, the picture made smaller to fit.
+RECT FirstPlace(DWORD style) {
+  const SIZE frame = WindowSizeFor(nullptr, style, kScreenWidth, kScreenHeight);
+  const int extra_width = frame.cx - kScreenWidth;
+  const int extra_height = frame.cy - kScreenHeight;
+  RECT usable{0, 0, frame.cx, frame.cy};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &usable, 0);
+  const int free_width = usable.right - usable.left - extra_width;
+  const int free_height = usable.bottom - usable.top - extra_height;
+  const int scale = WholeScaleFor(free_width, free_height);
+  int width = kScreenWidth * scale;
+  int height = kScreenHeight * scale;
+  if (free_width < kScreenWidth || free_height < kScreenHeight) {
+    width =
+        std::max(kSmallestWidth, std::min(free_width, free_height * kScreenWidth / kScreenHeight));
+    height = width * kScreenHeight / kScreenWidth;
+  }
+  width += extra_width;
+  height += extra_height;
+  const int x = usable.left + std::max(0, static_cast<int>(usable.right - usable.left - width) / 2);
+  const int y = usable.top + std::max(0, static_cast<int>(usable.bottom - usable.top - height) / 2);
+  return {x, y, x + width, y + height};
+}
+
+// A box of the window needs no program name before its text: "The book ... is open.", not
+// "lapvault: the book ... is open" as standard error says it.
+std::string_view WithoutProgramName(std::string_view message) {
+  constexpr std::string_view kName = "lapvault: ";
+  if (message.substr(0, kName.size()) == kName) message.remove_prefix(kName.size());
+  return message;
+}
+
+// The text as a sentence: its first letter a capital, a full stop at its end.
+std::string Sentence(std::string_view text) {
+  std::string sentence(text);
+  if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z')
+    sentence[0] = static_cast<char>(sentence[0] - 'a' + 'A');
+  if (!sentence.empty() && std::string_view(".!?)").find(sentence.back()) == std::string_view::npos)
+    sentence += '.';
+  return sentence;
 }
 
 int ScanCodeOf(WPARAM key) {
@@ -126,7 +209,7 @@ bool Win32WindowBackend::OpenDisplay() {
                    ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
   window_class.hCursor = nullptr;
   window_class.hbrBackground = nullptr;
-  window_class.lpszClassName = kClassName;
+  window_class.lpszClassName = kWindowClass;
   ::RegisterClassExW(&window_class);
 
   info_.header.biSize = sizeof(BITMAPINFOHEADER);
@@ -146,22 +229,11 @@ bool Win32WindowBackend::OpenDisplay() {
                             nullptr, 0);
   bits_ = static_cast<std::uint8_t*>(bits);
 
-  // The largest whole scale whose window, frame included, fits the desktop's free area.
   const DWORD style = WS_OVERLAPPEDWINDOW;
-  RECT frame{0, 0, kScreenWidth, kScreenHeight};
-  ::AdjustWindowRectEx(&frame, style, FALSE, 0);
-  const int extra_width = (frame.right - frame.left) - kScreenWidth;
-  const int extra_height = (frame.bottom - frame.top) - kScreenHeight;
-  RECT usable{0, 0, kScreenWidth + extra_width, kScreenHeight + extra_height};
-  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &usable, 0);
-  const int scale = WholeScaleFor(usable.right - usable.left - extra_width,
-                                  usable.bottom - usable.top - extra_height);
-  const int width = kScreenWidth * scale + extra_width;
-  const int height = kScreenHeight * scale + extra_height;
-  const int x = usable.left + std::max(0, static_cast<int>(usable.right - usable.left - width) / 2);
-  const int y = usable.top + std::max(0, static_cast<int>(usable.bottom - usable.top - height) / 2);
-  window_ = ::CreateWindowExW(0, kClassName, L"Lapvault", style, x, y, width, height, nullptr,
-                              nullptr, instance, nullptr);
+  const RECT place = FirstPlace(style);
+  window_ = ::CreateWindowExW(0, kWindowClass, L"Lapvault", style, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+                              instance, nullptr);
   if (window_ == nullptr || bits_ == nullptr) {
     std::fprintf(stderr, "lapvault: no window can be opened (Windows error %lu)\n",
                  ::GetLastError());
@@ -173,6 +245,7 @@ bool Win32WindowBackend::OpenDisplay() {
     if (refresh > 1) frame_ms_ = std::max(1, 1000 / refresh);
     ::ReleaseDC(nullptr, screen);
   }
+  FollowDarkMode(window_);
   Layout();
   ::ShowWindow(window_, SW_SHOWNORMAL);
   ::UpdateWindow(window_);
@@ -192,12 +265,12 @@ void Win32WindowBackend::CloseDisplay() {
 
 int Win32WindowBackend::ScreenX(int window_x) const {
   const int offset = window_x - left_;
-  return offset < 0 ? 0 : std::min(offset / scale_, kScreenWidth - 1);
+  return offset < 0 ? 0 : std::min(offset * kScreenWidth / shown_width_, kScreenWidth - 1);
 }
 
 int Win32WindowBackend::ScreenY(int window_y) const {
   const int offset = window_y - top_;
-  return offset < 0 ? 0 : std::min(offset / scale_, kScreenHeight - 1);
+  return offset < 0 ? 0 : std::min(offset * kScreenHeight / shown_height_, kScreenHeight - 1);
 }
 
 void Win32WindowBackend::Layout() {
@@ -206,8 +279,21 @@ void Win32WindowBackend::Layout() {
   width_ = client.right - client.left;
   height_ = client.bottom - client.top;
   scale_ = WholeScaleFor(width_, height_);
-  left_ = (width_ - kScreenWidth * scale_) / 2;
-  top_ = (height_ - kScreenHeight * scale_) / 2;
+  shown_width_ = kScreenWidth * scale_;
+  shown_height_ = kScreenHeight * scale_;
+  if (width_ < kScreenWidth || height_ < kScreenHeight) ReduceToFit();
+  left_ = (width_ - shown_width_) / 2;
+  top_ = (height_ - shown_height_) / 2;
+}
+
+// A window smaller than the picture shows all of it, smaller, in the same proportions.
+void Win32WindowBackend::ReduceToFit() {
+  shown_width_ = std::max(1, std::min(width_, height_ * kScreenWidth / kScreenHeight));
+  shown_height_ = std::max(1, shown_width_ * kScreenHeight / kScreenWidth);
+}
+
+bool Win32WindowBackend::Reduced() const {
+  return shown_width_ < kScreenWidth;
 }
 
 // Full screen is the window without its frame over the whole monitor; Alt+Enter again gives
@@ -315,6 +401,14 @@ LRESULT Win32WindowBackend::Handle(HWND window, UINT message, WPARAM wparam, LPA
       Layout();
       ::InvalidateRect(window, nullptr, FALSE);
       return 0;
+    case WM_GETMINMAXINFO:
+      LimitWindowSize(window, *reinterpret_cast<MINMAXINFO*>(lparam));
+      return 0;
+    case WM_SETTINGCHANGE:
+      if (lparam != 0 &&
+          std::wstring_view(reinterpret_cast<const wchar_t*>(lparam)) == L"ImmersiveColorSet")
+        FollowDarkMode(window);
+      break;
     case WM_DPICHANGED: {
       const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
       ::SetWindowPos(window, nullptr, suggested->left, suggested->top,
@@ -391,6 +485,10 @@ void Win32WindowBackend::Compose(const ScreenArea& area, bool cursor) {
 }
 
 void Win32WindowBackend::Show(HDC dc, const ScreenArea& area) {
+  if (Reduced()) {
+    ShowReduced(dc);
+    return;
+  }
   const int width = area.right - area.left + 1;
   const int height = area.bottom - area.top + 1;
   ::SetStretchBltMode(dc, COLORONCOLOR);
@@ -400,10 +498,19 @@ void Win32WindowBackend::Show(HDC dc, const ScreenArea& area) {
                   reinterpret_cast<const BITMAPINFO*>(&info_), DIB_RGB_COLORS, SRCCOPY);
 }
 
+// Smaller than the picture, every pixel of the window mixes several of it, so the whole picture
+// is drawn again, averaged, whatever part changed: a line of it is never dropped.
+void Win32WindowBackend::ShowReduced(HDC dc) {
+  ::SetStretchBltMode(dc, HALFTONE);
+  ::SetBrushOrgEx(dc, 0, 0, nullptr);
+  ::StretchDIBits(dc, left_, top_, shown_width_, shown_height_, 0, 0, kScreenWidth, kScreenHeight,
+                  bits_, reinterpret_cast<const BITMAPINFO*>(&info_), DIB_RGB_COLORS, SRCCOPY);
+}
+
 void Win32WindowBackend::PaintWhole(HDC dc) {
   if (bits_ == nullptr) return;
   const HBRUSH black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
-  const int right = left_ + kScreenWidth * scale_, bottom = top_ + kScreenHeight * scale_;
+  const int right = left_ + shown_width_, bottom = top_ + shown_height_;
   const RECT bars[] = {{0, 0, width_, top_},
                        {0, bottom, width_, height_},
                        {0, top_, left_, bottom},
@@ -525,7 +632,7 @@ void Win32WindowBackend::ShowFatal(std::string_view message, int exit_code) {
   // The message has gone to standard error, which a program started from the Start menu does
   // not have; the box says it to the user. The program ends with the code once it is closed.
   fatal_exit_code_ = exit_code;
-  ::MessageBoxW(window_, Wide(message).c_str(), L"Lapvault",
+  ::MessageBoxW(window_, Wide(Sentence(WithoutProgramName(message))).c_str(), L"Lapvault",
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 

@@ -1,5 +1,6 @@
 // The backend of the desktop program on Windows: a Win32 window that shows the framebuffer at
-// the largest whole-number scale that fits, letterboxed and sharp, with the program's own
+// the largest whole-number scale that fits, letterboxed and sharp (in a window smaller than the
+// picture, all of it made smaller), with the program's own
 // cursor drawn over it. The image is an 8-bit DIB section holding the 16 colours; only the
 // rectangle that changed is stretched onto the window, so a blinking caret costs a few pixels.
 #pragma once
@@ -50,6 +51,8 @@ class Win32WindowBackend : public Backend {
   void Mouse(UINT message, WPARAM wparam, LPARAM lparam);
   void ToggleFullScreen();
   void Layout();
+  void ReduceToFit();
+  bool Reduced() const;
   int ScreenX(int window_x) const;
   int ScreenY(int window_y) const;
   bool Changed() const;
@@ -58,6 +61,7 @@ class Win32WindowBackend : public Backend {
   // Copies the area of the framebuffer, with the cursor over it, into the DIB section.
   void Compose(const ScreenArea& area, bool cursor);
   void Show(HDC dc, const ScreenArea& area);
+  void ShowReduced(HDC dc);
   void PaintWhole(HDC dc);
   void ReleaseFinishedBells();
   std::uint64_t NowMs() const;
@@ -81,6 +85,8 @@ class Win32WindowBackend : public Backend {
   std::uint64_t last_present_ms_ = 0;
   int frame_ms_ = 16;
   int scale_ = 1, left_ = 0, top_ = 0, width_ = kScreenWidth, height_ = kScreenHeight;
+  // The size of the picture in the window: scale_ times the screen, or less in a small window.
+  int shown_width_ = kScreenWidth, shown_height_ = kScreenHeight;
   HWAVEOUT sound_ = nullptr;
   bool no_sound_ = false;
   std::deque<std::unique_ptr<QueuedBell>> bells_;

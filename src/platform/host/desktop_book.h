@@ -22,8 +22,12 @@ extern const DesktopBookUsage kDesktopBookUsage;
 // Empty, or why the program cannot start there (one line for the user).
 std::string EnterDesktopBook(const std::vector<std::string>& operands);
 
-// The book that a command given none opens: Lapvault in the home folder (on Windows in the
-// Documents folder), in UTF-8; empty when the system names no such folder.
+// The book that a command given none opens, in UTF-8: Lapvault in the home folder; on Windows
+// the folder Book beside the programs where there is one (the portable copy), otherwise
+// Lapvault in the Documents folder. Empty when the system names no such folder.
 std::string DefaultBookFolder();
+
+// That book as the help texts name it: "Lapvault in the home folder", "Documents\Lapvault".
+extern const char* const kDefaultBookShown;
 
 }  // namespace platform

@@ -12,4 +12,8 @@ namespace platform {
 // argv[0] first, as main has them.
 std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
 
+// Whether the system installs the programs' manual pages, so that a help text may point to
+// them: on Linux it does, Windows has none.
+extern const bool kHasManualPages;
+
 }  // namespace platform

@@ -10,6 +10,8 @@ const DesktopBookUsage kDesktopBookUsage{
     "lapvault-launcher prepares a book folder and starts Lapvault in it.",
     0};
 
+const char* const kDefaultBookShown = "Lapvault in the home folder";
+
 std::string EnterDesktopBook(const std::vector<std::string>&) {
   return {};
 }

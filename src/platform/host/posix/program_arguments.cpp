@@ -2,6 +2,8 @@
 
 namespace platform {
 
+const bool kHasManualPages = true;
+
 std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
   return std::vector<std::string>(argv, argv + argc);
 }

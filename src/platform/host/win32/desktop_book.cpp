@@ -60,6 +60,13 @@ std::wstring ProgramFolder() {
   return path.substr(0, path.find_last_of(L"\\/"));
 }
 
+// A copy of the programs unpacked from the zip carries its book with it, in this folder beside
+// them, so that it never opens the book of the installed copy on the PC it is started on.
+std::wstring PortableBook() {
+  const std::wstring book = ProgramFolder() + L"\\Book";
+  return IsFolder(book) ? book : std::wstring();
+}
+
 std::wstring DocumentsBook() {
   PWSTR documents = nullptr;
   std::wstring book;
@@ -96,14 +103,24 @@ bool WriteSyncIgnore(const std::wstring& book) {
   return placed;
 }
 
+// The book a program given none opens.
+std::wstring DefaultBook() {
+  const std::wstring portable = PortableBook();
+  return portable.empty() ? DocumentsBook() : portable;
+}
+
 }  // namespace
 
 const DesktopBookUsage kDesktopBookUsage{
     "[FOLDER]",
-    "Keeps a book of lap times in a 640 x 480 window. The book is FOLDER, by default the\n"
-    "folder Lapvault in Documents; the installation files it lacks are copied in, and a\n"
-    "file it has, in any letter case, is kept.",
+    "Keeps a book of lap times in a 640 x 480 window. The book is FOLDER, by default\n"
+    "the folder Book beside lapvault.exe where there is one (the portable copy), and\n"
+    "otherwise Documents\\Lapvault. The installation files the book lacks are copied\n"
+    "in; a file it has, in any letter case, is kept.",
     1};
+
+// The import's help gives it in its line of --book, beside "the book folder (default: ".
+const char* const kDefaultBookShown = "Book beside it, or Documents\\Lapvault";
 
 std::string PrepareBook(const std::wstring& book, const std::wstring& data) {
   if (!IsFolder(data)) return "the installation files are missing (" + Shown(data) + ")";
@@ -144,7 +161,7 @@ std::string EnterDesktopBook(const std::vector<std::string>& operands) {
     if (!given || given->empty()) return "the book folder's name cannot be read";
     book = *given;
   } else {
-    book = DocumentsBook();
+    book = DefaultBook();
     if (book.empty()) return "the Documents folder cannot be found; name the book folder";
   }
   const std::string refused = PrepareBook(book, ProgramFolder() + L"\\data");
@@ -154,7 +171,7 @@ std::string EnterDesktopBook(const std::vector<std::string>& operands) {
 }
 
 std::string DefaultBookFolder() {
-  const std::wstring book = DocumentsBook();
+  const std::wstring book = DefaultBook();
   return book.empty() ? std::string() : Utf16ToUtf8(book).value_or("");
 }
 

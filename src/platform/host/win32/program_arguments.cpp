@@ -8,6 +8,8 @@
 
 namespace platform {
 
+const bool kHasManualPages = false;
+
 std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
   int count = 0;
   LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);

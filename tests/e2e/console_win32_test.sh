@@ -1,0 +1,68 @@
+#!/bin/sh
+# The Windows programs on the command line under Wine, read back from Wine's console (a Command
+# Prompt in a terminal, whose code page is 437) and from pipes:
+# - an accented name printed by lapvault-import.exe shows its letters in the console, not the
+#   box-drawing signs of its UTF-8 bytes read in code page 437, and a pipe gets the UTF-8 bytes;
+# - lapvault.exe, a program of the desktop, prints its help, its version and its mistakes in
+#   the Command Prompt that started it, and into a pipe;
+# - /? is --help in every program, and the help names the Windows book, not a home folder
+#   nor a manual page.
+# Usage: console_win32_test.sh WINE_RUN BUILD_DIR
+set -u
+wine_run="$1"
+build="$2"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check WHAT CONDITION...
+  what="$1"; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+not() { ! "$@"; }
+windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+# in_console COMMAND...: runs it through cmd in a terminal of its own (Wine's console then
+# draws into it, in UTF-8) and keeps what the terminal shows in $work/console.
+in_console() {
+  script -qec "$(printf "'%s' cmd /c" "$wine_run") $*" "$work/typescript" >/dev/null 2>&1
+  # Without the terminal's control sequences (the cursor hidden and shown around each write).
+  tr -d '\r' <"$work/typescript" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' >"$work/console"
+}
+has() { grep -q "$1" "$2"; }
+
+mkdir "$work/book"
+cp "$(dirname "$0")"/../../data/* "$work/book"/
+printf 'First name,Last name,Circuit,Race\nJos\303\251,M\303\274ller,Monza,1:10.000\n' >"$work/times.csv"
+import="$(windows_path "$build/lapvault-import.exe")"
+in_console "'$import' --book '$(windows_path "$work/book")' '$(windows_path "$work/times.csv")'"
+check "the console shows the accented name" has 'José Müller, Monza, Race' "$work/console"
+check "and no code page 437 reading of its bytes" not has 'Jos├⌐' "$work/console"
+"$wine_run" "$build/lapvault-import.exe" --book "$(windows_path "$work/book")" \
+  "$(windows_path "$work/times.csv")" >"$work/piped" 2>&1
+check "a pipe gets the name's UTF-8 bytes" has 'José Müller, Monza, Race' "$work/piped"
+
+lapvault="$(windows_path "$build/lapvault.exe")"
+in_console "'$lapvault' /?"
+check "lapvault.exe /? shows its help in the Command Prompt" has '^Usage: lapvault ' "$work/console"
+in_console "'$lapvault' --version"
+check "and --version its version" has '^Lapvault [0-9.]*$' "$work/console"
+in_console "'$lapvault' --frob"
+check "and a mistake its line" has 'lapvault: unknown option --frob' "$work/console"
+"$wine_run" "$build/lapvault.exe" --version >"$work/out" 2>"$work/err"
+code=$?
+check "lapvault.exe --version into a pipe (exit code $code)" has '^Lapvault [0-9.]*' "$work/out"
+"$wine_run" "$build/lapvault.exe" --frob >"$work/out" 2>"$work/err"
+code=$?
+check "a mistake ends lapvault.exe with exit code 2 (gave $code)" [ "$code" -eq 2 ]
+check "and says so on standard error" has '^lapvault: unknown option --frob' "$work/err"
+
+for program in lapvault lapvault-import lapvault-replay; do
+  "$wine_run" "$build/$program.exe" '/?' >"$work/help" 2>&1
+  code=$?
+  check "$program.exe /? prints the help (exit code $code)" has "^Usage: $program " "$work/help"
+  check "with no manual page" not has "$program(1)" "$work/help"
+  check "and no home folder" not has 'home folder' "$work/help"
+  case $program in
+    lapvault | lapvault-import) check "and names Documents\\Lapvault" has 'Documents\\Lapvault' "$work/help" ;;
+  esac
+done
+[ "$failures" -eq 0 ]
