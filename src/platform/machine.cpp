@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/host/stop_signals.h"
 #include "platform/mouse_driver.h"
+#include "platform/wait_loops.h"
 
 namespace platform {
 namespace {
@@ -35,6 +36,7 @@ void PowerOn() {
   ResetGraphics();
   ResetConsole();
   ResetMouseDriver();
+  ResetWaitLoops();
 }
 
 void ExitProgram(int exit_code) {

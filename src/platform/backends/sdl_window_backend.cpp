@@ -28,10 +28,6 @@
 namespace platform {
 namespace {
 
-// How long a poll that finds nothing may sleep. An event ends the wait at once, so this only
-// bounds how often a loop that polls without a pause wakes the processor.
-constexpr int kIdleWaitMs = 10;
-
 std::uint16_t ButtonBit(std::uint8_t button) {
   switch (button) {
     case SDL_BUTTON_LEFT:
@@ -339,12 +335,19 @@ void SdlWindowBackend::WaitForEvent(int ms) {
 }
 
 void SdlWindowBackend::Poll() {
-  if (!HandleEvents()) {
-    PresentIfChanged();
-    WaitForEvent(kIdleWaitMs);
-    HandleEvents();
+  HandleEvents();
+  PresentIfChanged();
+}
+
+void SdlWindowBackend::WaitForInput(std::int64_t until_ms) {
+  const std::int64_t ms = until_ms - Ticks();
+  if (ms <= 0) return;
+  if (window_ == nullptr) {
+    SDL_Delay(static_cast<Uint32>(ms));
+    return;
   }
   PresentIfChanged();
+  WaitForEvent(static_cast<int>(ms));
 }
 
 void SdlWindowBackend::Pause(int ms) {

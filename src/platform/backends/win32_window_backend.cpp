@@ -18,10 +18,6 @@
 namespace platform {
 namespace {
 
-// How long a poll that finds nothing may sleep. A message ends the wait at once, so this only
-// bounds how often a loop that polls without a pause wakes the processor; under Wine each
-// wake is also a round trip to wineserver, so it is twice the Linux window's.
-constexpr int kIdleWaitMs = 20;
 constexpr int kBellRate = 22050;
 constexpr wchar_t kClassName[] = L"Lapvault";
 // The icon in the program's resources.
@@ -435,12 +431,21 @@ void Win32WindowBackend::WaitForMessage(int ms) {
 }
 
 void Win32WindowBackend::Poll() {
-  if (!PumpMessages()) {
-    PresentIfChanged();
-    WaitForMessage(kIdleWaitMs);
-    PumpMessages();
+  PumpMessages();
+  PresentIfChanged();
+}
+
+// Under Wine every wake is also a round trip to wineserver: a loop that waits for input wakes
+// only for a message or at its deadline.
+void Win32WindowBackend::WaitForInput(std::int64_t until_ms) {
+  const std::int64_t ms = until_ms - Ticks();
+  if (ms <= 0) return;
+  if (window_ == nullptr) {
+    ::Sleep(static_cast<DWORD>(ms));
+    return;
   }
   PresentIfChanged();
+  WaitForMessage(static_cast<int>(ms));
 }
 
 void Win32WindowBackend::Pause(int ms) {

@@ -1,0 +1,44 @@
+// How the machine tells a loop that waits for input from one that works, so that an idle program
+// sleeps instead of polling. The program's loops poll as they always did, and every poll answers
+// at once; what the machine watches is the run of polls and pauses between them. Once a loop
+// has come round to the poll it started from with nothing found and nothing done on the way (no
+// input, no drawing, no key read, no bell, no answer other than "no key" and "no button"), it
+// is waiting: that poll first lets the backend sleep until the next input event, or for as long
+// as the loop may need to look again.
+//
+// What counts as done on the way:
+// - a pause is part of the loop (the wait loops poll the mouse with one), but never lengthened;
+// - a look at the clock is part of it too, and makes it a timed loop, which the machine cannot
+//   see the end of: it sleeps only briefly between its polls;
+// - a loop of one poll alone (the same question asked twice in a row) may be no loop at all but
+//   a second look after one, so it too sleeps only briefly.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// The questions a poll asks.
+enum class PollKind : std::uint8_t { kKeyTest, kMouseStatus };
+
+// Longest sleep of a waiting loop without input: it bounds how late a stop request (a signal,
+// which the window system's wait may not see) is answered. How briefly a timed loop or a loop
+// of one poll sleeps: as a poll that found nothing used to, before the machine told loops apart.
+inline constexpr int kLongestIdleMs = 500;
+inline constexpr int kShortIdleMs = 10;
+
+// Called by a poll before it asks the backend for news; sleeps when the loop is waiting.
+void BeforePoll(PollKind kind);
+// Called by a poll with its answer: true when it found nothing (no key, no button).
+void AfterPoll(PollKind kind, bool found_nothing);
+// The key read waits for a key by itself: every poll of it after the first sleeps until input.
+void WaitForKey();
+void PauseTaken();
+void ClockRead();
+// Input arrived, a key was taken from the buffer, the cursor was shown or hidden, a bell rang:
+// what ends a waiting loop's run of polls.
+void SomethingHappened();
+
+void ResetWaitLoops();
+
+}  // namespace platform
