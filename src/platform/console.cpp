@@ -66,7 +66,7 @@ std::uint8_t ReadKey() {
 void Delay(int ms) {
   if (ms > 0) CurrentBackend().Pause(ms);
   AnswerStopRequest();
-  PauseTaken();
+  PauseTaken(ms);
 }
 
 void Bell() {

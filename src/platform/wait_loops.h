@@ -1,17 +1,16 @@
 // How the machine tells a loop that waits for input from one that works, so that an idle program
 // sleeps instead of polling. The program's loops poll as they always did, and every poll answers
-// at once; what the machine watches is the run of polls and pauses between them. Once a loop
-// has come round to the poll it started from with nothing found and nothing done on the way (no
-// input, no drawing, no key read, no bell, no answer other than "no key" and "no button"), it
-// is waiting: that poll first lets the backend sleep until the next input event, or for as long
-// as the loop may need to look again.
+// at once; what the machine watches is the run of polls and pauses between them. A loop that has
+// come round to the poll it started from twice, the same way both times, with nothing found and
+// nothing done on the way (no input, no drawing, no key read, no cursor shown or hidden, no bell,
+// no answer other than "no key" and "no button") is waiting: that poll first lets the backend
+// sleep until the next input event, or until the loop may need to look again.
 //
-// What counts as done on the way:
-// - a pause is part of the loop (the wait loops poll the mouse with one), but never lengthened;
-// - a look at the clock is part of it too, and makes it a timed loop, which the machine cannot
-//   see the end of: it sleeps only briefly between its polls;
-// - a loop of one poll alone (the same question asked twice in a row) may be no loop at all but
-//   a second look after one, so it too sleeps only briefly.
+// - A pause is part of the loop (the wait loops poll the mouse with one) and is never lengthened.
+// - A look at the clock is part of the loop too, and makes it a timed loop, whose end the machine
+//   cannot see: it sleeps only briefly between its polls. The calibration has no polls at all.
+// - A loop of one poll alone (the same question asked again and again) sleeps only briefly too:
+//   the machine cannot tell it from code that looks a few times on purpose.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +32,7 @@ void BeforePoll(PollKind kind);
 void AfterPoll(PollKind kind, bool found_nothing);
 // The key read waits for a key by itself: every poll of it after the first sleeps until input.
 void WaitForKey();
-void PauseTaken();
+void PauseTaken(int ms);
 void ClockRead();
 // Input arrived, a key was taken from the buffer, the cursor was shown or hidden, a bell rang:
 // what ends a waiting loop's run of polls.
