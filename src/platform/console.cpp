@@ -60,6 +60,7 @@ std::uint8_t ReadKey() {
   }
   console.scan_code_next = false;
   console.keys.pop_front();
+  if (console.keys.empty()) KeyBufferEmptied();
   return key.code;
 }
 

@@ -129,6 +129,10 @@ void SomethingHappened() {
   ++state.happenings;
 }
 
+void KeyBufferEmptied() {
+  state.key_found = false;
+}
+
 void ResetWaitLoops() {
   state = WaitLoopState{};
 }

@@ -37,6 +37,8 @@ void ClockRead();
 // Input arrived, a key was taken from the buffer, the cursor was shown or hidden, a bell rang:
 // what ends a waiting loop's run of polls.
 void SomethingHappened();
+// The program has read the last key in the buffer: the key it was told of is dealt with.
+void KeyBufferEmptied();
 
 void ResetWaitLoops();
 

@@ -43,7 +43,8 @@ struct Shape {
 };
 
 // The shapes of the program's wait loops: the command loop, a notice, the help pages, the
-// screens with 25 ms pauses, the key read of the status screen. Each sleeps until its input
+// screens with 25 ms pauses, the key read of the status screen, each opened by a key that was
+// read (the help pages never look at the keyboard again). Each sleeps until its input
 // instead of polling, wakes at most every kLongestIdleMs without input, sees the input at its
 // time, and keeps its pauses as they are.
 TEST_F(WaitLoopsTest, WaitLoopsSleepUntilTheirInput) {
@@ -86,6 +87,10 @@ TEST_F(WaitLoopsTest, WaitLoopsSleepUntilTheirInput) {
     backend_.ClearScript();
     backend_.waits.clear();
     backend_.pauses.clear();
+    // The screen was opened by its command key, which the command loop saw and read.
+    platform::KeyTyped('h');
+    ASSERT_TRUE(platform::KeyPressed());
+    platform::ReadKey();
     backend_.polls = 0;
     const std::int64_t start = backend_.ElapsedMs();
     if (shape.by_key)
