@@ -19,7 +19,11 @@ def totals(pid):
     run_ns = 0
     switches = 0
     base = "/proc/%d/task" % pid
-    for task in os.listdir(base):
+    try:
+        tasks = os.listdir(base)
+    except FileNotFoundError:
+        return 0, 0  # the process has ended
+    for task in tasks:
         try:
             with open("%s/%s/schedstat" % (base, task)) as f:
                 run_ns += int(f.read().split()[0])

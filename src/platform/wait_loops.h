@@ -23,7 +23,7 @@ enum class PollKind : std::uint8_t { kKeyTest, kMouseStatus };
 // Longest sleep of a waiting loop without input: it bounds how late a stop request (a signal,
 // which the window system's wait may not see) is answered. How briefly a timed loop or a loop
 // of one poll sleeps: as a poll that found nothing used to, before the machine told loops apart.
-inline constexpr int kLongestIdleMs = 500;
+inline constexpr int kLongestIdleMs = 1000;
 inline constexpr int kShortIdleMs = 10;
 
 // Called by a poll before it asks the backend for news; sleeps when the loop is waiting.
