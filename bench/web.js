@@ -7,10 +7,11 @@
 //            processes, the audio service among them: the run time of all their threads in
 //            /proc/PID/task/*/schedstat) over SECONDS while the program waits: in the command
 //            loop, in a time entry of Modify Driver Times (a book of one driver) and in the
-//            command loop again after a bell (the seventh digit of a time rings it). Over the
-//            same interval a second browser shows a bare page that draws a canvas once and
-//            nothing more (bench/reference/bare_page.html), the least such a page costs, and the
-//            figures are given beside it, with the machine's load average.
+//            command loop again 10 s after a bell (the seventh digit of a time rings it), with
+//            the share of the browser's audio service, which a running audio context keeps
+//            busy. Over the same interval a second browser shows a bare page that draws a canvas
+//            once and nothing more (bench/reference/bare_page.html), the least such a page
+//            costs, and the figures are given beside it, with the machine's load average.
 'use strict';
 
 const fs = require('fs');
@@ -71,18 +72,33 @@ function runTimes(pids) {
   return times;
 }
 
-// The shares of one core that each browser used over the same kSeconds.
+function isAudioService(pid) {
+  try {
+    return fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').includes('audio.mojom.AudioService');
+  } catch (e) {
+    return false;
+  }
+}
+
+// The shares of one core that each browser used over the same kSeconds; audio holds the share
+// of the first browser's audio service alone.
 async function sideBySide(page, browsers) {
   const before = browsers.map((b) => runTimes(browserProcesses(b.profile)));
   const t0 = process.hrtime.bigint();
   await page.waitForTimeout(kSeconds * 1000);
   const after = browsers.map((b) => runTimes(browserProcesses(b.profile)));
   const seconds = Number(process.hrtime.bigint() - t0) / 1e9;
-  return browsers.map((b, i) => {
+  const shares = browsers.map((b, i) => {
     let ns = 0;
     for (const [pid, end] of after[i]) ns += end - (before[i].get(pid) || 0);
     return ns / 1e9 / seconds;
   });
+  let audio = 0;
+  for (const [pid, end] of after[0]) {
+    if (isAudioService(pid)) audio += (end - (before[0].get(pid) || 0)) / 1e9 / seconds;
+  }
+  shares.audio = audio;
+  return shares;
 }
 
 function siteSize(dir) {
@@ -141,7 +157,9 @@ async function idle(site, bareSite) {
     await page.waitForTimeout(1000);
     await h.click(page, 550, 435);
     await h.moveTo(page, 600, 2);
-    await page.waitForTimeout(1500);
+    // Both browsers are busy by themselves for some seconds about half a minute after their
+    // start, a time this step would fall into.
+    await page.waitForTimeout(10000);
     const bell = await sideBySide(page, [browser, bare]);
     return { loop, entry, bell };
   } finally {
@@ -177,7 +195,8 @@ async function idle(site, bareSite) {
     console.log('| Browser processor use waiting in a time entry (' + kSeconds + ' s) | ' +
                 beside(entry) + ' | none set |');
     console.log('| Browser processor use waiting in the command loop after a bell (' + kSeconds +
-                ' s) | ' + beside(bell) + ' | within 1.5x the bare page: ' +
+                ' s, from 10 s after it) | ' + beside(bell) + ', of it the audio service ' +
+                percent(bell.audio) + ' | within 1.5x the bare page: ' +
                 met(bell[0] <= 1.5 * bell[1]) + ' |');
   } finally {
     site.server.close();

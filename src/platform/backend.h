@@ -17,6 +17,8 @@ struct TimeOfDay {
   int hundredths = 0;
 };
 
+inline constexpr std::int64_t kUntilInput = INT64_MAX;
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -32,10 +34,12 @@ class Backend {
   // poll finds nothing (1 ms headless), so that scripted time passes in a loop that polls.
   virtual void Poll() = 0;
 
-  // Sleeps until the next input event, or until Ticks() reaches until_ms, whichever comes
-  // first, with the image presented meanwhile. The machine asks for it between two polls of a
-  // loop that waits for input (wait_loops.h); the next poll gathers what woke it. An event that
-  // is not input (the window exposed) may end it early. A virtual clock does not sleep.
+  // Sleeps until the next input event, or until Ticks() reaches until_ms (kUntilInput: no
+  // deadline), whichever comes first, with the image presented meanwhile. The machine asks for
+  // it between two polls of a loop that waits for input (wait_loops.h); the next poll gathers
+  // what woke it. An event that is not input (the window exposed) may end it early, and so may
+  // the backend's own needs: a window wakes now and then to let the machine answer a stop
+  // signal, which its window system's wait does not see. A virtual clock does not sleep.
   virtual void WaitForInput(std::int64_t until_ms) = 0;
 
   // Lets ms milliseconds pass while input keeps being gathered and the image presented.

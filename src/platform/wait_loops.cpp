@@ -85,7 +85,7 @@ void BeforePoll(PollKind kind) {
   if (kind != run.first || run.rounds == 0 || run.digest != run.last_digest) return;
   const bool long_loop = run.steps > 0 && !run.timed;
   Backend& backend = CurrentBackend();
-  backend.WaitForInput(backend.Ticks() + (long_loop ? kLongestIdleMs : kShortIdleMs));
+  backend.WaitForInput(long_loop ? kUntilInput : backend.Ticks() + kShortIdleMs);
 }
 
 void AfterPoll(PollKind kind, bool found_nothing) {
@@ -113,8 +113,7 @@ void AfterPoll(PollKind kind, bool found_nothing) {
 }
 
 void WaitForKey() {
-  Backend& backend = CurrentBackend();
-  backend.WaitForInput(backend.Ticks() + kLongestIdleMs);
+  CurrentBackend().WaitForInput(kUntilInput);
 }
 
 void PauseTaken(int ms) {

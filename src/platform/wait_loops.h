@@ -4,7 +4,8 @@
 // come round to the poll it started from twice, the same way both times, with nothing found and
 // nothing done on the way (no input, no drawing, no key read, no cursor shown or hidden, no bell,
 // no answer other than "no key" and "no button") is waiting: that poll first lets the backend
-// sleep until the next input event, or until the loop may need to look again.
+// sleep until the next input event, or, in a loop that may end by itself, until it may need to
+// look again.
 //
 // - A pause is part of the loop (the wait loops poll the mouse with one) and is never lengthened.
 // - A look at the clock is part of the loop too, and makes it a timed loop, whose end the machine
@@ -20,10 +21,8 @@ namespace platform {
 // The questions a poll asks.
 enum class PollKind : std::uint8_t { kKeyTest, kMouseStatus };
 
-// Longest sleep of a waiting loop without input: it bounds how late a stop request (a signal,
-// which the window system's wait may not see) is answered. How briefly a timed loop or a loop
-// of one poll sleeps: as a poll that found nothing used to, before the machine told loops apart.
-inline constexpr int kLongestIdleMs = 1000;
+// How briefly a timed loop or a loop of one poll sleeps: as a poll that found nothing used to,
+// before the machine told loops apart. A loop that only waits for input sleeps until input.
 inline constexpr int kShortIdleMs = 10;
 
 // Called by a poll before it asks the backend for news; sleeps when the loop is waiting.

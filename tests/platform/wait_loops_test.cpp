@@ -16,7 +16,6 @@
 namespace platform_test {
 namespace {
 
-using platform::kLongestIdleMs;
 using platform::kShortIdleMs;
 
 class WaitLoopsTest : public SleepingMachineTest {
@@ -45,8 +44,8 @@ struct Shape {
 // The shapes of the program's wait loops: the command loop, a notice, the help pages, the
 // screens with 25 ms pauses, the key read of the status screen, each opened by a key that was
 // read (the help pages never look at the keyboard again). Each sleeps until its input
-// instead of polling, wakes at most every kLongestIdleMs without input, sees the input at its
-// time, and keeps its pauses as they are.
+// instead of polling (the window wakes only on input, or for a stop signal now and then), sees
+// the input at its time, and keeps its pauses as they are.
 TEST_F(WaitLoopsTest, WaitLoopsSleepUntilTheirInput) {
   const std::vector<Shape> shapes = {
       {"command loop", false,
@@ -102,11 +101,11 @@ TEST_F(WaitLoopsTest, WaitLoopsSleepUntilTheirInput) {
     EXPECT_GE(took, kInputMs);
     EXPECT_LE(took, kInputMs + 30);
     ASSERT_FALSE(backend_.waits.empty());
-    for (const auto& wait : backend_.waits) EXPECT_EQ(wait.for_ms, kLongestIdleMs);
+    for (const auto& wait : backend_.waits) EXPECT_EQ(wait.for_ms, -1);
     // Polling would have taken thousands of polls (1 ms of virtual time each) or a pause
-    // every 15 ms; sleeping takes a few for each kLongestIdleMs.
-    EXPECT_LE(backend_.polls, 3 * (kInputMs / kLongestIdleMs + 2));
-    EXPECT_LE(backend_.pauses.size(), 3 * (kInputMs / kLongestIdleMs + 2));
+    // every 15 ms; sleeping takes the few of two rounds before the wait, and one after it.
+    EXPECT_LE(backend_.polls, 8);
+    EXPECT_LE(backend_.pauses.size(), 4u);
     for (const auto& pause : backend_.pauses) EXPECT_TRUE(pause.ms == 15 || pause.ms == 25);
     while (platform::KeyPressed()) platform::ReadKey();
   }

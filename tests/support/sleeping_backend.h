@@ -17,7 +17,7 @@ class SleepingBackend : public ScriptedBackend {
  public:
   struct WaitRecord {
     std::int64_t at_ms;
-    std::int64_t for_ms;  // the deadline asked for, from the time of asking
+    std::int64_t for_ms;  // the deadline asked for, from the time of asking; -1: until input
   };
   struct PauseRecord {
     std::int64_t at_ms;
@@ -33,10 +33,14 @@ class SleepingBackend : public ScriptedBackend {
     pauses.push_back({ElapsedMs(), ms, platform::TakeChangedArea()});
     ScriptedBackend::Pause(ms);
   }
+  // Without a deadline and with nothing scripted it returns, where a window would sleep on.
   void WaitForInput(std::int64_t until_ms) override {
-    waits.push_back({ElapsedMs(), until_ms - ElapsedMs()});
+    const bool until_input = until_ms == platform::kUntilInput;
+    waits.push_back({ElapsedMs(), until_input ? -1 : until_ms - ElapsedMs()});
     const std::int64_t due = NextDue();
-    const std::int64_t end = due >= 0 && due < until_ms ? due : until_ms;
+    const std::int64_t end = due >= 0 && due < until_ms ? due
+                             : until_input              ? ElapsedMs()
+                                                        : until_ms;
     if (end > ElapsedMs()) ScriptedBackend::Pause(static_cast<int>(end - ElapsedMs()));
   }
 

@@ -147,7 +147,8 @@
   stage.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // --- waiting: a measured wait runs on a worker's timer, which a hidden tab does not
-  // stretch; an idle wait may be stretched, so that a tab nobody looks at sleeps ---
+  // stretch; an idle wait may be stretched, so that a tab nobody looks at sleeps, and one of a
+  // negative time has no timer at all: only an event ends it ---
   let timerWorker = null;
   let lateness = 1;  // ms, how late the worker's timer answers, as last seen
   const timers = new Map();
@@ -191,7 +192,7 @@
           finish();
         });
         timerWorker.postMessage({ id, ms: asked });
-      } else {
+      } else if (ms >= 0) {
         timeout = setTimeout(finish, ms);
       }
     });

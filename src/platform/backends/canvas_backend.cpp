@@ -48,7 +48,7 @@ EM_JS(int, PageNextEvent, (int* values, char* text), {
   if (event.text !== undefined) stringToUTF8(event.text, text, 64);
   return event.kind;
 });
-// Waits up to ms, less when an event comes. A measured wait (a pause of the program) runs on a
+// Waits up to ms (without end when ms is negative), less when an event comes. A measured wait (a pause of the program) runs on a
 // timer the browser does not stretch in a hidden tab; an idle one may be stretched.
 EM_ASYNC_JS(void, PageWaitFor, (double ms, int measured),
             { await Module.page.wait(ms, measured !== 0); });
@@ -140,11 +140,12 @@ void CanvasBackend::Poll() {
 
 // Every wake costs the tab the unwinding and rewinding of the program's stack, so a loop that
 // waits for input hands the browser its turn until an event comes or the deadline.
+// The page has no stop signals: a loop that waits for input alone sleeps until input.
 void CanvasBackend::WaitForInput(std::int64_t until_ms) {
   const std::int64_t ms = until_ms - Ticks();
   if (ms <= 0) return;
   PresentIfChanged();
-  PageWait(static_cast<double>(ms), 0);
+  PageWait(until_ms == kUntilInput ? -1.0 : static_cast<double>(ms), 0);
 }
 
 void CanvasBackend::Pause(int ms) {

@@ -35,7 +35,8 @@ class CanvasBackend : public Backend {
   // Moves the page's queued events into the key buffer and the mouse driver.
   void GatherInput();
   void PresentIfChanged();
-  // Hands the browser its turn for up to ms, less when an event comes.
+  // Hands the browser its turn for up to ms (until an event when negative), less when an event
+  // comes.
   void PageWait(double ms, int measured);
 
   bool open_ = false;

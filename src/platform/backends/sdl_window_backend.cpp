@@ -28,6 +28,10 @@
 namespace platform {
 namespace {
 
+// A stop signal is no event of the window system's, and its wait goes on through one: a wait
+// for input ends this often, so that the machine answers the signal.
+constexpr std::int64_t kStopCheckMs = 1000;
+
 std::uint16_t ButtonBit(std::uint8_t button) {
   switch (button) {
     case SDL_BUTTON_LEFT:
@@ -340,7 +344,7 @@ void SdlWindowBackend::Poll() {
 }
 
 void SdlWindowBackend::WaitForInput(std::int64_t until_ms) {
-  const std::int64_t ms = until_ms - Ticks();
+  const std::int64_t ms = std::min(until_ms - Ticks(), kStopCheckMs);
   if (ms <= 0) return;
   if (window_ == nullptr) {
     SDL_Delay(static_cast<Uint32>(ms));

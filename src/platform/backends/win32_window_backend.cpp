@@ -18,6 +18,10 @@
 namespace platform {
 namespace {
 
+// Ctrl+C in the console is no message of the window's: a wait for input ends this often, so
+// that the machine answers it.
+constexpr std::int64_t kStopCheckMs = 1000;
+
 constexpr int kBellRate = 22050;
 constexpr wchar_t kClassName[] = L"Lapvault";
 // The icon in the program's resources.
@@ -443,7 +447,7 @@ void Win32WindowBackend::Poll() {
 // Under Wine every wake is also a round trip to wineserver: a loop that waits for input wakes
 // only for a message or at its deadline.
 void Win32WindowBackend::WaitForInput(std::int64_t until_ms) {
-  const std::int64_t ms = until_ms - Ticks();
+  const std::int64_t ms = std::min(until_ms - Ticks(), kStopCheckMs);
   if (ms <= 0) return;
   if (window_ == nullptr) {
     ::Sleep(static_cast<DWORD>(ms));
