@@ -196,8 +196,9 @@ async function idle(site, bareSite) {
                 beside(entry) + ' | none set |');
     console.log('| Browser processor use waiting in the command loop after a bell (' + kSeconds +
                 ' s, from 10 s after it) | ' + beside(bell) + ', of it the audio service ' +
-                percent(bell.audio) + ' | within 1.5x the bare page: ' +
-                met(bell[0] <= 1.5 * bell[1]) + ' |');
+                percent(bell.audio) + ' | no lasting cost: the audio service idle (under 0.05%) ' +
+                'and the whole no more than before the bell: ' +
+                met(bell.audio < 0.0005 && bell[0] <= loop[0]) + ' |');
   } finally {
     site.server.close();
     bareSite.close();
