@@ -1,8 +1,8 @@
 // What a backend does for the machine: it moves things across the edge and nothing more. The
 // machine's state (framebuffer, drawing state, key buffer, mouse driver) lives in the platform
-// modules; a backend feeds input into it, presents the framebuffer, tells the time, pauses and
-// beeps. The window backend and the headless one implement this; nothing above the platform
-// knows which of them runs.
+// modules; a backend feeds input into it, presents the framebuffer, tells the time, pauses,
+// sleeps until input and beeps. The window backend and the headless one implement this; nothing
+// above the platform knows which of them runs.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,8 @@ struct TimeOfDay {
   int hundredths = 0;
 };
 
+inline constexpr std::int64_t kUntilInput = INT64_MAX;
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -30,10 +32,17 @@ class Backend {
   virtual void CloseDisplay() = 0;
 
   // Gathers waiting input into the key buffer and the mouse driver, and presents the
-  // framebuffer if it changed. A poll that finds nothing new may let a little time pass (a few
-  // milliseconds in the window, 1 ms of virtual time headless), so that a loop that polls
-  // without a pause leaves the processor idle.
+  // framebuffer if it changed. Answers at once; a virtual clock may move on a little when the
+  // poll finds nothing (1 ms headless), so that scripted time passes in a loop that polls.
   virtual void Poll() = 0;
+
+  // Sleeps until the next input event, or until Ticks() reaches until_ms (kUntilInput: no
+  // deadline), whichever comes first, with the image presented meanwhile. The machine asks for
+  // it between two polls of a loop that waits for input (wait_loops.h); the next poll gathers
+  // what woke it. An event that is not input (the window exposed) may end it early, and so may
+  // the backend's own needs: a window wakes now and then to let the machine answer a stop
+  // signal, which its window system's wait does not see. A virtual clock does not sleep.
+  virtual void WaitForInput(std::int64_t until_ms) = 0;
 
   // Lets ms milliseconds pass while input keeps being gathered and the image presented.
   virtual void Pause(int ms) = 0;

@@ -3,10 +3,12 @@
 #include <ctime>
 
 #include "platform/backend.h"
+#include "platform/wait_loops.h"
 
 namespace platform {
 
 void GetTime(int& hours, int& minutes, int& seconds, int& hundredths) {
+  ClockRead();
   const TimeOfDay now = CurrentBackend().Now();
   hours = now.hours;
   minutes = now.minutes;
@@ -20,6 +22,7 @@ std::int64_t MonotonicMs() {
 
 // The program has one thread, so the C library's own calendar buffer is safe to use.
 void GetDate(int& year, int& month, int& day) {
+  ClockRead();
   const std::time_t now = std::time(nullptr);
   const std::tm* today = std::localtime(&now);
   if (today == nullptr) {

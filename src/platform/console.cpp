@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "platform/wait_loops.h"
 
 namespace platform {
 namespace {
@@ -31,22 +32,27 @@ ConsoleState console;
 
 // A full buffer drops the key, as the PC did.
 void Buffer(Key key) {
+  SomethingHappened();
   if (console.keys.size() < kKeyBufferSize) console.keys.push_back(key);
 }
 
 }  // namespace
 
 bool KeyPressed() {
+  BeforePoll(PollKind::kKeyTest);
   CurrentBackend().Poll();
   AnswerStopRequest();
+  AfterPoll(PollKind::kKeyTest, console.keys.empty());
   return !console.keys.empty();
 }
 
 std::uint8_t ReadKey() {
-  while (console.keys.empty()) {
+  for (bool first = true; console.keys.empty(); first = false) {
+    if (!first) WaitForKey();
     CurrentBackend().Poll();
     AnswerStopRequest();
   }
+  SomethingHappened();
   const Key key = console.keys.front();
   if (key.extended && !console.scan_code_next) {
     console.scan_code_next = true;
@@ -54,16 +60,19 @@ std::uint8_t ReadKey() {
   }
   console.scan_code_next = false;
   console.keys.pop_front();
+  if (console.keys.empty()) KeyBufferEmptied();
   return key.code;
 }
 
 void Delay(int ms) {
   if (ms > 0) CurrentBackend().Pause(ms);
   AnswerStopRequest();
+  PauseTaken(ms);
 }
 
 void Bell() {
   ++console.bells;
+  SomethingHappened();
   CurrentBackend().Beep();
 }
 

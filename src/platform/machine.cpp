@@ -13,6 +13,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/printable.h"
 #include "platform/unsaved_edits.h"
+#include "platform/wait_loops.h"
 
 namespace platform {
 namespace {
@@ -38,6 +39,7 @@ void PowerOn() {
   ResetGraphics();
   ResetConsole();
   ResetMouseDriver();
+  ResetWaitLoops();
 }
 
 void ExitProgram(int exit_code) {

@@ -8,7 +8,7 @@
 namespace platform {
 
 // Puts every part of the machine into its power-on state: graphics closed, an empty key
-// buffer, the mouse at rest with its cursor hidden, no bells counted.
+// buffer, the mouse at rest with its cursor hidden, no bells counted, no loop seen waiting.
 void PowerOn();
 
 // Ends the program with exit_code. Every end goes through here, the fatal ones included.

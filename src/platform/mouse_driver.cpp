@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/wait_loops.h"
 
 namespace platform {
 namespace {
@@ -29,18 +30,22 @@ constexpr std::int64_t kPressKeptMs = 100;
 }  // namespace
 
 void ShowMouseCursor() {
+  SomethingHappened();
   if (mouse.hide_counter < 0) ++mouse.hide_counter;
 }
 
 void HideMouseCursor() {
+  SomethingHappened();
   --mouse.hide_counter;
 }
 
 void ReadMouseStatus(std::uint16_t& buttons, std::uint16_t& x, std::uint16_t& y) {
+  BeforePoll(PollKind::kMouseStatus);
   CurrentBackend().Poll();
   AnswerStopRequest();
   const bool recent = CurrentBackend().Ticks() - mouse.pressed_at_ms <= kPressKeptMs;
   buttons = mouse.buttons | (recent ? mouse.pressed : 0);
+  AfterPoll(PollKind::kMouseStatus, buttons == 0);
   mouse.pressed = 0;
   x = static_cast<std::uint16_t>(mouse.x);
   y = static_cast<std::uint16_t>(mouse.y);
@@ -54,12 +59,16 @@ int MouseHideCounter() {
 }
 
 void MouseMovedTo(int x, int y) {
-  mouse.x = std::clamp(x, 0, kScreenWidth - 1);
-  mouse.y = std::clamp(y, 0, kScreenHeight - 1);
+  x = std::clamp(x, 0, kScreenWidth - 1);
+  y = std::clamp(y, 0, kScreenHeight - 1);
+  if (x != mouse.x || y != mouse.y) SomethingHappened();
+  mouse.x = x;
+  mouse.y = y;
 }
 
 void MouseButtonsAre(std::uint16_t buttons) {
   buttons &= 7;
+  if (buttons != mouse.buttons) SomethingHappened();
   if (const std::uint16_t newly = buttons & ~mouse.buttons) {
     mouse.pressed |= newly;
     mouse.pressed_at_ms = CurrentBackend().Ticks();

@@ -8,6 +8,7 @@
 #include "platform/backends/headless_backend.h"
 #include "platform/machine.h"
 #include "support/machine_fixture.h"
+#include "support/sleeping_backend.h"
 
 namespace toolkit_test {
 
@@ -41,6 +42,17 @@ TEST_F(CalibrationTest, AnAccurateClockCounts101PausesOf10Ms) {
   calibration::CalibrateSpeed();
   EXPECT_DOUBLE_EQ(calibration::SysConst, 1.01);
   EXPECT_EQ(backend_.ElapsedMs(), 1010);
+}
+
+// A window sleeps through a loop that waits for input; the calibration's pauses are measured,
+// not waited out, and keep their length: the count is the same.
+TEST_F(CalibrationTest, TheCountIsTheSameWhereLoopsThatWaitSleep) {
+  platform_test::SleepingBackend window;
+  platform::InstallBackend(&window);
+  calibration::CalibrateSpeed();
+  EXPECT_DOUBLE_EQ(calibration::SysConst, 1.01);
+  EXPECT_TRUE(window.waits.empty());
+  EXPECT_EQ(window.pauses.size(), 101u);
 }
 
 // A clock that is set while the second is measured: the time of day steps by offset_ms at

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "support/machine_fixture.h"
+#include "support/sleeping_backend.h"
 
 namespace platform_test {
 
@@ -213,6 +214,52 @@ TEST_F(EntryFieldsTest, CaretBlinksOnItsLines) {
     EXPECT_EQ(on[17], 4);
     EXPECT_EQ(on[18], 7);
     EXPECT_EQ(off, std::vector<int>{7});
+  }
+}
+
+// In a window: each half of the blink is one pause of exactly round(factor x 50) ms, the look at
+// the keyboard between two blinks adds no wait of its own, and a half redraws only the caret's
+// two columns, so a blinking caret costs the window a few pixels 20 times a second.
+class CaretBlinkTest : public SleepingMachineTest {
+ protected:
+  void SetUp() override {
+    SleepingMachineTest::SetUp();
+    platform::initgraph();
+  }
+};
+
+TEST_F(CaretBlinkTest, EachHalfIsOnePauseOfTheScaledDelayOverTheCaretAlone) {
+  const struct {
+    bool time;
+    double factor;
+    int half_ms;
+    int top;
+    int bottom;
+  } cases[] = {{true, 1.0, 50, -3, 9}, {false, 0.75, 38, -4, 10}, {true, 1.03, 52, -3, 9}};
+  constexpr int kX = 180, kY = 51;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.factor);
+    const std::int64_t start = backend_.ElapsedMs();
+    backend_.At(start + 1000, [] { platform::KeyTyped('\r'); });
+    backend_.pauses.clear();
+    backend_.waits.clear();
+    platform::TakeChangedArea();
+    if (c.time)
+      EditTime(kX, kY, c.factor);
+    else
+      EditText(kX, kY, c.factor);
+    EXPECT_TRUE(backend_.waits.empty());
+    ASSERT_GE(backend_.pauses.size(), 2u * (1000 / (2 * c.half_ms)));
+    const platform::ScreenArea caret{kX, kY + c.top, kX + 1, kY + c.bottom};
+    for (std::size_t i = 0; i < backend_.pauses.size(); ++i) {
+      const auto& pause = backend_.pauses[i];
+      EXPECT_EQ(pause.ms, c.half_ms) << i;
+      if (i == 0) continue;  // the field's box is cleared before the first
+      EXPECT_EQ(pause.drawn.left, caret.left) << i;
+      EXPECT_EQ(pause.drawn.right, caret.right) << i;
+      EXPECT_EQ(pause.drawn.top, caret.top) << i;
+      EXPECT_EQ(pause.drawn.bottom, caret.bottom) << i;
+    }
   }
 }
 

@@ -73,34 +73,46 @@
 
   // --- sound: browsers let a page sound once the user has touched it, so the audio is made
   // at the first touch (making it takes a while, which the page's start need not wait for);
-  // bells rung before then are silent ---
+  // bells rung before then are silent. A running audio context costs the audio service and the
+  // renderer a few percent of a core even in silence, so it runs only while a bell sounds:
+  // suspended once the last bell has finished, resumed for the next one ---
   let audio = null;
+  let sounding = 0;  // bells started and not yet finished
+  function quiet() {
+    if (audio && sounding === 0 && audio.state === 'running') audio.suspend().catch(() => {});
+  }
   function wakeAudio() {
-    if (audio === null) {
-      try {
-        audio = window.AudioContext ? new AudioContext() : false;
-      } catch (e) {
-        audio = false;
-      }
+    if (audio !== null) return;
+    try {
+      audio = window.AudioContext ? new AudioContext() : false;
+    } catch (e) {
+      audio = false;
     }
-    if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
+    quiet();
   }
   window.addEventListener('pointerdown', wakeAudio, true);
   window.addEventListener('keydown', wakeAudio, true);
 
   // The bell's sound comes from the program (the desktop's samples); a bell rung while one
-  // still sounds follows it, as the desktop's sound queue plays them.
+  // still sounds follows it, as the desktop's sound queue plays them. The page has been touched
+  // by then, so the audio may start again without a touch of its own.
   let bellFree = 0;
   function beep(samples, rate) {
-    if (!audio || audio.state !== 'running') return;
+    if (!audio || audio.state === 'closed') return;
+    if (audio.state === 'suspended') audio.resume().catch(() => {});
     const buffer = audio.createBuffer(1, samples.length, rate);
     const channel = buffer.getChannelData(0);
     for (let i = 0; i < samples.length; i++) channel[i] = samples[i] / 32768;
     const source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.destination);
+    source.onended = () => {
+      sounding--;
+      quiet();
+    };
     const at = Math.max(audio.currentTime, bellFree);
     source.start(at);
+    sounding++;
     bellFree = at + buffer.duration;
   }
 
@@ -194,7 +206,8 @@
   stage.addEventListener('contextmenu', (event) => event.preventDefault());
 
   // --- waiting: a measured wait runs on a worker's timer, which a hidden tab does not
-  // stretch; an idle wait may be stretched, so that a tab nobody looks at sleeps ---
+  // stretch; an idle wait may be stretched, so that a tab nobody looks at sleeps, and one of a
+  // negative time has no timer at all: only an event ends it ---
   let timerWorker = null;
   let lateness = 1;  // ms, how late the worker's timer answers, as last seen
   const timers = new Map();
@@ -238,7 +251,7 @@
           finish();
         });
         timerWorker.postMessage({ id, ms: asked });
-      } else {
+      } else if (ms >= 0) {
         timeout = setTimeout(finish, ms);
       }
     });

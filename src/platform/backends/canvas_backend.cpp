@@ -16,19 +16,14 @@
 namespace platform {
 namespace {
 
-// How long a poll that finds nothing may wait; an event ends the wait at once. A poll between
-// pauses waits as briefly as the window's does, so that timed loops (the caret's blink) keep
-// their pace. A loop that does nothing but poll waits for input alone: after a few empty polls
-// in a row it waits longer, since every wake costs the tab the unwinding and rewinding of the
-// program's stack.
-constexpr int kIdleWaitMs = 10;
-constexpr int kLongIdleWaitMs = 50;
-constexpr int kPollsBeforeLongWait = 5;
 // A pause ends this close to its end rather than wait once more for a timer, which would
 // answer a millisecond late at best.
 constexpr double kPauseSlackMs = 1.0;
 // A pause this soon after the end of the one before follows it at once.
 constexpr double kBackToBackMs = 1.0;
+
+// How long the program may keep the browser from its turn while it polls.
+constexpr double kLongestWithoutTurnMs = 50.0;
 
 // The bell's sample rate, the window's; every browser's audio takes buffers at this rate.
 constexpr int kBellRate = 22050;
@@ -53,9 +48,9 @@ EM_JS(int, PageNextEvent, (int* values, char* text), {
   if (event.text !== undefined) stringToUTF8(event.text, text, 64);
   return event.kind;
 });
-// Waits up to ms, less when an event comes. A measured wait (a pause of the program) runs on a
+// Waits up to ms (without end when ms is negative), less when an event comes. A measured wait (a pause of the program) runs on a
 // timer the browser does not stretch in a hidden tab; an idle one may be stretched.
-EM_ASYNC_JS(void, PageWait, (double ms, int measured),
+EM_ASYNC_JS(void, PageWaitFor, (double ms, int measured),
             { await Module.page.wait(ms, measured !== 0); });
 // Plays 16-bit samples after any still sounding, so that bells in a row are heard one by one.
 EM_JS(void, PageBeep, (const std::int16_t* samples, int count, int rate),
@@ -72,6 +67,11 @@ EM_JS(void, PageEnded, (int exit_code), { Module.page.ended(exit_code); });
 
 }  // namespace
 
+void CanvasBackend::PageWait(double ms, int measured) {
+  PageWaitFor(ms, measured);
+  last_turn_ = emscripten_get_now();
+}
+
 bool CanvasBackend::OpenDisplay() {
   PageOpenDisplay();
   open_ = true;
@@ -85,13 +85,11 @@ void CanvasBackend::CloseDisplay() {
   open_ = false;
 }
 
-bool CanvasBackend::GatherInput() {
-  bool any = false;
+void CanvasBackend::GatherInput() {
   int values[3] = {0, 0, 0};
   char text[64] = {};
   for (int kind = PageNextEvent(values, text); kind != kNoEvent;
        kind = PageNextEvent(values, text)) {
-    any = true;
     switch (kind) {
       case kKey:
         KeyTyped(static_cast<std::uint8_t>(values[0]));
@@ -110,7 +108,6 @@ bool CanvasBackend::GatherInput() {
         break;
     }
   }
-  return any;
 }
 
 void CanvasBackend::PresentIfChanged() {
@@ -134,18 +131,24 @@ void CanvasBackend::PresentIfChanged() {
 }
 
 void CanvasBackend::Poll() {
-  if (GatherInput()) {
-    empty_polls_ = 0;
-  } else {
-    PresentIfChanged();
-    PageWait(++empty_polls_ > kPollsBeforeLongWait ? kLongIdleWaitMs : kIdleWaitMs, 0);
-    if (GatherInput()) empty_polls_ = 0;
-  }
+  // The page's events reach the queue only while the browser has its turn: a loop that polls
+  // and works, without a pause, still gives it one now and then.
+  if (emscripten_get_now() - last_turn_ > kLongestWithoutTurnMs) PageWait(0, 0);
+  GatherInput();
   PresentIfChanged();
 }
 
+// Every wake costs the tab the unwinding and rewinding of the program's stack, so a loop that
+// waits for input hands the browser its turn until an event comes or the deadline.
+// The page has no stop signals: a loop that waits for input alone sleeps until input.
+void CanvasBackend::WaitForInput(std::int64_t until_ms) {
+  const std::int64_t ms = until_ms - Ticks();
+  if (ms <= 0) return;
+  PresentIfChanged();
+  PageWait(until_ms == kUntilInput ? -1.0 : static_cast<double>(ms), 0);
+}
+
 void CanvasBackend::Pause(int ms) {
-  empty_polls_ = 0;
   // On time to a millisecond: the start-up calibration counts how many 10 ms pauses fit into a
   // second, so a pause that always ran a millisecond long would make the speed factor some 10%
   // low. A pause that follows another at once makes up for the time by which that one ran

@@ -22,6 +22,7 @@ class CanvasBackend : public Backend {
   void CloseDisplay() override;
   void Poll() override;
   void Pause(int ms) override;
+  void WaitForInput(std::int64_t until_ms) override;
   TimeOfDay Now() override;
   std::int64_t Ticks() override;
   void Beep() override;
@@ -31,14 +32,15 @@ class CanvasBackend : public Backend {
   int Finish(int exit_code) override;
 
  private:
-  // Moves the page's queued events into the key buffer and the mouse driver; true when any
-  // came.
-  bool GatherInput();
+  // Moves the page's queued events into the key buffer and the mouse driver.
+  void GatherInput();
   void PresentIfChanged();
+  // Hands the browser its turn for up to ms (until an event when negative), less when an event
+  // comes.
+  void PageWait(double ms, int measured);
 
   bool open_ = false;
-  // Polls in a row that found nothing, with no pause between them.
-  int empty_polls_ = 0;
+  double last_turn_ = 0;
   // When the last pause ended, and by how much it ran over its end (milliseconds).
   double last_pause_end_ = -1e9;
   double overrun_ = 0;

@@ -1,7 +1,8 @@
 // The backend without a display: a virtual clock that moves only when the program waits.
 // A pause returns at once and moves the clock on; a poll that finds nothing new moves it on
-// by 1 ms. What should happen at a given time (scripted input, questions about the screen) is
-// the business of a subclass, which runs it when the clock reaches that time.
+// by 1 ms; a wait for input returns at once. What should happen at a given time (scripted input,
+// questions about the screen) is the business of a subclass, which runs it when the clock reaches
+// that time.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,9 @@ class HeadlessBackend : public Backend {
   void CloseDisplay() override {}
   void Poll() override;
   void Pause(int ms) override;
+  // The virtual clock moves only as the polls and pauses say: a loop that waits for input runs
+  // on its polls, as it always did, and its time is the same on every run.
+  void WaitForInput(std::int64_t /*until_ms*/) override {}
   TimeOfDay Now() override;
   std::int64_t Ticks() override { return now_ms_; }
   void Beep() override {}

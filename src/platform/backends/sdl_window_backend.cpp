@@ -31,9 +31,9 @@
 namespace platform {
 namespace {
 
-// How long a poll that finds nothing may sleep. An event ends the wait at once, so this only
-// bounds how often a loop that polls without a pause wakes the processor.
-constexpr int kIdleWaitMs = 10;
+// A stop signal is no event of the window system's, and its wait goes on through one: a wait
+// for input ends this often, so that the machine answers the signal.
+constexpr std::int64_t kStopCheckMs = 1000;
 
 std::uint16_t ButtonBit(std::uint8_t button) {
   switch (button) {
@@ -384,12 +384,19 @@ void SdlWindowBackend::WaitForEvent(int ms) {
 }
 
 void SdlWindowBackend::Poll() {
-  if (!HandleEvents()) {
-    PresentIfChanged();
-    WaitForEvent(kIdleWaitMs);
-    HandleEvents();
+  HandleEvents();
+  PresentIfChanged();
+}
+
+void SdlWindowBackend::WaitForInput(std::int64_t until_ms) {
+  const std::int64_t ms = std::min(until_ms - Ticks(), kStopCheckMs);
+  if (ms <= 0) return;
+  if (window_ == nullptr) {
+    SDL_Delay(static_cast<Uint32>(ms));
+    return;
   }
   PresentIfChanged();
+  WaitForEvent(static_cast<int>(ms));
 }
 
 void SdlWindowBackend::Pause(int ms) {

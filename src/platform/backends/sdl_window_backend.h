@@ -24,6 +24,7 @@ class SdlWindowBackend : public Backend {
   void CloseDisplay() override;
   void Poll() override;
   void Pause(int ms) override;
+  void WaitForInput(std::int64_t until_ms) override;
   TimeOfDay Now() override;
   std::int64_t Ticks() override;
   void Beep() override;

@@ -22,10 +22,10 @@
 namespace platform {
 namespace {
 
-// How long a poll that finds nothing may sleep. A message ends the wait at once, so this only
-// bounds how often a loop that polls without a pause wakes the processor; under Wine each
-// wake is also a round trip to wineserver, so it is twice the Linux window's.
-constexpr int kIdleWaitMs = 20;
+// Ctrl+C in the console is no message of the window's: a wait for input ends this often, so
+// that the machine answers it.
+constexpr std::int64_t kStopCheckMs = 1000;
+
 constexpr int kBellRate = 22050;
 // The smallest picture the window may be made to show: half size, still readable.
 constexpr int kSmallestWidth = kScreenWidth / 2;
@@ -460,7 +460,9 @@ LRESULT Win32WindowBackend::Handle(HWND window, UINT message, WPARAM wparam, LPA
 bool Win32WindowBackend::PumpMessages() {
   bool any = false;
   MSG message;
-  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  // Wine yields the processor after a look that finds nothing, unless told not to: one more
+  // wake of every poll.
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
     any = true;
@@ -542,27 +544,40 @@ void Win32WindowBackend::PresentIfChanged() {
   if (Changed() && NowMs() >= last_present_ms_ + static_cast<std::uint64_t>(frame_ms_)) Present();
 }
 
-void Win32WindowBackend::WaitForMessage(int ms) {
+bool Win32WindowBackend::WaitForMessage(int ms) {
   if (Changed()) {
     const std::uint64_t due = last_present_ms_ + static_cast<std::uint64_t>(frame_ms_);
     const std::uint64_t now = NowMs();
     ms = std::min<int>(ms, due > now ? static_cast<int>(due - now) : 0);
   }
-  if (ms > 0)
-    ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms), QS_ALLINPUT,
-                                  MWMO_INPUTAVAILABLE);
+  if (ms <= 0) return false;
+  return ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms), QS_ALLINPUT,
+                                       MWMO_INPUTAVAILABLE) == WAIT_TIMEOUT;
 }
 
 void Win32WindowBackend::Poll() {
-  if (!PumpMessages()) {
-    PresentIfChanged();
-    WaitForMessage(kIdleWaitMs);
-    PumpMessages();
-  }
+  // Under Wine every look at the queue is a round trip to wineserver: the poll just after a wait
+  // that saw no message come need not look again.
+  if (!queue_seen_empty_) PumpMessages();
+  queue_seen_empty_ = false;
   PresentIfChanged();
 }
 
+// Under Wine every wake is also a round trip to wineserver: a loop that waits for input wakes
+// only for a message or at its deadline.
+void Win32WindowBackend::WaitForInput(std::int64_t until_ms) {
+  const std::int64_t ms = std::min(until_ms - Ticks(), kStopCheckMs);
+  if (ms <= 0) return;
+  if (window_ == nullptr) {
+    ::Sleep(static_cast<DWORD>(ms));
+    return;
+  }
+  PresentIfChanged();
+  queue_seen_empty_ = WaitForMessage(static_cast<int>(ms));
+}
+
 void Win32WindowBackend::Pause(int ms) {
+  queue_seen_empty_ = false;
   if (window_ == nullptr) {
     // Before graphics mode there is nothing to keep alive: a plain sleep.
     ::Sleep(static_cast<DWORD>(ms));

@@ -26,6 +26,7 @@ class Win32WindowBackend : public Backend {
   void CloseDisplay() override;
   void Poll() override;
   void Pause(int ms) override;
+  void WaitForInput(std::int64_t until_ms) override;
   TimeOfDay Now() override;
   std::int64_t Ticks() override;
   void Beep() override;
@@ -44,8 +45,9 @@ class Win32WindowBackend : public Backend {
 
   // Dispatches waiting messages; true when any arrived.
   bool PumpMessages();
-  // Waits up to ms for a message, less when a frame is due sooner.
-  void WaitForMessage(int ms);
+  // Waits up to ms for a message, less when a frame is due sooner; true when it waited the
+  // whole time and no message came.
+  bool WaitForMessage(int ms);
   bool KeyDown(WPARAM key, bool alt);
   void Character(wchar_t unit);
   void Mouse(UINT message, WPARAM wparam, LPARAM lparam);
@@ -83,6 +85,8 @@ class Win32WindowBackend : public Backend {
   std::uint16_t buttons_ = 0;
   ShownImage shown_;
   std::uint64_t last_present_ms_ = 0;
+  // The last wait for input ended by its deadline, with no message come.
+  bool queue_seen_empty_ = false;
   int frame_ms_ = 16;
   int scale_ = 1, left_ = 0, top_ = 0, width_ = kScreenWidth, height_ = kScreenHeight;
   // The size of the picture in the window: scale_ times the screen, or less in a small window.
