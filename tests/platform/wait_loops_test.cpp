@@ -14,6 +14,8 @@
 #include "support/sleeping_backend.h"
 
 namespace platform_test {
+
+using test_support::SleepingMachineTest;
 namespace {
 
 using platform::kShortIdleMs;

@@ -11,7 +11,7 @@
 #include "support/machine_fixture.h"
 #include "support/scripted_backend.h"
 
-namespace platform_test {
+namespace test_support {
 
 class SleepingBackend : public ScriptedBackend {
  public:
@@ -69,4 +69,4 @@ class SleepingMachineTest : public ::testing::Test {
   SleepingBackend backend_;
 };
 
-}  // namespace platform_test
+}  // namespace test_support

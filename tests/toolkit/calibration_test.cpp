@@ -47,7 +47,7 @@ TEST_F(CalibrationTest, AnAccurateClockCounts101PausesOf10Ms) {
 // A window sleeps through a loop that waits for input; the calibration's pauses are measured,
 // not waited out, and keep their length: the count is the same.
 TEST_F(CalibrationTest, TheCountIsTheSameWhereLoopsThatWaitSleep) {
-  platform_test::SleepingBackend window;
+  test_support::SleepingBackend window;
   platform::InstallBackend(&window);
   calibration::CalibrateSpeed();
   EXPECT_DOUBLE_EQ(calibration::SysConst, 1.01);

@@ -14,6 +14,8 @@
 
 namespace platform_test {
 
+using test_support::SleepingMachineTest;
+
 using test_support::MachineTest;
 namespace {
 
