@@ -100,7 +100,8 @@ TEST(BookLockReplayTest, NothingDoneToTheLockFileLetsASecondWriterIn) {
 
     const auto second = book.Replay(kStartAndLeave);
     EXPECT_EQ(second.code, main_program::kBookInUse) << Trace(second);
-    EXPECT_EQ(second.err, "lapvault: the book in this folder is open in another Lapvault\n");
+    EXPECT_EQ(second.err, "lapvault: the book " + std::filesystem::canonical(book.dir()).string() +
+                              " is open in another Lapvault\n");
     const auto import = book.Import({"--book", book.dir().string(), "--apply", csv.string()});
     EXPECT_EQ(import.code, 2) << Trace(import);
     EXPECT_NE(import.err.find("is open in Lapvault; close it and try again"), std::string::npos)
