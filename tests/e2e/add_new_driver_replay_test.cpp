@@ -156,15 +156,11 @@ TEST(AddNewDriverReplayTest, WindowsDeviceNamesAreRefusedOnEverySystem) {
     const auto before = book.Names();
     const auto run = book.Replay(std::string("wait 1500\n"
                                              "type n\n"
-                                             "wait 300\n"
-                                             "click 200 50\n"
-                                             "type ") +
-                                 c.first +
+                                             "wait 300\n") +
+                                 ClickOn(kFirstnameBox) + "type " + c.first +
                                  "\\r\n"
-                                 "wait 800\n"
-                                 "click 200 70\n"
-                                 "type " +
-                                 c.last +
+                                 "wait 800\n" +
+                                 ClickOn(kLastnameBox) + "type " + c.last +
                                  "\\r\n"
                                  "wait 800\n"
                                  "type a\n"

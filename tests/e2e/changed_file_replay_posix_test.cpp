@@ -6,8 +6,11 @@
 
 #include "support/held_run.h"
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 
 namespace {
+
+using namespace test_support::places;
 
 using test_support::Book;
 using test_support::DriverFileBytes;
@@ -19,18 +22,21 @@ TEST(ChangedFileReplayTest, TheFirstSaveIsRefusedAndTheSecondWrites) {
   book.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A"));
   book.Write("select.mem", "1\r\n1\r\n");
   HeldRun run(book, "edit",
-              "wait 1500\ntype m\nwait 400\nclick 300 70\ntype 9\\r\nwait 1000\n"
-              "expect-text 241 71 \" 0m00.009s\"\n",
-              "click 610 435\nwait 1500\n"
-              "expect-text 230 440 \"File edited!\"\n"
-              "expect-pixel 232 440 4\n"
-              "expect-bells 1\n"
-              "expect-text 70 30 \"Modify Driver Times\"\n"
-              "expect-text 241 71 \" 0m00.009s\"\n"
-              "expect-pixel 590 415 15\n"  // the save button is up again
-              "click 610 435\nwait 500\n"
-              "expect-text 70 30 \"                   \"\n"
-              "type x\n");
+              "wait 1500\ntype m\nwait 400\n" + ClickOn(TimeCell(TimeColumn::kPractice, 1)) +
+                  "type 9\\r\nwait 1000\n"
+                  "expect-text 241 71 \" 0m00.009s\"\n",
+              ClickOn(kSaveButton) +
+                  "wait 1500\n"
+                  "expect-text 230 440 \"File edited!\"\n"
+                  "expect-pixel 232 440 4\n"
+                  "expect-bells 1\n"
+                  "expect-text 70 30 \"Modify Driver Times\"\n"
+                  "expect-text 241 71 \" 0m00.009s\"\n"
+                  "expect-pixel 590 415 15\n"  // the save button is up again
+                  + ClickOn(kSaveButton) +
+                  "wait 500\n"
+                  "expect-text 70 30 \"                   \"\n"
+                  "type x\n");
   ASSERT_TRUE(run.ReachedTheHold());
   // A sync tool brings another version of the file meanwhile.
   book.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team B", {{1000, 0, 0}}));

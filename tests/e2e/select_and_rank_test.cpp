@@ -125,8 +125,8 @@ TEST_F(BestTimesReplayTest, BothPagesAndAKeyThatTheCommandLoopTakes) {
                                 "expect-text 301 291 \" 1m30.000s\"\n"
                                 "expect-text 75 305 \"               \"\n"
                                 "expect-pixel 70 430 8\n"
-                                "expect-pixel 180 430 15\n"
-                                "click 230 440\n"
+                                "expect-pixel 180 430 15\n" +
+                                ClickOn(kOverallButton) +
                                 "wait 100\n"
                                 "expect-text 70 45 \"Records Qualifying\"\n"
                                 "expect-text 282 45 \"Track#\"\n"

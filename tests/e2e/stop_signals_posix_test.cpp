@@ -8,8 +8,11 @@
 
 #include "support/held_run.h"
 #include "support/replay_runner.h"
+#include "support/screen_places.h"
 
 namespace {
+
+using namespace test_support::places;
 
 using test_support::Book;
 using test_support::DriverFileBytes;
@@ -25,8 +28,9 @@ TEST(StopSignalsTest, HangUpTerminateAndInterruptSaveTheSelection) {
     // Silverstone (circuit 3) is selected; then the run is held. Left alone after the hold,
     // it would end with the script, waiting for input, and save nothing.
     HeldRun run(book, "signalled",
-                "wait 1500\ntype t\nwait 100\nclick 300 85\nwait 100\n"
-                "expect-text 350 467 \"Selected track: Silverstone\"\n",
+                "wait 1500\ntype t\nwait 100\n" + ClickOn(TrackRow(3)) +
+                    "wait 100\n"
+                    "expect-text 350 467 \"Selected track: Silverstone\"\n",
                 "wait 100\n");
     ASSERT_TRUE(run.ReachedTheHold());
     run.run().Signal(signal);
@@ -40,8 +44,8 @@ TEST(StopSignalsTest, WithoutASignalTheHeldRunSavesNothing) {
   Book book;
   book.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A"));
   book.Write("select.mem", "1\r\n1\r\n");
-  HeldRun run(book, "unsignalled", "wait 1500\ntype t\nwait 100\nclick 300 85\nwait 100\n",
-              "wait 100\n");
+  HeldRun run(book, "unsignalled",
+              "wait 1500\ntype t\nwait 100\n" + ClickOn(TrackRow(3)) + "wait 100\n", "wait 100\n");
   ASSERT_TRUE(run.ReachedTheHold());
   const auto ended = run.Release();
   EXPECT_EQ(ended.code, 3) << Trace(ended);

@@ -16,6 +16,8 @@
 namespace screens_test {
 namespace {
 
+using namespace test_support::places;
+
 using drivers::Drivers;
 using drivers::MaxAantal;
 
@@ -81,7 +83,7 @@ TEST_F(AddNewDriverTest, DisplayShowsTheDerivedNameOfWhatIsStored) {
   std::string blank_slot, after;
   Click(100, 500, 300);  // a pass that hits nothing renews the display too
   backend_.At(600, [&] { blank_slot = TextAt(180, 111, 12); });
-  Click(700, 200, 50);
+  Click(700, kFirstnameBox);
   TypeAsAUser(800, "Abcdefghijklmnopqrst");  // 20, of which 15 are kept
   backend_.At(3100, [] { platform::KeyTyped('\r'); });
   backend_.At(3500, [&] { after = TextAt(180, 51, 21) + "|" + TextAt(180, 111, 12); });
@@ -101,15 +103,15 @@ TEST_F(AddNewDriverTest, AddWritesTheFileAfterThePause) {
   WriteDriverFile("Other.crr", "Ot", "Her", "T");
   MaxAantal = 1;
   drivers::DriverFiles[1] = std::string_view("Other.crr");
-  Click(100, 200, 50);
+  Click(100, kFirstnameBox);
   Type(200, "Jo\r");
-  Click(800, 200, 70);
+  Click(800, kLastnameBox);
   Type(900, "Smithers\r");
-  Click(2000, 200, 90);
+  Click(2000, kNewTeamBox);
   Type(2100, "Team B\r");
   std::string display;
   backend_.At(3000, [&] { display = TextAt(180, 111, 10); });
-  Click(3100, 120, 150);
+  Click(3100, kAddDriverButton);
   int button_while_waiting = -1;
   bool file_while_waiting = true;
   backend_.At(3500, [&] {
@@ -134,9 +136,9 @@ TEST_F(AddNewDriverTest, AddRefusesANameThatIsTaken) {
   WriteBytes("JOSMIT.CRR", other);
   MaxAantal = 1;
   drivers::DriverFiles[1] = std::string_view("JOSMIT.CRR");
-  Click(100, 200, 50);
+  Click(100, kFirstnameBox);
   Type(200, "Jo\r");
-  Click(800, 200, 70);
+  Click(800, kLastnameBox);
   Type(900, "Smithers\r");
   Key(2000, 'a');
   std::string message, title;
@@ -147,7 +149,7 @@ TEST_F(AddNewDriverTest, AddRefusesANameThatIsTaken) {
     button = platform::getpixel(70, 140);
     bells = platform::BellCount();
   });
-  Click(3100, 200, 70);
+  Click(3100, kLastnameBox);
   Type(3200, "Smyth\r");
   std::string message_after;
   backend_.At(4000, [&] { message_after = TextAt(300, 111, 12) + "|" + TextAt(180, 111, 10); });
@@ -168,11 +170,11 @@ TEST_F(AddNewDriverTest, AddRefusesANameThatIsTaken) {
 
 TEST_F(AddNewDriverTest, CancelLeavesTableAndDirectoryAlone) {
   const auto before = Entries();
-  Click(100, 200, 50);
+  Click(100, kFirstnameBox);
   Type(200, "Jo\r");
-  Click(800, 200, 70);
+  Click(800, kLastnameBox);
   Type(900, "Smithers\r");
-  Click(2000, 230, 150);
+  Click(2000, kCancelButton);
   screens::AddNewDriver();
   EXPECT_EQ(MaxAantal, 0);
   EXPECT_EQ(Entries(), before);
@@ -208,7 +210,7 @@ TEST_F(AddNewDriverTest, TheInvalidNameNoticeGoesOnceTheNameIsValid) {
   Key(100, 'a');  // names of blanks
   std::string refused, later;
   backend_.At(2000, [&] { refused = TextAt(300, 150, 18); });
-  Click(2100, 200, 50);
+  Click(2100, kFirstnameBox);
   Type(2200, "Jo\r");
   backend_.At(3000, [&] { later = TextAt(300, 150, 18); });
   Key(3100, 'c');
@@ -241,9 +243,9 @@ TEST_F(AddNewDriverTest, AStopOrACloseWithTypedNamesAddsTheDriverOrAsks) {
           backend_.on_finish = [&c](int code) {
             return code == 0 && std::filesystem::exists("JoSmit.crr") == c.added ? 0 : 9;
           };
-          Click(100, 200, 50);
+          Click(100, kFirstnameBox);
           Type(200, "Jo\r");
-          Click(800, 200, 70);
+          Click(800, kLastnameBox);
           Type(900, "Smithers\r");
           const bool stop = std::string(c.way) == "stop after Add";
           if (stop) Key(2100, 'a');

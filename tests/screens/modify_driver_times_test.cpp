@@ -19,6 +19,8 @@
 namespace screens_test {
 namespace {
 
+using namespace test_support::places;
+
 using drivers::Drivers;
 
 class ModifyDriverTimesTest : public ScreenTest {
@@ -45,7 +47,7 @@ class ModifyDriverTimesTest : public ScreenTest {
     return set;
   }
 
-  void Save(std::int64_t ms) { Click(ms, 610, 435); }
+  void Save(std::int64_t ms) { Click(ms, kSaveButton); }
 
   std::unique_ptr<test_support::FailingWriteSteps> failing_;
   std::unique_ptr<test_support::NoFileMayGrow> growth_;
@@ -152,14 +154,14 @@ TEST_F(ModifyDriverTimesTest, ButtonsAndTeamBoxTakeOnlyTheirInside) {
 }
 
 TEST_F(ModifyDriverTimesTest, TypedEntryIsConvertedDrawnAndAveraged) {
-  Click(100, 300, 150);  // Practice, row 5
+  Click(100, TimeCell(TimeColumn::kPractice, 5));  // Practice, row 5
   backend_.At(300, [] { platform::TextTyped("123456\r"); });
   std::string cell, average;
   backend_.At(1200, [&] {
     cell = TextAt(241, 151, 10);
     average = TextAt(241, 396, 10);
   });
-  Click(1500, 300, 150);  // again, and nothing typed: the time goes
+  Click(1500, TimeCell(TimeColumn::kPractice, 5));  // again, and nothing typed: the time goes
   backend_.At(1700, [] { platform::TextTyped("\r"); });
   std::string cleared_cell, cleared_average;
   backend_.At(2500, [&] {
@@ -180,9 +182,9 @@ TEST_F(ModifyDriverTimesTest, TypedEntryIsConvertedDrawnAndAveraged) {
 TEST_F(ModifyDriverTimesTest, AveragesFollowEveryLeftClick) {
   std::string after_right, after_left;
   backend_.At(100, [] { Drivers[1].Race[4] = 65123; });
-  Click(200, 100, 300, platform::kRightButton);
+  Click(200, kBesideTheTimes, platform::kRightButton);
   backend_.At(500, [&] { after_right = TextAt(481, 396, 10); });
-  Click(600, 100, 300);
+  Click(600, kBesideTheTimes);
   backend_.At(900, [&] { after_left = TextAt(481, 396, 10); });
   Save(1000);
   screens::ModifyDriverTimes(1);
@@ -192,7 +194,7 @@ TEST_F(ModifyDriverTimesTest, AveragesFollowEveryLeftClick) {
 
 // While the button stays down over a box, each entry that ends opens the next one.
 TEST_F(ModifyDriverTimesTest, HeldButtonOpensTheNextEntry) {
-  Click(100, 500, 70, platform::kLeftButton, 400);  // Race, row 1, held
+  Click(100, TimeCell(TimeColumn::kRace, 1), platform::kLeftButton, 400);  // Race, row 1, held
   backend_.At(200, [] { platform::TextTyped("1\r"); });
   backend_.At(600, [] { platform::TextTyped("2\r"); });
   Save(1500);
@@ -204,7 +206,7 @@ TEST_F(ModifyDriverTimesTest, HeldButtonOpensTheNextEntry) {
 // Saving writes the file the slot was loaded from, pressed button shown for the hold.
 TEST_F(ModifyDriverTimesTest, SaveWritesTheSlotsFileAndLeavesTheWorkAreaEmpty) {
   drivers::DriverFiles[1] = std::string_view("hand.crr");
-  Click(100, 520, 310);  // Race, row 13
+  Click(100, TimeCell(TimeColumn::kRace, 13));  // Race, row 13
   backend_.At(300, [] { platform::TextTyped("1023456\r"); });
   int pressed = -1;
   Save(1500);
@@ -221,13 +223,13 @@ TEST_F(ModifyDriverTimesTest, SaveWritesTheSlotsFileAndLeavesTheWorkAreaEmpty) {
 
 TEST_F(ModifyDriverTimesTest, DiscardReadsTheSlotBackFromItsFile) {
   WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team A", {{1, 2, 3}});
-  Click(100, 300, 70);
+  Click(100, TimeCell(TimeColumn::kPractice, 1));
   backend_.At(300, [] { platform::TextTyped("9\r"); });
-  Click(800, 300, 420);  // the team box
+  Click(800, kTeamBox);  // the team box
   backend_.At(1000, [] { platform::TextTyped("Nobody\r"); });
   std::string team_typed;
   backend_.At(2000, [&] { team_typed = TextAt(240, 420, 8); });
-  Click(2500, 550, 435);
+  Click(2500, kDiscardButton);
   screens::ModifyDriverTimes(1);
   EXPECT_EQ(team_typed, "Nobody  ");
   EXPECT_EQ(Drivers[1].Team.view(), "Team A");
@@ -273,7 +275,7 @@ TEST_F(ModifyDriverTimesTest, AFileChangedUnderTheScreenIsOverwrittenOnlyBySecon
     drivers::LoadDriver("JoSmit.crr", 1);
     const std::int64_t t = backend_.ElapsedMs();
     const int bells = platform::BellCount();
-    Click(t + 100, 300, 70);  // Practice, row 1
+    Click(t + 100, TimeCell(TimeColumn::kPractice, 1));  // Practice, row 1
     backend_.At(t + 300, [] { platform::TextTyped("9\r"); });
     platform::Framebuffer before{}, after{};
     ShotAt(t + 900, before);
@@ -288,7 +290,7 @@ TEST_F(ModifyDriverTimesTest, AFileChangedUnderTheScreenIsOverwrittenOnlyBySecon
       colour = platform::getpixel(232, 440);  // the top of the F
       on_disk_after_refusal = ReadBytes("JoSmit.crr");
     });
-    Click(t + 2500, 100, 300);  // nothing there: only the notice goes
+    Click(t + 2500, kBesideTheTimes);  // nothing there: only the notice goes
     ShotAt(t + 2800, after);
     backend_.At(t + 2900, [&] { open = TextAt(70, 30, 19) == "Modify Driver Times"; });
     Save(t + 3000);
@@ -308,11 +310,11 @@ TEST_F(ModifyDriverTimesTest, AFileChangedUnderTheScreenIsOverwrittenOnlyBySecon
 }
 
 TEST_F(ModifyDriverTimesTest, AfterTheNoticeDiscardReadsTheChangedFile) {
-  Click(100, 300, 70);
+  Click(100, TimeCell(TimeColumn::kPractice, 1));
   backend_.At(300, [] { platform::TextTyped("9\r"); });
   backend_.At(950, [this] { WriteDriverFile("JoSmit.crr", "Jo", "Smithers", "Team Z", {{1}}); });
   Save(1000);
-  Click(2500, 550, 435);  // discard
+  Click(2500, kDiscardButton);  // discard
   screens::ModifyDriverTimes(1);
   EXPECT_EQ(Drivers[1].Team.view(), "Team Z");
   EXPECT_EQ(TimesSet(), "P1=1");
@@ -338,7 +340,7 @@ TEST_F(ModifyDriverTimesTest, EscKeepsTheTimeAndEnterTakesWhatWasTyped) {
     drivers::LoadDriver("JoSmit.crr", 1);
     const std::int64_t t = backend_.ElapsedMs();
     std::string cell;
-    Click(t + 100, 300, 70);
+    Click(t + 100, TimeCell(TimeColumn::kPractice, 1));
     backend_.At(t + 300, [&c] { platform::TextTyped(c.keys); });
     backend_.At(t + 1000, [&] { cell = TextAt(241, 71, 10); });
     Save(t + 1100);
@@ -387,7 +389,7 @@ TEST_F(ModifyDriverTimesTest, AFailedSaveKeepsTheScreenOpenAndSaysWhy) {
     platform::Framebuffer before{}, after{};
     std::string notice, on_disk;
     bool open = false, held = false;
-    Click(t + 100, 300, 70);
+    Click(t + 100, TimeCell(TimeColumn::kPractice, 1));
     backend_.At(t + 300, [] { platform::TextTyped("9\r"); });
     ShotAt(t + 900, before);
     backend_.At(t + 950, c.refuse);
@@ -399,7 +401,7 @@ TEST_F(ModifyDriverTimesTest, AFailedSaveKeepsTheScreenOpenAndSaysWhy) {
       on_disk = ReadBytes("JoSmit.crr");
     });
     backend_.At(t + 2550, c.allow);
-    Click(t + 2600, 100, 300);  // nothing there: only the notice goes
+    Click(t + 2600, kBesideTheTimes);  // nothing there: only the notice goes
     ShotAt(t + 2900, after);
     Save(t + 3000);
     screens::ModifyDriverTimes(1);
@@ -438,7 +440,7 @@ TEST_F(ModifyDriverTimesTest, ADiscardThatCannotReadTheFileKeepsTheEdits) {
     const std::int64_t t = backend_.ElapsedMs();
     std::string notice;
     bool open = false;
-    Click(t + 100, 300, 70);
+    Click(t + 100, TimeCell(TimeColumn::kPractice, 1));
     backend_.At(t + 300, [] { platform::TextTyped("9\r"); });
     backend_.At(t + 950, [&] {
       if (c.bytes.empty())
@@ -446,7 +448,7 @@ TEST_F(ModifyDriverTimesTest, ADiscardThatCannotReadTheFileKeepsTheEdits) {
       else
         WriteBytes("JoSmit.crr", c.bytes);
     });
-    Click(t + 1000, 550, 435);  // discard
+    Click(t + 1000, kDiscardButton);  // discard
     backend_.At(t + 2500, [&] {
       notice = TextAt(230, 440, static_cast<int>(std::string_view(c.notice).size()));
       open = TextAt(70, 30, 19) == "Modify Driver Times" && TimesSet() == "P1=9";
@@ -454,7 +456,7 @@ TEST_F(ModifyDriverTimesTest, ADiscardThatCannotReadTheFileKeepsTheEdits) {
     if (c.save_after)
       Save(t + 3000);
     else
-      Click(t + 3000, 550, 435);
+      Click(t + 3000, kDiscardButton);
     screens::ModifyDriverTimes(1);
     EXPECT_EQ(notice, c.notice);
     EXPECT_TRUE(open);
@@ -498,7 +500,7 @@ TEST_F(ModifyDriverTimesTest, ClosingTheWindowWithUnsavedEditsAsks) {
             return code == 0 && ReadBytes("JoSmit.crr") == c.file ? 0 : 9;
           };
           if (c.edit) {
-            Click(100, 300, 70);
+            Click(100, TimeCell(TimeColumn::kPractice, 1));
             backend_.At(300, [] { platform::TextTyped("9\r"); });
           }
           const bool stop = std::string(c.way) == "stop request";
@@ -516,7 +518,7 @@ TEST_F(ModifyDriverTimesTest, ClosingTheWindowWithUnsavedEditsAsks) {
 // Cancel goes on with the edits; a Save that the disk refuses goes on too, and says why.
 TEST_F(ModifyDriverTimesTest, CancelOrAFailedSaveOnClosingGoesOn) {
   std::unique_ptr<test_support::FailingWriteSteps> failing;
-  Click(100, 300, 70);
+  Click(100, TimeCell(TimeColumn::kPractice, 1));
   backend_.At(300, [] { platform::TextTyped("9\r"); });
   backend_.At(1000, [this] {
     backend_.close_answer = platform::CloseAnswer::kCancel;

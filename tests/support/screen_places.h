@@ -50,6 +50,8 @@ inline Place TimeCell(TimeColumn column, int circuit) {
 constexpr Place kTeamBox{300, 420};
 constexpr Place kSaveButton{610, 435};
 constexpr Place kDiscardButton{550, 435};
+// Left of the times, where a click answers nothing.
+constexpr Place kBesideTheTimes{100, 300};
 
 // Add New Driver.
 constexpr Place kFirstnameBox{200, 50};
