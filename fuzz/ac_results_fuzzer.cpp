@@ -33,11 +33,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const importer::Results results = Read(input);
-  fuzz::CheckResults(results);
-  if (fuzz::IsAscii(input))
-    fuzz::Check(fuzz::SameDrivers(results, Read(fuzz::AsUtf16Le(input))), "UTF-16 reads otherwise");
-  fuzz::CheckMerge(input);
+  fuzz::CheckReader(std::string_view(reinterpret_cast<const char*>(data), size), Read);
   return 0;
 }

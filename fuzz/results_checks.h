@@ -97,4 +97,13 @@ inline void CheckMerge(std::string_view input) {
   }
 }
 
+// What every results reader is held to on one input: its results, the same drivers when a file
+// of plain ASCII comes as UTF-16 LE, and the merge.
+inline void CheckReader(std::string_view input, importer::Results (*read)(std::string_view)) {
+  const importer::Results results = read(input);
+  CheckResults(results);
+  if (IsAscii(input)) Check(SameDrivers(results, read(AsUtf16Le(input))), "UTF-16 reads otherwise");
+  CheckMerge(input);
+}
+
 }  // namespace fuzz

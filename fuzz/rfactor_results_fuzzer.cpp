@@ -38,12 +38,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const importer::Results results = Read(input);
-  fuzz::CheckResults(results);
   // A Latin-1 byte becomes two bytes of UTF-8, at most.
-  fuzz::Check(NameBytes(results) <= 2 * size, "more text than the file holds");
-  if (fuzz::IsAscii(input))
-    fuzz::Check(fuzz::SameDrivers(results, Read(fuzz::AsUtf16Le(input))), "UTF-16 reads otherwise");
-  fuzz::CheckMerge(input);
+  fuzz::Check(NameBytes(Read(input)) <= 2 * size, "more text than the file holds");
+  fuzz::CheckReader(input, Read);
   return 0;
 }
