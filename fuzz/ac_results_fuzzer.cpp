@@ -2,27 +2,16 @@
 // Its reader, and the merge of what it reads, hold to what results_checks.h says of every reader.
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
-#include <string>
 #include <string_view>
 
 #include "fuzz_machine.h"
 #include "import/ac_results_reader.h"
-#include "import/json_document.h"
-#include "import/results_text.h"
 #include "results_checks.h"
 
 namespace {
 
 importer::Results Read(std::string_view bytes) {
-  std::string text;
-  importer::Results results;
-  results.fault = importer::DecodeResultsText(bytes, false, text);
-  nlohmann::json document;
-  if (results.fault.empty())
-    results.fault = importer::ParseJsonDocument(text, importer::kAcKeys, document);
-  if (!results.fault.empty()) return results;
-  return importer::ReadAcResults(document);
+  return fuzz::ReadJsonWith(bytes, importer::kAcKeys, importer::ReadAcResults);
 }
 
 }  // namespace

@@ -8,13 +8,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
 
 #include "fuzz_machine.h"
 #include "import/book_import.h"
 #include "import/import_cells.h"
 #include "import/import_columns.h"
+#include "import/json_document.h"
 #include "import/results.h"
 #include "import/results_import.h"
+#include "import/results_text.h"
 #include "import/track_match.h"
 #include "store/drivers.h"
 
@@ -95,6 +100,20 @@ inline void CheckMerge(std::string_view input) {
     const LapTime time = importer::BookTime(event);
     Check(time > 0 && time <= importer::kLongestTime, "a time the book cannot hold");
   }
+}
+
+// A JSON results file read by one game's reader alone, past the telling of the game, so that the
+// fuzzer reaches all of that reader: the bytes decoded, parsed with that game's keys, read.
+template <typename Reader>
+importer::Results ReadJsonWith(std::string_view bytes,
+                               const std::unordered_set<std::string_view>& keys, Reader read) {
+  std::string text;
+  importer::Results results;
+  results.fault = importer::DecodeResultsText(bytes, false, text);
+  nlohmann::json document;
+  if (results.fault.empty()) results.fault = importer::ParseJsonDocument(text, keys, document);
+  if (!results.fault.empty()) return results;
+  return read(document);
 }
 
 // What every results reader is held to on one input: its results, the same drivers when a file

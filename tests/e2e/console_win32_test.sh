@@ -14,10 +14,8 @@ build="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-check() {  # check WHAT CONDITION...
-  what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+# shellcheck source=tests/e2e/window_session.sh
+. "$(dirname "$0")/window_session.sh"
 not() { ! "$@"; }
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
 # in_console COMMAND...: runs it through cmd in a terminal of its own (Wine's console then

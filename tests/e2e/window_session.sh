@@ -1,5 +1,5 @@
 # shellcheck shell=sh disable=SC2034,SC2154  # work is the test's; xvfb and code are for it
-# The pieces both window tests (window_test.sh, window_win32_test.sh) work with, sourced by
+# The pieces the window and Wine tests work with, sourced by
 # them: the ok/FAILED lines, a private Xvfb display, and the wait for the program's end. The
 # test sets work (its scratch folder), failures=0, running (the program's process or "") and
 # its own cleanup.

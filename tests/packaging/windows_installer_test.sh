@@ -26,10 +26,8 @@ zip="$build/lapvault-1.0-windows.zip"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
-check() {  # check WHAT CONDITION...
-  what="$1"; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
+# shellcheck source=tests/e2e/window_session.sh
+. "$(dirname "$0")/../e2e/window_session.sh"
 
 "$wine_run" cmd /c exit >/dev/null 2>&1
 user=$(ls -d "$WINEPREFIX"/drive_c/users/*/Documents | grep -v /Public/ | head -n 1)

@@ -33,18 +33,10 @@ test('the audio is suspended until a bell, runs while it sounds and is suspended
         window.bellsStarted.push(performance.now());
         return start.apply(this, arguments);
       };
-      // The tab stays hidden until the test shows it, so that the page can be touched (which
-      // lets it sound) before the program starts and rings the start-up notice's two bells.
-      let hidden = true;
-      Object.defineProperty(Document.prototype, 'visibilityState', {
-        configurable: true,
-        get: () => (hidden ? 'hidden' : 'visible'),
-      });
-      window.showTab = () => {
-        hidden = false;
-        document.dispatchEvent(new Event('visibilitychange'));
-      };
     });
+    // The tab stays hidden until the test shows it, so that the page can be touched (which
+    // lets it sound) before the program starts and rings the start-up notice's two bells.
+    await h.hideTabsUntilShown(browser);
     const page = await h.openSite(site, browser);
     await h.statusSays(page, /starts when this tab is shown/);
     await page.click('#name');

@@ -183,9 +183,7 @@ test('a private window is told that the book goes with it; lasting storage is as
 test('a book in memory only takes an import at once, without a reload', async () => {
   const browser = await h.launch();
   try {
-    await browser.context.addInitScript(() => {
-      Object.defineProperty(window, 'indexedDB', { value: undefined });
-    });
+    await h.withoutIndexedDB(browser);
     const page = await h.openStarted(site, browser);
     assert.match(await page.textContent('#status'), /in memory only/);
     await page.keyboard.press('Enter');  // the start-up notice of an empty book

@@ -230,8 +230,30 @@ function scratchFolder(prefix) {
   };
 }
 
+// Makes the browser's tabs hidden until window.showTab() is called in one of them.
+async function hideTabsUntilShown(browser) {
+  await browser.context.addInitScript(() => {
+    let hidden = true;
+    Object.defineProperty(Document.prototype, 'visibilityState', {
+      configurable: true,
+      get: () => (hidden ? 'hidden' : 'visible'),
+    });
+    window.showTab = () => {
+      hidden = false;
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+  });
+}
+
+// A browser whose pages have no IndexedDB (site data blocked): the book lives in memory only.
+async function withoutIndexedDB(browser) {
+  await browser.context.addInitScript(() => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined });
+  });
+}
+
 module.exports = {
-  typeTime,
+  typeTime, hideTabsUntilShown, withoutIndexedDB,
   withFixtureBook, kRest, typeTimeAndSave, saveTimeAndRestart, driverLines, scratchFolder,
   screenTexts, readerSays,
   kRoot, kSite, kFixtureBook, startSite, openSite, started, openStarted, restart, statusSays, at,

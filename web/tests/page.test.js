@@ -19,21 +19,6 @@ test.after(() => site.server.close());
 const { kRest, typeTimeAndSave, saveTimeAndRestart, driverLines, scratchFolder } = h;
 const withFixtureBook = (browser) => h.withFixtureBook(site, browser);
 
-// Makes the browser's tabs hidden until window.showTab() is called in one of them.
-async function hideTabsUntilShown(browser) {
-  await browser.context.addInitScript(() => {
-    let hidden = true;
-    Object.defineProperty(Document.prototype, 'visibilityState', {
-      configurable: true,
-      get: () => (hidden ? 'hidden' : 'visible'),
-    });
-    window.showTab = () => {
-      hidden = false;
-      document.dispatchEvent(new Event('visibilitychange'));
-    };
-  });
-}
-
 test('the canvas shows the screens as the headless program does', async () => {
   const browser = await h.launch();
   try {
@@ -160,7 +145,7 @@ test('the bells of the start-up notice sound one after the other, with the deskt
     });
     // The tab is first hidden, so that the page is touched (a click on its bar, which the
     // program does not get) before the program starts.
-    await hideTabsUntilShown(browser);
+    await h.hideTabsUntilShown(browser);
     const page = await h.openSite(site, browser);
     await h.statusSays(page, /starts when this tab is shown/);
     await page.click('#name');
@@ -181,9 +166,7 @@ test('the bells of the start-up notice sound one after the other, with the deskt
 test('without IndexedDB the program runs on a book in memory and the page says so', async () => {
   const browser = await h.launch();
   try {
-    await browser.context.addInitScript(() => {
-      Object.defineProperty(window, 'indexedDB', { value: undefined });
-    });
+    await h.withoutIndexedDB(browser);
     const page = await h.openStarted(site, browser);
     assert.match(await page.textContent('#status'), /in memory only/);
     await page.keyboard.press('Enter');  // the start-up notice of an empty book
@@ -446,7 +429,7 @@ test('the program starts only while its tab is seen, and measures the speed as o
   const browser = await h.launch();
   try {
     const page = await withFixtureBook(browser);
-    await hideTabsUntilShown(browser);
+    await h.hideTabsUntilShown(browser);
     await page.reload();
     await h.statusSays(page, /starts when this tab is shown/);
     await page.waitForTimeout(1500);
