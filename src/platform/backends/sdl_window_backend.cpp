@@ -149,9 +149,11 @@ void SetHelmetIcon(SDL_Window* window) {
 
 }  // namespace
 
-SdlWindowBackend::~SdlWindowBackend() {
-  CloseDisplay();
-}
+// The window is closed when graphics end. A process that ends otherwise leaves it to the end of
+// the process: an exit from X's fatal I/O error runs this destructor with the connection gone,
+// and SDL would then wait for ever, at full speed, for an event that cannot come, holding the
+// book's lock.
+SdlWindowBackend::~SdlWindowBackend() = default;
 
 bool SdlWindowBackend::OpenDisplay() {
   // The window's own pixels are written directly; a GPU renderer would cost more memory and
