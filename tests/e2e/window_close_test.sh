@@ -5,7 +5,8 @@
 # - with a time typed in Modify Driver Times and not saved, it asks in SDL's box: Esc (Cancel)
 #   goes on with the edits, Enter (Save) writes them and ends with exit code 0, the middle
 #   button (Discard) ends with exit code 0 and leaves the file as it was;
-# - SIGTERM with such edits saves them unasked and ends with exit code 0.
+# - SIGTERM with such edits saves them unasked and ends with exit code 0, also while the box
+#   asks: the box then goes, and the program ends within seconds.
 # Usage: window_close_test.sh LAPVAULT DATA_DIR [SHOT]   (SHOT: a PNG of the box, to look at)
 set -u
 lapvault=$(realpath "$1")
@@ -32,13 +33,6 @@ export MESA_SHADER_CACHE_DISABLE=true
 # The system libraries of the window (D-Bus) keep memory to the end; not ours to report.
 export ASAN_OPTIONS=detect_leaks=0
 
-# The file of Jo Smithers with the Practice time of circuit 1 ($1 ms) and no other.
-driver_file() {
-  printf 'Jo\r\nSmithers\r\nTeam A\r\n'
-  printf '%8d%8d%8d\r\n' "$1" 0 0
-  for _ in $(seq 15); do printf '%8d%8d%8d\r\n' 0 0 0; done
-}
-
 windows() { xwininfo -root -children | grep -c '"Lapvault"'; }
 
 # start NAME: Lapvault in a book of its own with Jo Smithers; sets book, running, window, scale.
@@ -57,28 +51,6 @@ start() {
   scale=$(($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p') / 640))
 }
 
-# A time typed into Practice of circuit 1 and left unsaved.
-edit() {
-  xdotool key --window "$window" m
-  sleep 2
-  xdotool mousemove --window "$window" $((300 * scale)) $((70 * scale)) click 1
-  sleep 1
-  xdotool type --window "$window" 9
-  sleep 0.5
-  xdotool key --window "$window" Return
-  sleep 1.5
-}
-
-# The box that asks, once it shows (up to 10 s); empty when none does. SDL's box has a name
-# and no class.
-box() {
-  for _ in $(seq 100); do
-    found=$(xwininfo -root -children | grep '"Lapvault": ()' | awk '{print $1}' | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.1
-  done
-}
-
 start plain
 # Alt with a letter is a key of two codes, which is no command: Alt+X does not quit.
 xdotool key --window "$window" alt+x
@@ -90,9 +62,9 @@ check "without edits a close ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "without edits nothing is asked" [ ! -s "$book.err" ]
 
 start asked
-edit
+unsaved_time
 python3 "$here/close_window.py" "$window"
-asking=$(box)
+asking=$(asking_box)
 check "with edits the close asks" [ -n "$asking" ]
 if [ -n "$shot" ]; then sleep 1; /usr/bin/convert x:root "$shot" 2>/dev/null || import -window root "$shot"; fi
 xdotool windowfocus --sync "$asking" key Escape
@@ -100,7 +72,7 @@ sleep 2
 check "Cancel goes on" kill -0 "$running"
 check "Cancel leaves the file alone" [ "$(driver_file 5000)" = "$(cat "$book/JoSmit.crr")" ]
 python3 "$here/close_window.py" "$window"
-asking=$(box)
+asking=$(asking_box)
 check "a second close asks again" [ -n "$asking" ]
 xdotool windowfocus --sync "$asking" key Return
 finish
@@ -108,9 +80,9 @@ check "Save ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "Save writes the typed time" [ "$(driver_file 9)" = "$(cat "$book/JoSmit.crr")" ]
 
 start discarded
-edit
+unsaved_time
 python3 "$here/close_window.py" "$window"
-asking=$(box)
+asking=$(asking_box)
 check "the close asks before a discard" [ -n "$asking" ]
 # The three buttons stand centred along the bottom of the box: Discard in the middle.
 eval "$(xdotool getwindowgeometry --shell "$asking")"
@@ -120,10 +92,25 @@ check "Discard ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "Discard leaves the file as it was" [ "$(driver_file 5000)" = "$(cat "$book/JoSmit.crr")" ]
 
 start stopped
-edit
+unsaved_time
 kill -TERM "$running"
 finish
 check "SIGTERM with edits ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "SIGTERM saves the typed time" [ "$(driver_file 9)" = "$(cat "$book/JoSmit.crr")" ]
+
+start stopped-asking
+unsaved_time
+python3 "$here/close_window.py" "$window"
+asking=$(asking_box)
+check "the close asks before the stop" [ -n "$asking" ]
+stopped_at=$(date +%s)
+kill -TERM "$running"
+finish
+# A program held by the box would live on until the logout kills it, edits and all.
+check "SIGTERM with the box up ends within 5 s" [ $(($(date +%s) - stopped_at)) -le 5 ]
+check "SIGTERM with the box up ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+check "SIGTERM with the box up saves the typed time" \
+  [ "$(driver_file 9)" = "$(cat "$book/JoSmit.crr")" ]
+check "the box goes with the program" [ "$(windows)" = 0 ]
 
 [ "$failures" -eq 0 ]
