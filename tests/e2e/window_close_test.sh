@@ -4,7 +4,8 @@
 #   asking nothing;
 # - with a time typed in Modify Driver Times and not saved, it asks in SDL's box: Esc (Cancel)
 #   goes on with the edits, Enter (Save) writes them and ends with exit code 0, the middle
-#   button (Discard) ends with exit code 0 and leaves the file as it was;
+#   button (Discard) ends with exit code 0 and leaves the file as it was, also in a program
+#   started with the end of its children ignored;
 # - SIGTERM with such edits saves them unasked and ends with exit code 0, also while the box
 #   asks: the box then goes, and the program ends within seconds.
 # Usage: window_close_test.sh LAPVAULT DATA_DIR [SHOT]   (SHOT: a PNG of the box, to look at)
@@ -35,14 +36,18 @@ export ASAN_OPTIONS=detect_leaks=0
 
 windows() { xwininfo -root -children | grep -c '"Lapvault"'; }
 
-# start NAME: Lapvault in a book of its own with Jo Smithers; sets book, running, window, scale.
+# start NAME [CHLD]: Lapvault in a book of its own with Jo Smithers; sets book, running, window,
+# scale. With CHLD it starts with the end of its children ignored, as some desktops start
+# programs.
 start() {
   book="$work/$1"
   mkdir "$book"
   cp "$data"/* "$book"
   driver_file 5000 >"$book/JoSmit.crr"
   printf '1\r\n1\r\n' >"$book/select.mem"
-  (cd "$book" && exec "$lapvault" 2>"$book.err") &
+  ignored=""
+  [ -z "${2:-}" ] || ignored=--ignore-signal=CHLD
+  (cd "$book" && exec env $ignored "$lapvault" 2>"$book.err") &
   running=$!
   window=$(timeout 30 xdotool search --sync --pid "$running" --name '^Lapvault$' | head -n 1)
   # The calibration, then the desktop; generous, since a loaded machine draws late and a key
@@ -79,7 +84,7 @@ finish
 check "Save ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "Save writes the typed time" [ "$(driver_file 9)" = "$(cat "$book/JoSmit.crr")" ]
 
-start discarded
+start discarded CHLD
 unsaved_time
 python3 "$here/close_window.py" "$window"
 asking=$(asking_box)

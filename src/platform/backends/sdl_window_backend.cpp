@@ -179,6 +179,8 @@ void EndSaveEditsBox() {
 // display could then not save the edits it asks about. So the box is shown by the program
 // started again for that alone (ShowSaveEditsBoxIfAsked), which goes with this one.
 pid_t StartSaveEditsBox() {
+  // Started with the end of children ignored, the system would take the box's answer away.
+  signal(SIGCHLD, SIG_DFL);
   const pid_t owner = getpid();
   const pid_t box = fork();
   if (box != 0) return box;
