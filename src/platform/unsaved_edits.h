@@ -1,7 +1,7 @@
 // Edits that a screen holds and has not yet written to their file, and what becomes of them
 // when the program is asked to end while they are open: closing the window asks the user
-// (Save, Discard or Cancel, in the system's own box); the end of the session and a stop signal
-// cannot wait for an answer, so they save what can be saved whole and end.
+// (Save, Discard or Cancel, in the system's own box); the end of the session, a stop signal and
+// a lost display cannot wait for an answer, so they save what can be saved whole and end.
 #pragma once
 
 namespace platform {
