@@ -23,6 +23,7 @@ const app::Command kCommand{
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::ShowSaveEditsBoxIfAsked(argc, argv);
   platform::UseBinaryStandardStreams();
   app::Arguments arguments;
   if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;

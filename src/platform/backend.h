@@ -61,6 +61,9 @@ class Backend {
 
   // The window was closed while a screen holds unsaved edits: asks the user, in the system's
   // own box, whether to save them (unsaved_edits.h). A backend that cannot ask keeps them.
+  // The box must not hold the program: while it is open the window is presented but takes no
+  // input, and a stop request or the end of the session takes the box away and goes on to
+  // EndRequested, which saves from the program's own loop.
   virtual CloseAnswer AskToSaveEdits() { return CloseAnswer::kSave; }
 
   // Called after every file the program replaced: 0 once the book's files are kept, or the

@@ -7,9 +7,20 @@ namespace platform {
 namespace {
 
 SaveProcedure held_save = nullptr;
-// A save under way for a close or a stop draws and pauses, and so gathers input: a second
-// request meanwhile must not start a second save inside the first.
-bool answering = false;
+
+// The box asks while the program's own loop runs on, so a stop or the end of the session may
+// come while it is open: that is no reason to lose the edits. A save under way draws and
+// pauses, and so gathers input too: a request meanwhile must not start a second save inside
+// the first.
+enum class Stage { kIdle, kAsking, kSaving };
+Stage stage = Stage::kIdle;
+
+bool SaveHeld() {
+  stage = Stage::kSaving;
+  const bool saved = held_save();
+  stage = Stage::kIdle;
+  return saved;
+}
 
 }  // namespace
 
@@ -22,21 +33,17 @@ bool HasUnsavedEdits() {
 }
 
 void WindowCloseRequested() {
-  if (answering) return;
+  if (stage != Stage::kIdle) return;
   if (held_save == nullptr) CloseRequested();
-  answering = true;
+  stage = Stage::kAsking;
   const CloseAnswer answer = CurrentBackend().AskToSaveEdits();
+  stage = Stage::kIdle;
   if (answer == CloseAnswer::kDiscard) CloseRequested();
-  const bool saved = answer == CloseAnswer::kSave && held_save();
-  answering = false;
-  if (saved) CloseRequested();
+  if (answer == CloseAnswer::kSave && SaveHeld()) CloseRequested();
 }
 
 void EndRequested() {
-  if (!answering && held_save != nullptr) {
-    answering = true;
-    held_save();
-  }
+  if (stage != Stage::kSaving && held_save != nullptr) SaveHeld();
   CloseRequested();
 }
 

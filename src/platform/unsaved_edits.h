@@ -1,7 +1,7 @@
 // Edits that a screen holds and has not yet written to their file, and what becomes of them
 // when the program is asked to end while they are open: closing the window asks the user
-// (Save, Discard or Cancel, in the system's own box); the end of the session and a stop signal
-// cannot wait for an answer, so they save what can be saved whole and end.
+// (Save, Discard or Cancel, in the system's own box); the end of the session, a stop signal and
+// a lost display cannot wait for an answer, so they save what can be saved whole and end.
 #pragma once
 
 namespace platform {
@@ -22,11 +22,14 @@ enum class CloseAnswer { kSave, kDiscard, kCancel };
 
 // The window was closed. Without unsaved edits the program ends as x ends it. With them the
 // user is asked: Save saves them and ends (a save that fails keeps the program where it was),
-// Discard ends without them, Cancel goes on. Returns when the program goes on.
+// Discard ends without them, Cancel goes on. Returns when the program goes on. While the box
+// is open the program's own loop runs on, so that a stop or the end of the session can still
+// be answered (EndRequested).
 void WindowCloseRequested();
-// The session ends or a stop signal came: the held edits are saved if they can be saved whole
-// (a file changed meanwhile or a refusing disk leaves the file as it was), and the program ends
-// as x ends it.
+// The session ends, a stop signal came or the display went away: the held edits are saved if
+// they can be saved whole (a file changed meanwhile or a refusing disk leaves the file as it
+// was), whether or not the box of a close is asking about them, and the program ends as x ends
+// it. A save already under way is not started again.
 [[noreturn]] void EndRequested();
 
 }  // namespace platform

@@ -23,8 +23,8 @@ WriteSteps* current = &real_steps;
 constexpr std::string_view kTemporaryPrefix = ".lapvault-";
 constexpr std::string_view kTemporaryPattern = ".lapvault-XXXXXX";
 
-// The copies that the launcher (and its Windows form) makes of the installation files, named
-// by the copying process's number and renamed into place when whole.
+// The copies that the Windows program (and launchers before mktemp made theirs) makes of the
+// installation files, named by the copying process's number and renamed into place when whole.
 constexpr std::string_view kCopyPrefix = ".lapvault-copy.";
 
 bool AllOf(std::string_view text, int (*is)(int)) {
@@ -87,7 +87,11 @@ int RemoveStrayTemporaryFiles() {
   CurrentDirectoryReader().ReadNames(names);
   int removed = 0;
   for (const std::string& name : names) {
-    if (!IsTemporaryName(name) || InspectEntry(name, false).kind != EntryKind::kRegular) continue;
+    if (!IsTemporaryName(name)) continue;
+    // A link of such a name is none of ours: planted there, a write would follow it out of
+    // the book. Removing it removes the link alone.
+    const EntryInfo entry = InspectEntry(name, false);
+    if (entry.kind != EntryKind::kRegular && !entry.link) continue;
     if (RemoveEntry(name) == 0) ++removed;
   }
   return removed;

@@ -30,9 +30,10 @@ class WriteSteps {
 
 // Removes the temporary files that a program killed in the middle of a write left in the
 // current directory: regular files with the name pattern of Create, or of the launcher's
-// copies of the installation files, nothing else (not a directory or a link of such a name). Only
-// the holder of the book's lock may call it, as another program's write in progress would look the
-// same. The number removed.
+// copies of the installation files, and links of those names (the link, not what it points
+// to); nothing else (not a directory or a pipe of such a name). Only the holder of the book's
+// lock may call it, as another program's write in progress would look the same. The number
+// removed.
 int RemoveStrayTemporaryFiles();
 
 // nullptr puts the real steps back.

@@ -4,8 +4,10 @@
 #   asking nothing;
 # - with a time typed in Modify Driver Times and not saved, it asks in SDL's box: Esc (Cancel)
 #   goes on with the edits, Enter (Save) writes them and ends with exit code 0, the middle
-#   button (Discard) ends with exit code 0 and leaves the file as it was;
-# - SIGTERM with such edits saves them unasked and ends with exit code 0.
+#   button (Discard) ends with exit code 0 and leaves the file as it was, also in a program
+#   started with the end of its children ignored;
+# - SIGTERM with such edits saves them unasked and ends with exit code 0, also while the box
+#   asks: the box then goes, and the program ends within seconds.
 # Usage: window_close_test.sh LAPVAULT DATA_DIR [SHOT]   (SHOT: a PNG of the box, to look at)
 set -u
 lapvault=$(realpath "$1")
@@ -32,51 +34,26 @@ export MESA_SHADER_CACHE_DISABLE=true
 # The system libraries of the window (D-Bus) keep memory to the end; not ours to report.
 export ASAN_OPTIONS=detect_leaks=0
 
-# The file of Jo Smithers with the Practice time of circuit 1 ($1 ms) and no other.
-driver_file() {
-  printf 'Jo\r\nSmithers\r\nTeam A\r\n'
-  printf '%8d%8d%8d\r\n' "$1" 0 0
-  for _ in $(seq 15); do printf '%8d%8d%8d\r\n' 0 0 0; done
-}
-
 windows() { xwininfo -root -children | grep -c '"Lapvault"'; }
 
-# start NAME: Lapvault in a book of its own with Jo Smithers; sets book, running, window, scale.
+# start NAME [CHLD]: Lapvault in a book of its own with Jo Smithers; sets book, running, window,
+# scale. With CHLD it starts with the end of its children ignored, as some desktops start
+# programs.
 start() {
   book="$work/$1"
   mkdir "$book"
   cp "$data"/* "$book"
   driver_file 5000 >"$book/JoSmit.crr"
   printf '1\r\n1\r\n' >"$book/select.mem"
-  (cd "$book" && exec "$lapvault" 2>"$book.err") &
+  ignored=""
+  [ -z "${2:-}" ] || ignored=--ignore-signal=CHLD
+  (cd "$book" && exec env $ignored "$lapvault" 2>"$book.err") &
   running=$!
   window=$(timeout 30 xdotool search --sync --pid "$running" --name '^Lapvault$' | head -n 1)
   # The calibration, then the desktop; generous, since a loaded machine draws late and a key
   # pressed before the command loop is lost.
   sleep 5
   scale=$(($(xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p') / 640))
-}
-
-# A time typed into Practice of circuit 1 and left unsaved.
-edit() {
-  xdotool key --window "$window" m
-  sleep 2
-  xdotool mousemove --window "$window" $((300 * scale)) $((70 * scale)) click 1
-  sleep 1
-  xdotool type --window "$window" 9
-  sleep 0.5
-  xdotool key --window "$window" Return
-  sleep 1.5
-}
-
-# The box that asks, once it shows (up to 10 s); empty when none does. SDL's box has a name
-# and no class.
-box() {
-  for _ in $(seq 100); do
-    found=$(xwininfo -root -children | grep '"Lapvault": ()' | awk '{print $1}' | head -n 1)
-    [ -n "$found" ] && { echo "$found"; return; }
-    sleep 0.1
-  done
 }
 
 start plain
@@ -90,9 +67,9 @@ check "without edits a close ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "without edits nothing is asked" [ ! -s "$book.err" ]
 
 start asked
-edit
+unsaved_time
 python3 "$here/close_window.py" "$window"
-asking=$(box)
+asking=$(asking_box)
 check "with edits the close asks" [ -n "$asking" ]
 if [ -n "$shot" ]; then sleep 1; /usr/bin/convert x:root "$shot" 2>/dev/null || import -window root "$shot"; fi
 xdotool windowfocus --sync "$asking" key Escape
@@ -100,17 +77,17 @@ sleep 2
 check "Cancel goes on" kill -0 "$running"
 check "Cancel leaves the file alone" [ "$(driver_file 5000)" = "$(cat "$book/JoSmit.crr")" ]
 python3 "$here/close_window.py" "$window"
-asking=$(box)
+asking=$(asking_box)
 check "a second close asks again" [ -n "$asking" ]
 xdotool windowfocus --sync "$asking" key Return
 finish
 check "Save ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "Save writes the typed time" [ "$(driver_file 9)" = "$(cat "$book/JoSmit.crr")" ]
 
-start discarded
-edit
+start discarded CHLD
+unsaved_time
 python3 "$here/close_window.py" "$window"
-asking=$(box)
+asking=$(asking_box)
 check "the close asks before a discard" [ -n "$asking" ]
 # The three buttons stand centred along the bottom of the box: Discard in the middle.
 eval "$(xdotool getwindowgeometry --shell "$asking")"
@@ -120,10 +97,25 @@ check "Discard ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "Discard leaves the file as it was" [ "$(driver_file 5000)" = "$(cat "$book/JoSmit.crr")" ]
 
 start stopped
-edit
+unsaved_time
 kill -TERM "$running"
 finish
 check "SIGTERM with edits ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 check "SIGTERM saves the typed time" [ "$(driver_file 9)" = "$(cat "$book/JoSmit.crr")" ]
+
+start stopped-asking
+unsaved_time
+python3 "$here/close_window.py" "$window"
+asking=$(asking_box)
+check "the close asks before the stop" [ -n "$asking" ]
+stopped_at=$(date +%s)
+kill -TERM "$running"
+finish
+# A program held by the box would live on until the logout kills it, edits and all.
+check "SIGTERM with the box up ends within 5 s" [ $(($(date +%s) - stopped_at)) -le 5 ]
+check "SIGTERM with the box up ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+check "SIGTERM with the box up saves the typed time" \
+  [ "$(driver_file 9)" = "$(cat "$book/JoSmit.crr")" ]
+check "the box goes with the program" [ "$(windows)" = 0 ]
 
 [ "$failures" -eq 0 ]

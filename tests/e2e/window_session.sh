@@ -38,3 +38,36 @@ finish() {
   fi
   running=""
 }
+
+# The SDL window's tests (Jo Smithers in the book, the window in $window at $scale); the Wine
+# test has forms of its own of the last two:
+
+# driver_file MS: the file of Jo Smithers with the Practice time of circuit 1 (MS ms) and no
+# other.
+driver_file() {
+  printf 'Jo\r\nSmithers\r\nTeam A\r\n'
+  printf '%8d%8d%8d\r\n' "$1" 0 0
+  for _ in $(seq 15); do printf '%8d%8d%8d\r\n' 0 0 0; done
+}
+
+# unsaved_time: 9 typed into Practice of circuit 1 in Modify Driver Times, and left unsaved.
+unsaved_time() {
+  xdotool key --window "$window" m
+  sleep 2
+  xdotool mousemove --window "$window" $((300 * scale)) $((70 * scale)) click 1
+  sleep 1
+  xdotool type --window "$window" 9
+  sleep 0.5
+  xdotool key --window "$window" Return
+  sleep 1.5
+}
+
+# asking_box: the box that asks about unsaved edits, once it shows (up to 10 s); empty when none
+# does. SDL's box has a name and no class.
+asking_box() {
+  for _ in $(seq 100); do
+    found=$(xwininfo -root -children | grep '"Lapvault": ()' | awk '{print $1}' | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
+}

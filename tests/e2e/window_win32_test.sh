@@ -9,7 +9,7 @@
 # - Alt+Enter fills the screen, letterboxed; a driver typed with accents is saved under the
 #   UTF-8 name; Alt+F4 and the end of the session end as x does, with the selection saved;
 # - Alt+F4 with an unsaved time asks in the system's box (Cancel goes on, Yes saves), Alt+X
-#   runs nothing, and the end of the session saves an unsaved time;
+#   runs nothing, and the end of the session saves an unsaved time, also with the box up;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
 # - Wine and the program print nothing.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
@@ -302,6 +302,21 @@ finish
 check "the end of the session with an unsaved time ends with exit code 0 (gave $code)" \
   [ "$code" = 0 ]
 check "the end of the session saves the typed time (Practice $(practice))" [ "$(practice)" = 8 ]
+
+# The end of the session while Alt+F4's box asks: the box does not hold the program, which
+# saves the time unasked and ends as x does.
+start "$(windows_path "$book")"
+check "the window opens for the end of the session with the box up" wait_for_window
+xdotool windowfocus --sync "$window"
+same_as desktop >/dev/null
+unsaved_time 6
+xdotool key alt+F4
+check "Alt+F4 asks before the end of the session" [ -n "$(asking_box)" ]
+"$wine_run" wineboot --end-session >/dev/null 2>&1
+finish
+check "the end of the session with the box up ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+check "the end of the session with the box up saves the typed time (Practice $(practice))" \
+  [ "$(practice)" = 6 ]
 
 check "nothing is printed" [ ! -s "$work/out" -a ! -s "$work/err" ]
 cat "$work/out" "$work/err"

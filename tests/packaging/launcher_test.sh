@@ -26,6 +26,21 @@ check "no partial copy is left" [ -z "$(ls -A "$work/new" | grep '^\.' | grep -v
 check "Syncthing is told to keep the lock and the temporary files" \
   [ "$(grep -v '^//' "$work/new/.stignore")" = "$(printf '.lapvault.lock\n.lapvault-*')" ]
 
+# A link planted in the book where a launcher's temporary copy would go (here the name an
+# older launcher gave it, from its process number) carries no copy elsewhere: the file it
+# points to stays as it was, and the book gets plain files with the mode of a new file.
+mkdir "$work/planted"
+printf 'precious\n' > "$work/victim"
+sh -c 'ln -s "$1" "$2/.lapvault-copy.$$" && exec "$3" --prepare-only --data "$4" "$2"' sh \
+  "$work/victim" "$work/planted" "$launcher" "$src/data" 2>"$work/err"
+check "a book with a planted link is prepared" [ $? -eq 0 ]
+check "the file the link points to is left alone" [ "$(cat "$work/victim")" = precious ]
+check "every installation file is copied past the link" \
+  diff -r -x .stignore -x '.lapvault-copy.*' "$src/data" "$work/planted"
+check "no copy is a link" [ -z "$(find "$work/planted" -type l ! -name '.lapvault-copy.*')" ]
+check "the copies have the mode of a new file" \
+  [ "$(stat -c %a "$work/planted/select.mem")" = "$(printf '%o' $((0666 & ~$(umask))))" ]
+
 # A book keeps its own files, in whatever letter case it has them.
 mkdir -p "$work/own"
 printf 'My own circuits\r\n' > "$work/own/CIRCUITS.DAT"

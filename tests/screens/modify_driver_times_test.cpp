@@ -474,7 +474,7 @@ TEST_F(ModifyDriverTimesTest, ADiscardThatCannotReadTheFileKeepsTheEdits) {
 
 // Closing the window with edits not in the file asks; the answers Save and Discard end the
 // program as x does, with the edits in the file or not; without edits nothing is asked. A stop
-// request saves them unasked.
+// request saves them unasked, also while the box is still asking (its answer never comes).
 TEST_F(ModifyDriverTimesTest, ClosingTheWindowWithUnsavedEditsAsks) {
   const std::string old = ReadBytes("JoSmit.crr");
   const std::string edited = test_support::DriverFileBytes("Jo", "Smithers", "Team A", {{9, 0, 0}});
@@ -488,6 +488,7 @@ TEST_F(ModifyDriverTimesTest, ClosingTheWindowWithUnsavedEditsAsks) {
       {"close, Save", true, platform::CloseAnswer::kSave, edited},
       {"close, Discard", true, platform::CloseAnswer::kDiscard, old},
       {"stop request", true, platform::CloseAnswer::kCancel, edited},
+      {"stop while asking", true, platform::CloseAnswer::kCancel, edited},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.way);
@@ -495,6 +496,8 @@ TEST_F(ModifyDriverTimesTest, ClosingTheWindowWithUnsavedEditsAsks) {
     EXPECT_EXIT(
         {
           backend_.close_answer = c.answer;
+          if (std::string(c.way) == "stop while asking")
+            backend_.while_asking = [] { platform::EndRequested(); };
           // 0 only when the program ended as x does and the file is as it should be.
           backend_.on_finish = [&c](int code) {
             return code == 0 && ReadBytes("JoSmit.crr") == c.file ? 0 : 9;

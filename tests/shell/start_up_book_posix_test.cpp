@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/console.h"
@@ -79,15 +80,23 @@ TEST_F(StartUpBookTest, TheTemporaryFilesOfAKilledProgramGoAndNothingElse) {
   WriteBytes(".lapvault-copy.4711", "half a Help.txt");
   stray.push_back(".lapvault-copy.4711");
 
-  // Near misses of the pattern, and entries of the pattern's name that are no plain file.
+  // Links of those names, planted to carry a write out of the book: the links go, what they
+  // point to stays.
+  for (const auto& [link, target] : {std::pair{".lapvault-Lnk123", "keep.txt"},
+                                     {".lapvault-Dng123", "nowhere"},
+                                     {".lapvault-copy.4712", "keep.txt"}}) {
+    fs::create_symlink(target, link);
+    stray.push_back(link);
+  }
+
+  // Near misses of the pattern, a link of such a name, and a directory of the pattern's name.
   const std::vector<std::string> kept_files = {
       ".lapvault-a1B2c", ".lapvault-a1B2c3d",  ".lapvault-a1-2c3", "lapvault-a1B2c3",
       ".lapvault-copy.", ".lapvault-copy.47a", ".Lapvault-a1B2c3", "keep.txt"};
   for (const std::string& name : kept_files) WriteBytes(name, "kept");
   fs::create_directory(".lapvault-Dir123");
   WriteBytes(".lapvault-Dir123/inside", "x");
-  fs::create_symlink("keep.txt", ".lapvault-Lnk123");
-  fs::create_symlink("nowhere", ".lapvault-Dng123");
+  fs::create_symlink("keep.txt", ".lapvault-Lnk12");
   const std::vector<std::string> expected = NamesAfterStartUp(stray);
 
   backend_.At(5000, [] { platform::KeyTyped(13); });
@@ -95,8 +104,7 @@ TEST_F(StartUpBookTest, TheTemporaryFilesOfAKilledProgramGoAndNothingElse) {
   EXPECT_EQ(Names(), expected);
   for (const std::string& name : kept_files) EXPECT_EQ(ReadBytes(name), "kept") << name;
   EXPECT_EQ(ReadBytes(".lapvault-Dir123/inside"), "x");
-  EXPECT_TRUE(fs::is_symlink(".lapvault-Lnk123"));
-  EXPECT_TRUE(fs::is_symlink(".lapvault-Dng123"));
+  EXPECT_TRUE(fs::is_symlink(".lapvault-Lnk12"));
   EXPECT_EQ(ReadBytes("JoSmit.crr"), test_support::DriverFileBytes("Jo", "Smithers", "Team A"));
 }
 

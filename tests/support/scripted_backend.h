@@ -27,8 +27,11 @@ class ScriptedBackend : public platform::HeadlessBackend {
   // The answer of the user when a close of the window asks about unsaved edits.
   platform::CloseAnswer close_answer = platform::CloseAnswer::kCancel;
   int times_asked = 0;
+  // What happens while the box is open, before the user answers (a stop request).
+  std::function<void()> while_asking;
   platform::CloseAnswer AskToSaveEdits() override {
     ++times_asked;
+    if (while_asking) while_asking();
     return close_answer;
   }
 

@@ -9,4 +9,11 @@ namespace platform {
 
 Backend& DesktopWindow();
 
+// A window system whose box waits in a loop of its own shows the box that asks about unsaved
+// edits from a second run of the desktop program, started with this argument alone, so that
+// the first one's loop goes on meanwhile (a stop signal, a lost display). That run shows the
+// box and ends here, with the answer in its exit code; for any other run this does nothing.
+inline constexpr char kSaveEditsBoxArgument[] = "--ask-to-save-edits";
+void ShowSaveEditsBoxIfAsked(int argc, char** argv);
+
 }  // namespace platform

@@ -3,27 +3,35 @@
 #include "platform/backends/desktop_window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backends/alt_keys.h"
 #include "platform/backends/bell_sound.h"
+#include "platform/backends/headless_backend.h"
 #include "platform/backends/sdl_drivers.h"
 #include "platform/backends/shown_image.h"
 #include "platform/backends/window_icon.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host/local_time.h"
+#include "platform/host/stop_signals.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/unsaved_edits.h"
@@ -34,6 +42,12 @@ namespace {
 // A stop signal is no event of the window system's, and its wait goes on through one: a wait
 // for input ends this often, so that the machine answers the signal.
 constexpr std::int64_t kStopCheckMs = 1000;
+// How often the window looks for the answer of the box that asks about unsaved edits: nothing
+// wakes its wait when the box's process ends.
+constexpr int kBoxCheckMs = 50;
+// The exit code of the box's process is the answer plus this; any other code (the box could
+// not be shown, the process could not start) answers nothing.
+constexpr int kAnsweredCode = 20;
 
 std::uint16_t ButtonBit(std::uint8_t button) {
   switch (button) {
@@ -81,6 +95,23 @@ int ScanCodeOf(SDL_Keycode key) {
       return kScanDelete;
     default:
       return 0;
+  }
+}
+
+// What the user does in the window: while the box asks, the box has it.
+bool TakesNoInputWhileAsking(Uint32 type) {
+  switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -133,6 +164,112 @@ extern "C" void BoxEndsWithItsOwner() {
   if (getppid() != fatal_box_owner) _exit(fatal_exit_code);
 }
 
+// The process that shows the box asking about unsaved edits, while it runs.
+pid_t save_edits_box = 0;
+
+// Takes the box away unanswered: the program ends without waiting for the user.
+void EndSaveEditsBox() {
+  if (save_edits_box == 0) return;
+  kill(save_edits_box, SIGKILL);
+  waitpid(save_edits_box, nullptr, 0);
+  save_edits_box = 0;
+}
+
+// SDL's box waits in a loop of its own, which would hold the program's: a stop signal or a lost
+// display could then not save the edits it asks about. So the box is shown by the program
+// started again for that alone (ShowSaveEditsBoxIfAsked), which goes with this one.
+pid_t StartSaveEditsBox() {
+  // Started with the end of children ignored, the system would take the box's answer away.
+  signal(SIGCHLD, SIG_DFL);
+  const pid_t owner = getpid();
+  const pid_t box = fork();
+  if (box != 0) return box;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != owner) _exit(1);
+  // The box's own end, taken away or with its display gone, is nothing to tell the user of.
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+  char name[] = "lapvault";
+  char argument[sizeof kSaveEditsBoxArgument];
+  std::copy(std::begin(kSaveEditsBoxArgument), std::end(kSaveEditsBoxArgument), argument);
+  char* const arguments[] = {name, argument, nullptr};
+  // The running program's own file, even when an upgrade has replaced it meanwhile.
+  execv("/proc/self/exe", arguments);
+  _exit(1);
+}
+
+// The answer, once the box's process has ended; a box that could not be shown loses nothing:
+// the program goes on (Cancel).
+std::optional<CloseAnswer> SaveEditsBoxAnswer() {
+  int status = 0;
+  const pid_t ended = waitpid(save_edits_box, &status, WNOHANG);
+  if (ended == 0 || (ended < 0 && errno == EINTR)) return std::nullopt;
+  save_edits_box = 0;
+  if (ended < 0 || !WIFEXITED(status)) return CloseAnswer::kCancel;
+  switch (WEXITSTATUS(status) - kAnsweredCode) {
+    case static_cast<int>(CloseAnswer::kSave):
+      return CloseAnswer::kSave;
+    case static_cast<int>(CloseAnswer::kDiscard):
+      return CloseAnswer::kDiscard;
+    default:
+      return CloseAnswer::kCancel;
+  }
+}
+
+// Save is the default of Enter, Cancel that of Esc, so that neither key throws edits away.
+CloseAnswer AskInSdlBox() {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(CloseAnswer::kCancel), "Cancel"},
+      {0, static_cast<int>(CloseAnswer::kDiscard), "Discard"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(CloseAnswer::kSave), "Save"},
+  };
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,
+                               nullptr,
+                               "Lapvault",
+                               "The open screen has changes that are not saved.\n"
+                               "Save them before Lapvault closes?",
+                               SDL_arraysize(buttons),
+                               buttons,
+                               nullptr};
+  int pressed = static_cast<int>(CloseAnswer::kCancel);
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) return CloseAnswer::kCancel;
+  if (pressed < 0) return CloseAnswer::kCancel;  // the box itself was closed
+  return static_cast<CloseAnswer>(pressed);
+}
+
+// What is left of the machine once the display has gone: nothing to draw on or wait for, and a
+// clock that goes on from the window's, so that no wait of the program sees it go back.
+class WithoutDisplay final : public HeadlessBackend {
+ public:
+  WithoutDisplay(std::int32_t start_hundredths, std::int64_t ticks)
+      : HeadlessBackend(start_hundredths), ticks_(ticks) {}
+  std::int64_t Ticks() override { return ticks_ + HeadlessBackend::Ticks(); }
+
+ private:
+  std::int64_t ticks_;
+};
+
+// The process whose window this is; a child that SDL forks for a box of its own has a
+// connection of its own, and no edits to save.
+pid_t display_owner = 0;
+
+// The connection to the X server has broken (the server ended, the session was logged out):
+// Xlib would end the process as soon as this returns, edits and all. The program ends as at
+// the end of the session instead, with nothing more sent to the dead display: the machine goes
+// on without one for the save and the end.
+extern "C" int DisplayLost(Display*) {
+  if (getpid() != display_owner) _exit(1);
+  EndSaveEditsBox();
+  std::fputs("lapvault: the display went away; Lapvault ends as at the end of the session\n",
+             stderr);
+  const LocalTime now = CurrentLocalTime();
+  static WithoutDisplay without_display(
+      ((now.hours * 60 + now.minutes) * 60 + now.seconds) * 100 + now.hundredths,
+      static_cast<std::int64_t>(SDL_GetTicks64()));
+  InstallBackend(&without_display);
+  EndRequested();
+}
+
 // The helmet in the title bar and the task bar, as the desktop entry's icon shows it; a book
 // without the picture leaves the window manager's own.
 void SetHelmetIcon(SDL_Window* window) {
@@ -179,6 +316,8 @@ bool SdlWindowBackend::OpenDisplay() {
     return false;
   }
   SetHelmetIcon(window_);
+  display_owner = getpid();
+  XSetIOErrorHandler(DisplayLost);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   SDL_DisplayMode mode;
@@ -271,10 +410,13 @@ void SdlWindowBackend::Key(const SDL_Event& event) {
 }
 
 void SdlWindowBackend::Handle(const SDL_Event& event) {
+  // The box that asks about unsaved edits stands for the window meanwhile.
+  if (save_edits_box != 0 && TakesNoInputWhileAsking(event.type)) return;
   switch (event.type) {
     case SDL_QUIT:
       // Not the window's close (that comes as its own event): the system asks the program to
       // end, and there is nobody to ask.
+      EndSaveEditsBox();
       EndRequested();
     case SDL_KEYDOWN:
       Key(event);
@@ -480,29 +622,31 @@ void SdlWindowBackend::ShowFatal(std::string_view message, int exit_code) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Lapvault", text.c_str(), window_);
 }
 
-// Save is the default of Enter, Cancel that of Esc, so that neither key throws edits away.
+// The window goes on being shown while the box asks; a stop signal meanwhile takes the box away
+// and saves, as the end of the session does.
 CloseAnswer SdlWindowBackend::AskToSaveEdits() {
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(CloseAnswer::kCancel), "Cancel"},
-      {0, static_cast<int>(CloseAnswer::kDiscard), "Discard"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(CloseAnswer::kSave), "Save"},
-  };
-  const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,
-                               window_,
-                               "Lapvault",
-                               "The open screen has changes that are not saved.\n"
-                               "Save them before Lapvault closes?",
-                               SDL_arraysize(buttons),
-                               buttons,
-                               nullptr};
-  int pressed = static_cast<int>(CloseAnswer::kCancel);
-  // A box that cannot be shown loses nothing: the program goes on.
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) return CloseAnswer::kCancel;
-  if (pressed < 0) return CloseAnswer::kCancel;  // the box itself was closed
-  return static_cast<CloseAnswer>(pressed);
+  save_edits_box = StartSaveEditsBox();
+  if (save_edits_box < 0) {
+    save_edits_box = 0;
+    return CloseAnswer::kCancel;
+  }
+  std::optional<CloseAnswer> answer;
+  while (!(answer = SaveEditsBoxAnswer())) {
+    HandleEvents();
+    if (StopRequested()) {
+      EndSaveEditsBox();
+      AnswerStopRequest();
+    }
+    PresentIfChanged();
+    WaitForEvent(kBoxCheckMs);
+  }
+  // Back to the window, as the box of a window of its own would have given it back.
+  if (window_ != nullptr) SDL_RaiseWindow(window_);
+  return *answer;
 }
 
 int SdlWindowBackend::Finish(int exit_code) {
+  EndSaveEditsBox();
   CloseDisplay();
   if (audio_ != 0) {
     // Let a beep that is still sounding finish.
@@ -525,6 +669,15 @@ namespace platform {
 Backend& DesktopWindow() {
   static SdlWindowBackend window;
   return window;
+}
+
+void ShowSaveEditsBoxIfAsked(int argc, char** argv) {
+  if (argc != 2 || std::string_view(argv[1]) != kSaveEditsBoxArgument) return;
+  // SDL shows its box from a child of this process, which must go with it.
+  fatal_box_owner = getpid();
+  pthread_atfork(nullptr, nullptr, BoxEndsWithItsOwner);
+  // Nothing else was started, so nothing is left to let go of: the answer is the whole end.
+  _exit(kAnsweredCode + static_cast<int>(AskInSdlBox()));
 }
 
 }  // namespace platform

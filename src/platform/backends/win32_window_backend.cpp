@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/backends/desktop_window.h"
 #include "platform/console.h"
 #include "platform/host/local_time.h"
+#include "platform/host/stop_signals.h"
 #include "platform/host/win32/utf16.h"
 #include "platform/host/win32/window_class.h"
 #include "platform/machine.h"
@@ -25,6 +27,10 @@ namespace {
 // Ctrl+C in the console is no message of the window's: a wait for input ends this often, so
 // that the machine answers it.
 constexpr std::int64_t kStopCheckMs = 1000;
+
+// How often the window looks for the answer of the box that asks about unsaved edits, beside
+// the end of its thread, which wakes the wait.
+constexpr int kBoxCheckMs = 50;
 
 constexpr int kBellRate = 22050;
 // The smallest picture the window may be made to show: half size, still readable.
@@ -176,12 +182,44 @@ const LARGE_INTEGER& StartCount() {
 // The clock of Ticks starts with the program, not with the first look at it.
 [[maybe_unused]] const LARGE_INTEGER& started = StartCount();
 
+// The box that asks about unsaved edits, on a thread of its own (MessageBoxW's loop would hold
+// the program's, and the end of the session would then come while nothing can save): the
+// thread, and the button pressed once it has ended.
+HANDLE save_edits_box = nullptr;
+DWORD save_edits_box_thread = 0;
+std::atomic<int> save_edits_pressed{IDCANCEL};
+
+// Yes saves, No discards; Enter is Yes and Esc Cancel, so that neither key throws edits away.
+DWORD WINAPI AskOnItsOwnThread(LPVOID) {
+  save_edits_pressed =
+      ::MessageBoxW(nullptr,
+                    L"The open screen has changes that are not saved.\n"
+                    L"Save them before Lapvault closes?",
+                    L"Lapvault", MB_YESNOCANCEL | MB_ICONWARNING | MB_SETFOREGROUND);
+  return 0;
+}
+
+// Takes the box away unanswered: the program ends without waiting for the user.
+void EndSaveEditsBox() {
+  if (save_edits_box == nullptr) return;
+  ::EnumThreadWindows(
+      save_edits_box_thread,
+      [](HWND box, LPARAM) {
+        ::PostMessageW(box, WM_CLOSE, 0, 0);
+        return TRUE;
+      },
+      0);
+}
+
 }  // namespace
 
 Backend& DesktopWindow() {
   static Win32WindowBackend window;
   return window;
 }
+
+// The box asks from a thread of the program's own here: no second run is needed.
+void ShowSaveEditsBoxIfAsked(int, char**) {}
 
 Win32WindowBackend::~Win32WindowBackend() {
   CloseDisplay();
@@ -386,7 +424,10 @@ LRESULT Win32WindowBackend::Handle(HWND window, UINT message, WPARAM wparam, LPA
       // what can be saved whole and ends, or, while a fatal end's box shows, ends with that
       // end's own code.
       if (wparam && fatal_exit_code_ >= 0) ::ExitProcess(static_cast<UINT>(fatal_exit_code_));
-      if (wparam) EndRequested();
+      if (wparam) {
+        EndSaveEditsBox();
+        EndRequested();
+      }
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -651,15 +692,31 @@ void Win32WindowBackend::ShowFatal(std::string_view message, int exit_code) {
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-// Yes saves, No discards; Enter is Yes and Esc Cancel, so that neither key throws edits away.
+// The window goes on being shown, and takes no input, while the box asks; Ctrl+C in the console
+// or the end of the session meanwhile takes the box away and saves from here.
 CloseAnswer Win32WindowBackend::AskToSaveEdits() {
-  const int pressed =
-      ::MessageBoxW(window_,
-                    L"The open screen has changes that are not saved.\n"
-                    L"Save them before Lapvault closes?",
-                    L"Lapvault", MB_YESNOCANCEL | MB_ICONWARNING | MB_SETFOREGROUND);
-  if (pressed == IDYES) return CloseAnswer::kSave;
-  if (pressed == IDNO) return CloseAnswer::kDiscard;
+  save_edits_pressed = IDCANCEL;
+  save_edits_box =
+      ::CreateThread(nullptr, 0, AskOnItsOwnThread, nullptr, 0, &save_edits_box_thread);
+  // A box that cannot be shown loses nothing: the program goes on.
+  if (save_edits_box == nullptr) return CloseAnswer::kCancel;
+  ::EnableWindow(window_, FALSE);
+  while (::WaitForSingleObject(save_edits_box, 0) == WAIT_TIMEOUT) {
+    PumpMessages();
+    if (StopRequested()) {
+      EndSaveEditsBox();
+      AnswerStopRequest();
+    }
+    PresentIfChanged();
+    ::MsgWaitForMultipleObjectsEx(1, &save_edits_box, kBoxCheckMs, QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+  }
+  ::CloseHandle(save_edits_box);
+  save_edits_box = nullptr;
+  ::EnableWindow(window_, TRUE);
+  ::SetForegroundWindow(window_);
+  if (save_edits_pressed == IDYES) return CloseAnswer::kSave;
+  if (save_edits_pressed == IDNO) return CloseAnswer::kDiscard;
   return CloseAnswer::kCancel;
 }
 

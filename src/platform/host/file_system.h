@@ -25,6 +25,9 @@ struct EntryInfo {
   // For an entry that is there but could not be examined (a disk error, a loop of links): the
   // error number, the kind then kMissing. 0 otherwise, and for no such entry.
   int error = 0;
+  // Asked with follow_links false: the entry is a link (on Windows any reparse point), its kind
+  // kOther.
+  bool link = false;
 };
 
 // What the entry of that name is: the one a link points to, or with follow_links false the

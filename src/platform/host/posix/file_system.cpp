@@ -22,6 +22,7 @@ EntryInfo InspectEntry(const std::string& name, bool follow_links) {
   entry.kind = S_ISREG(info.st_mode)   ? EntryKind::kRegular
                : S_ISDIR(info.st_mode) ? EntryKind::kDirectory
                                        : EntryKind::kOther;
+  entry.link = S_ISLNK(info.st_mode);
   entry.hidden = name[0] == '.';
   errno = 0;
   if (::access(name.c_str(), W_OK) != 0) entry.write_error = LastErrorNumber();

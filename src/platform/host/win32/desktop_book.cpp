@@ -76,6 +76,16 @@ std::wstring DocumentsBook() {
   return book;
 }
 
+// The temporary copy's name in the book, with nothing there: what an earlier process of the
+// same number left, or a link planted at that name, is removed (a link alone, not what it
+// points to). The copy is then created only where nothing is, so that it never follows a link.
+std::wstring FreshCopyName(const std::wstring& book) {
+  const std::wstring partial =
+      book + L"\\.lapvault-copy." + std::to_wstring(::GetCurrentProcessId());
+  ::DeleteFileW(partial.c_str());
+  return partial;
+}
+
 // A book shared through Syncthing keeps the lock of the Lapvault that has it open and the files
 // being written (".lapvault-" and some letters) on this machine; the book's own rules are kept.
 bool WriteSyncIgnore(const std::wstring& book) {
@@ -86,9 +96,8 @@ bool WriteSyncIgnore(const std::wstring& book) {
       "// it is writing belong to this machine alone.\n"
       ".lapvault.lock\n"
       ".lapvault-*\n";
-  const std::wstring partial =
-      book + L"\\.lapvault-copy." + std::to_wstring(::GetCurrentProcessId());
-  const HANDLE file = ::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  const std::wstring partial = FreshCopyName(book);
+  const HANDLE file = ::CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
@@ -135,9 +144,8 @@ std::string PrepareBook(const std::wstring& book, const std::wstring& data) {
     if (HasIgnoringCase(present, name)) continue;
     // Copied beside its place and renamed, so an interrupted copy never leaves half a file;
     // the rename never replaces a file that appeared meanwhile.
-    const std::wstring partial =
-        book + L"\\.lapvault-copy." + std::to_wstring(::GetCurrentProcessId());
-    if (!::CopyFileW((data + L"\\" + name).c_str(), partial.c_str(), FALSE) ||
+    const std::wstring partial = FreshCopyName(book);
+    if (!::CopyFileW((data + L"\\" + name).c_str(), partial.c_str(), TRUE) ||
         !::MoveFileExW(partial.c_str(), (book + L"\\" + name).c_str(), MOVEFILE_WRITE_THROUGH)) {
       ::DeleteFileW(partial.c_str());
       return "cannot copy " + Shown(name) + " into the book folder " + Shown(book);

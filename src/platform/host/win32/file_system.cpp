@@ -44,6 +44,7 @@ EntryInfo InspectEntry(const std::string& name, bool follow_links) {
                : (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::kDirectory
                : (attributes & FILE_ATTRIBUTE_DEVICE)    ? EntryKind::kOther
                                                          : EntryKind::kRegular;
+  entry.link = !follow_links && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   entry.hidden =
       name[0] == '.' || (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
   if (attributes & FILE_ATTRIBUTE_READONLY) entry.write_error = kAccessDenied;
