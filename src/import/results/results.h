@@ -27,6 +27,9 @@ struct ResultsDriver {
   std::string first;
   std::string last;
   bool one_string = false;
+  // A driver of the game's own grid (single-player), never a driver of the book unless the
+  // user names them (--only).
+  bool ai = false;
   std::string team;
   LapTime best = 0;  // the fastest lap that counts; 0 when none does
 };
