@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "import/book_folder.h"
 #include "import/book_import.h"
+#include "import/driver_writes.h"
 #include "import/import_file.h"
 #include "import/results_folders.h"
 #include "import/results_import.h"
@@ -174,7 +175,11 @@ void Written(const importer::WriteOutcome& outcome) {
     const std::size_t count = outcome.written.size();
     platform::WriteStandardOutput("Written: " + std::to_string(count) + " driver file" +
                                   (count == 1 ? "" : "s") + ".\n");
-    return;
+    if (outcome.left.empty()) return;
+    std::string message = "not written: ";
+    for (std::size_t i = 0; i < outcome.left.size(); ++i)
+      message.append(i == 0 ? "" : ", ").append(platform::Printable(outcome.left[i]));
+    Fail(message + "; run the import again to merge into them");
   }
   // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in string sums here.
   std::string message = platform::Printable(outcome.file);

@@ -285,6 +285,7 @@ void LoadBook() {
 
 Import ImportRows(std::string_view csv, const Options& options) {
   Import import;
+  import.replace = options.replace;
   // What a spreadsheet saves as "Unicode text".
   if (csv.starts_with("\xFF\xFE") || csv.starts_with("\xFE\xFF")) {
     import.fault = "the file is in UTF-16; save it as CSV in UTF-8";
@@ -324,6 +325,7 @@ Import ImportRows(std::string_view csv, const Options& options) {
 void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import) {
   static const Columns kNoColumns{};
   Merge merge{options, kNoColumns, import, {}, {}, {}};
+  import.replace = options.replace;
   for (const TimeRow& row : rows) {
     ++import.rows;
     TakeTimeRow(merge, row);
@@ -348,33 +350,6 @@ bool Changes(const Event& event) {
       break;
   }
   return BookTime(event) != event.before;
-}
-
-WriteOutcome WriteChangedDrivers(const Import& import) {
-  std::set<std::int16_t> slots;
-  for (const Event& event : import.events) {
-    if (Changes(event)) slots.insert(event.slot);
-  }
-  WriteOutcome outcome;
-  for (const std::int16_t slot : slots) {
-    const std::string name = platform::Cp437ToUtf8(DriverFiles[slot]);
-    if (outcome.error != 0) {
-      outcome.not_written.push_back(name);
-      continue;
-    }
-    platform::TextWriter file;
-    outcome.error = file.Create(DriverFiles[slot]);
-    if (outcome.error == 0) {
-      drivers::WriteDriverLines(file, Drivers[slot]);
-      outcome.error = file.Commit();
-    }
-    if (outcome.error != 0) {
-      outcome.file = name;
-    } else {
-      outcome.written.push_back(name);
-    }
-  }
-  return outcome;
 }
 
 }  // namespace importer

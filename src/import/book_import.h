@@ -46,7 +46,8 @@ LapTime BookTime(const Event& event);
 bool Changes(const Event& event);
 
 struct Import {
-  std::string fault;  // the file cannot be imported at all; nothing was taken
+  bool replace = false;  // the options' replace, which the write must know too
+  std::string fault;     // the file cannot be imported at all; nothing was taken
   std::vector<std::string> notes;
   std::vector<Event> events;
   std::vector<Refusal> refused;  // the first kMostRefusalsListed of them
@@ -85,16 +86,5 @@ void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Im
 // The lines of ImportReport for the changes, one each, and the number of times made faster.
 std::string ChangeLines(const Import& import);
 int TimesImproved(const Import& import);
-
-struct WriteOutcome {
-  int error = 0;  // 0, or the error number of the file that could not be written
-  std::string file;
-  std::vector<std::string> written;
-  std::vector<std::string> not_written;
-};
-
-// Writes the file of every driver the import changed, each as a whole; stops at the first that
-// cannot be written.
-WriteOutcome WriteChangedDrivers(const Import& import);
 
 }  // namespace importer

@@ -2,6 +2,7 @@
 
 #include "import/book_import.h"
 #include "import/driver_rows.h"
+#include "import/driver_writes.h"
 #include "platform/cp437.h"
 #include "platform/dir_search.h"
 #include "platform/error_numbers.h"
@@ -37,7 +38,8 @@ std::string LoadTheDriver(const std::string& base) {
   drivers::ClearDriver(1);
   DriverFiles[1] = base;
   MaxAantal = 1;
-  if (const int error = drivers::ReadDriverFile(base, Drivers[1])) return Unreadable(base, error);
+  // Read as the start reads a driver, so that the write knows the version it merged into.
+  if (const int error = drivers::RereadDriver(1, Drivers[1])) return Unreadable(base, error);
   return "";
 }
 
@@ -63,6 +65,7 @@ std::string MergeInto(const std::string& copy, ConflictMerge& merge) {
   const WriteOutcome written = WriteChangedDrivers(import);
   if (written.error != 0)
     return written.file + ": " + std::string(platform::ReasonFor(written.error));
+  if (!written.left.empty()) return written.left.front();
   merge.times_improved += times;
   merge.teams_set += teams;
   return "";

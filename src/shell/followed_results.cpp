@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "import/book_import.h"
+#include "import/driver_writes.h"
 #include "import/results_folders.h"
 #include "import/results_import.h"
 #include "import/track_match.h"
@@ -40,7 +41,7 @@ void ImportFollowedResults() {
     importer::AddResultsFiles(found.files, run);
     importer::MergeResults(run, {});
     // Unwritten, the import is not remembered: the next start tries the same files again.
-    WriteFailed = importer::WriteChangedDrivers(run.import).error != 0;
+    WriteFailed = !importer::WroteAll(importer::WriteChangedDrivers(run.import));
     if (WriteFailed) return;
     TimesImproved = importer::TimesImproved(run.import);
     FilesTaken = run.files_taken;

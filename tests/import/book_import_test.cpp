@@ -1,4 +1,5 @@
 #include "import/book_import.h"
+#include "import/driver_writes.h"
 
 #include <gtest/gtest.h>
 

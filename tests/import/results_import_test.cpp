@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "import/driver_writes.h"
 #include "import/track_match.h"
 #include "store/drivers.h"
 #include "support/machine_fixture.h"
