@@ -45,7 +45,7 @@ std::string LoadTheDriver(const std::string& base) {
 
 // Why the copy cannot be merged, or "" once its times are in its driver's file.
 std::string MergeInto(const std::string& copy, ConflictMerge& merge) {
-  const std::string base = conflict_copies::BaseOfCopy(copy);
+  const std::string base = conflict_copies::DriverOfCopy(copy);
   std::string fault = LoadTheDriver(base);
   if (!fault.empty()) return fault;
   drivers::DriverRec versions;
