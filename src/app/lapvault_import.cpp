@@ -22,6 +22,7 @@
 #include "import/track_match.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/cp437.h"
+#include "platform/error_numbers.h"
 #include "platform/file_names.h"
 #include "platform/host/book_lock.h"
 #include "platform/host/desktop_book.h"
@@ -69,7 +70,18 @@ class ImportBackend : public platform::HeadlessBackend {
         "lapvault-import: the book could not be read; nothing was written\n");
     fatal_ = true;
   }
-  int Finish(int exit_code) override { return fatal_ ? kFailed : exit_code; }
+  int Finish(int exit_code) override {
+    if (fatal_) return kFailed;
+    // The report is what the user acts on (a dry run's above all): one cut short by a full disk
+    // or a closed pipe must not pass for the whole of it.
+    if (const int error = platform::StandardOutputError()) {
+      platform::WriteStandardError(
+          std::string("lapvault-import: the report could not be written to standard output (") +
+          std::string(platform::ReasonFor(error)) + "); it is not whole\n");
+      return kFailed;
+    }
+    return exit_code;
+  }
 
  private:
   bool fatal_ = false;
