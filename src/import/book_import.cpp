@@ -328,7 +328,11 @@ void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Im
   import.replace = options.replace;
   for (const TimeRow& row : rows) {
     ++import.rows;
+    const int refused_before = import.rows_refused;
     TakeTimeRow(merge, row);
+    const bool noted = !import.files_refused.empty() && import.files_refused.back() == row.file;
+    if (import.rows_refused > refused_before && row.file >= 0 && !noted)
+      import.files_refused.push_back(row.file);
   }
 }
 

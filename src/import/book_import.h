@@ -53,7 +53,8 @@ struct Import {
   std::vector<Refusal> refused;  // the first kMostRefusalsListed of them
   int rows_refused = 0;
   int rows = 0;
-  int times_given = 0;  // cells of taken rows that held a time
+  int times_given = 0;             // cells of taken rows that held a time
+  std::vector<int> files_refused;  // the TimeRow files of which some row was refused
 };
 
 // Reads the book in the current directory as the program does at start-up: the circuits, then
@@ -71,6 +72,7 @@ std::string ImportReport(const Import& import);
 // in UTF-8, a circuit 1..16, a kind of time.
 struct TimeRow {
   std::string where;  // the file and the session, for messages
+  int file = -1;      // which file of an import of several, or -1
   std::string first;
   std::string last;
   std::string team;  // empty: the file names no team

@@ -12,6 +12,7 @@
 #include "import/results_reader.h"
 #include "import/track_match.h"
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "store/drivers.h"
 
 namespace importer {
@@ -28,7 +29,10 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
         row.first = driver.first;
         row.last = driver.last;
       }
-      row.where = std::string(shown) + ", " + session.name + ", " + row.first + " " + row.last;
+      // The names are the file's, and may hold anything.
+      row.where = std::string(shown) + ", " + platform::Printable(session.name) + ", " +
+                  platform::Printable(row.first + " " + row.last);
+      row.file = static_cast<int>(run.fates.size());
       row.team = driver.team;
       row.circuit = circuit;
       row.kind = session.kind;
@@ -58,6 +62,7 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
   ++run.files;
   if (!results.fault.empty()) {
     ++run.files_left_out;
+    run.fates.push_back(ResultsImport::Fate::kLeftOut);
     run.lines.push_back(std::string(shown) + ": " + results.fault + "; nothing of it was taken");
     return;
   }
@@ -67,16 +72,19 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
   }
   if (results.sessions.empty()) {
     ++run.files_taken;
+    run.fates.push_back(ResultsImport::Fate::kTaken);
     return;
   }
   const TrackMatch match = MatchTrack(results.track_names);
   if (match.circuit == 0) {
     ++run.files_left_out;
+    run.fates.push_back(ResultsImport::Fate::kUnplaced);
     run.lines.push_back(std::string(shown) + ": " + match.fault + "; nothing of it was taken");
     return;
   }
   ++run.files_taken;
   AddRows(shown, results, match.circuit, run);
+  run.fates.push_back(ResultsImport::Fate::kTaken);
 }
 
 }  // namespace
@@ -125,6 +133,7 @@ void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImp
     if (!read[i].unreadable.empty()) {
       ++run.files;
       ++run.files_left_out;
+      run.fates.push_back(ResultsImport::Fate::kUnread);
       run.lines.push_back(shown + ": " + read[i].unreadable + "; nothing of it was taken");
       continue;
     }
@@ -135,6 +144,10 @@ void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImp
 void MergeResults(ResultsImport& run, const Options& options) {
   ImportTimeRows(run.rows, options, run.import);
   run.rows.clear();
+  for (const int file : run.import.files_refused) {
+    auto& fate = run.fates.at(static_cast<std::size_t>(file));
+    if (fate == ResultsImport::Fate::kTaken) fate = ResultsImport::Fate::kUnplaced;
+  }
 }
 
 std::string ResultsReport(const ResultsImport& run) {
