@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "import/book_import.h"
-#include "import/driver_writes.h"
-#include "import/followed_memory.h"
-#include "import/results_folders.h"
-#include "import/results_import.h"
-#include "import/track_match.h"
+#include "import/merge/book_import.h"
+#include "import/merge/driver_writes.h"
+#include "import/results/followed_memory.h"
+#include "import/results/results_folders.h"
+#include "import/results/results_import.h"
+#include "import/results/track_match.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/file_names.h"

@@ -1,7 +1,7 @@
 // Another program writing a driver file while a merge writes it: its version is read again and
 // the merge's own times go into it, so neither side's laps are lost; with --replace, or when the
 // file will not hold still, that file keeps the other program's version and the outcome says so.
-#include "import/driver_writes.h"
+#include "import/merge/driver_writes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "import/book_import.h"
+#include "import/csv/csv_import.h"
+#include "import/merge/book_import.h"
 #include "store/drivers.h"
 #include "support/another_writer.h"
 #include "support/machine_fixture.h"
