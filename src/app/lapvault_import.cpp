@@ -88,8 +88,10 @@ class ImportBackend : public platform::HeadlessBackend {
   bool fatal_ = false;
 };
 
+// Whatever the message holds of the outside (a path, a name, a cell) reaches the terminal
+// escaped; what is escaped already stays as it is.
 [[noreturn]] void Fail(const std::string& message) {
-  platform::WriteStandardError("lapvault-import: " + message + "\n");
+  platform::WriteStandardError("lapvault-import: " + platform::Printable(message) + "\n");
   std::exit(kFailed);
 }
 
@@ -178,9 +180,9 @@ void NoteFilesLeftOut() {
   if (left_out.empty()) return;
   std::string names;
   for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
-  platform::WriteStandardOutput("note: the book holds more than " +
-                                std::to_string(drivers::kScanLimit) +
-                                " drivers; not read: " + platform::Cp437ToUtf8(names) + "\n");
+  platform::WriteStandardOutput(
+      "note: the book holds more than " + std::to_string(drivers::kScanLimit) +
+      " drivers; not read: " + platform::Printable(platform::Cp437ToUtf8(names)) + "\n");
 }
 
 void Written(const importer::WriteOutcome& outcome) {
