@@ -175,9 +175,12 @@ void ImportFollowedResults() {
 }
 
 void FollowedResultsNotice() {
-  if (TimesImproved == 0 && FilesLeftOut == 0 && LapsRefused == 0 && !WriteFailed && Unread.empty())
-    return;
-  const int bottom = Unread.empty() ? 250 : 310;
+  // Files taken that changed nothing are no news.
+  const bool imported = TimesImproved != 0 || FilesLeftOut != 0 || LapsRefused != 0 || WriteFailed;
+  if (!imported && Unread.empty()) return;
+  // What could not be read goes below what was imported, or alone in the usual box.
+  const int unread_y = imported ? 215 : 145;
+  const int bottom = imported && !Unread.empty() ? 310 : 250;
   frames::Frame3D(200, 125, 500, bottom, false);
   platform::setfillstyle(platform::SOLID_FILL, WriteFailed || !Unread.empty() ? 4 : 1);
   platform::bar(202, 127, 498, bottom - 2);
@@ -187,7 +190,7 @@ void FollowedResultsNotice() {
     platform::outtextxy(230, 165, "into the driver-files; they");
     platform::outtextxy(230, 180, "are read again at next start.");
     platform::Bell();
-  } else {
+  } else if (imported) {
     platform::outtextxy(230, 145, "Results imported:");
     platform::outtextxy(230, 160, Plural(TimesImproved, "time") + " improved,");
     platform::outtextxy(230, 175, "from " + Plural(FilesTaken, "results file") + ".");
@@ -206,12 +209,13 @@ void FollowedResultsNotice() {
     // The first, whole on standard error with the others; here its end, which names it best.
     const std::string& first = Unread.front();
     const std::size_t colon = first.rfind(": ");
-    platform::outtextxy(210, 215, "Not read, tried at next start:");
-    platform::outtextxy(210, 230, Ending(first.substr(0, colon), 35));
-    platform::outtextxy(210, 245,
+    platform::outtextxy(210, unread_y, "Not read, tried at next start:");
+    platform::outtextxy(210, unread_y + 15, Ending(first.substr(0, colon), 35));
+    platform::outtextxy(210, unread_y + 30,
                         Ending(colon == std::string::npos ? "" : first.substr(colon + 2), 35));
     if (Unread.size() > 1)
-      platform::outtextxy(210, 260, "and " + std::to_string(Unread.size() - 1) + " more.");
+      platform::outtextxy(210, unread_y + 45,
+                          "and " + std::to_string(Unread.size() - 1) + " more.");
     platform::Bell();
   }
   platform::outtextxy(230, bottom - 35, "[Enter] to continue.");
