@@ -8,6 +8,7 @@
 
 #include "import/merge/book_import.h"
 #include "import/merge/driver_writes.h"
+#include "import/results/driver_names.h"
 #include "import/results/followed_memory.h"
 #include "import/results/results_folders.h"
 #include "import/results/results_import.h"
@@ -127,8 +128,12 @@ void ImportFollowedResults() {
   if (!files.empty()) {
     importer::LoadBook();
     importer::LoadTrackAliases();
+    importer::LoadDriverNames();
     importer::AddResultsFiles(files, run);
-    importer::MergeResults(run, {});
+    // A server's folder holds dozens of strangers a session: the book's own drivers alone.
+    importer::DriverChoice choice;
+    choice.known_only = true;
+    importer::MergeResults(run, {}, choice);
     // Unwritten, the import is not remembered: the next start tries the same files again.
     WriteFailed = !importer::WroteAll(importer::WriteChangedDrivers(run.import));
     if (WriteFailed) {

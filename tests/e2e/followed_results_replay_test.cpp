@@ -1,6 +1,7 @@
-// The results folders a book follows, end to end: at a start the new files go in and a notice
-// says so, and names what could not be read, until Enter; what was not read goes in at a later
-// start, whatever time its files carry; a start that finds nothing new shows nothing.
+// The results folders a book follows, end to end: at a start the new files go in, for the
+// book's own drivers only, and a notice says so, and names what could not be read, until Enter;
+// what was not read goes in at a later start, whatever time its files carry; a start that finds
+// nothing new shows nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -29,19 +30,23 @@ constexpr const char* kStartAndEnd = "wait 1500\ntype \\r\nwait 200\ntype x\n";
 TEST(FollowedResultsReplayTest, NewResultsGoInAtTheStartWithANotice) {
   Book book;
   book.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Redline Racing", {{0, 84001, 0}}));
+  book.Write("LenaVogt.crr", DriverFileBytes("Lena", "Vogt", "Vogt Racing", {}));
   const fs::path folder = book.Beside("results");
   fs::create_directories(folder / "2023");
   WriteFile(folder / "2023" / "231224_200000_Q.json",
             Utf16Le(AccJson("monza", "Q", {{1001, "", {{"Jo", "Smithers", "SMI"}}}},
                             {{1001, 0, 83500, true}})));
-  WriteFile(folder / "race.json",
-            AcJson("spa", "", "RACE", {{"Lena Vogt", "7656002", "Vogt Racing"}}, {},
-                   {{"Lena Vogt", "7656002", 139000, 0, 0}}));
+  // A server's session holds strangers too: they never become drivers of the book.
+  WriteFile(
+      folder / "race.json",
+      AcJson("spa", "", "RACE",
+             {{"Lena Vogt", "7656002", "Vogt Racing"}, {"Max Ernst", "7656004", ""}}, {},
+             {{"Lena Vogt", "7656002", 139000, 0, 0}, {"Max Ernst", "7656004", 131000, 0, 0}}));
   WriteFile(folder / "bad.json", "{\"trackName\": \"monza\", \"sessionResult\": ");
-  // A name the book cannot hold: its lap is refused, and the notice counts it.
+  // A team the book cannot hold: the lap is refused, and the notice counts it.
   WriteFile(folder / "refused.json",
-            AcJson("monza", "", "RACE", {{"\u0141ukasz Nowak", "7656003", ""}}, {},
-                   {{"\u0141ukasz Nowak", "7656003", 99000, 0, 0}}));
+            AcJson("monza", "", "RACE", {{"Jo Smithers", "7656003", "\u0141\u00f3d\u017a Racing"}},
+                   {}, {{"Jo Smithers", "7656003", 99000, 0, 0}}));
   // A path relative to the book, so that it is the same folder on every system; a folder that
   // is not there (a drive not plugged in) is no file left out, but named as not read.
   book.Write("Results.txt", "# the league's server\r\n../results\r\n../gone\r\n");
@@ -74,6 +79,8 @@ TEST(FollowedResultsReplayTest, NewResultsGoInAtTheStartWithANotice) {
             DriverFileBytes("Jo", "Smithers", "Redline Racing", {{0, 83500, 0}}));
   EXPECT_EQ(book.Read("LenaVogt.crr"),
             DriverFileBytes("Lena", "Vogt", "Vogt Racing", {{0, 0, 0}, {0, 0, 139000}}));
+  EXPECT_FALSE(book.Has("MaxErns.crr"));
+  EXPECT_TRUE(book.Has("results.mem"));
   EXPECT_EQ(first.err,
             "lapvault: a followed results folder: ../gone: no such file or folder; it is read at "
             "the next start\n");
@@ -107,8 +114,8 @@ TEST(FollowedResultsReplayTest, NewResultsGoInAtTheStartWithANotice) {
 }
 
 // Which files were taken is remembered, not a time: a file with an old time is new all the
-// same, a changed one is read again, one of a track the book cannot place waits without a
-// notice until Tracks.txt can place it, and a file gone is forgotten. The first line stays the
+// same, a changed one is read again, one of a track or a driver the book cannot place waits
+// without a notice until Tracks.txt or Drivers.txt can place it, and a file gone is forgotten. The first line stays the
 // time mark an older Lapvault reads.
 TEST(FollowedResultsReplayTest, EveryNewOrChangedFileIsReadOnce) {
   Book book;
@@ -123,6 +130,10 @@ TEST(FollowedResultsReplayTest, EveryNewOrChangedFileIsReadOnce) {
   WriteFile(folder / "mystery.json",
             AcJson("ks_mystery", "", "QUALIFY", {{"Jo Smithers", "7656001", ""}}, {},
                    {{"Jo Smithers", "7656001", 81000, 0, 0}}));
+  // Jo under his nickname: a stranger to the book, whose lap waits for Drivers.txt.
+  WriteFile(folder / "nickname.json",
+            AcJson("monza", "", "QUALIFY", {{"Smiffy", "7656001", ""}}, {},
+                   {{"Smiffy", "7656001", 80500, 0, 0}}));
   book.Write("Results.txt", "../results\r\n");
   ASSERT_EQ(book.Replay(kStartAndEnd).code, 0);
   EXPECT_EQ(book.Read("JoSmit.crr"), DriverFileBytes("Jo", "Smithers", "", {{0, 0, 99000}}));
@@ -151,6 +162,10 @@ TEST(FollowedResultsReplayTest, EveryNewOrChangedFileIsReadOnce) {
       {"the track placed by Tracks.txt",
        [&] { book.Write("Tracks.txt", "ks_mystery = 1\r\n"); },
        {{0, 81000, 96000}},
+       true},
+      {"the nickname placed by Drivers.txt",
+       [&] { book.Write("Drivers.txt", "Smiffy = Jo Smithers\r\n"); },
+       {{0, 80500, 96000}},
        true},
   };
   fs::create_directories(folder / "sub");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "import/merge/import_file.h"
+#include "import/results/driver_names.h"
 #include "import/results/track_match.h"
 #include "platform/cp437.h"
 #include "platform/dir_search.h"

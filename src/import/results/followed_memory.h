@@ -16,8 +16,6 @@
 namespace importer {
 
 inline constexpr std::string_view kFollowedMemoryFile = "results.mem";
-// The names a game gives, mapped to the book's drivers.
-inline constexpr std::string_view kDriverNamesFile = "Drivers.txt";
 
 // A file the book could not place, with the PlacesDigest of the book it was read against.
 struct UnplacedFile {
