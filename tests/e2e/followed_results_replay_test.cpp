@@ -115,8 +115,8 @@ TEST(FollowedResultsReplayTest, NewResultsGoInAtTheStartWithANotice) {
 
 // Which files were taken is remembered, not a time: a file with an old time is new all the
 // same, a changed one is read again, one of a track or a driver the book cannot place waits
-// without a notice until Tracks.txt or Drivers.txt can place it, and a file gone is forgotten. The first line stays the
-// time mark an older Lapvault reads.
+// without a notice until Tracks.txt or Drivers.txt can place it, and a file gone is forgotten.
+// The first line stays the time mark an older Lapvault reads.
 TEST(FollowedResultsReplayTest, EveryNewOrChangedFileIsReadOnce) {
   Book book;
   book.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "", {}));
@@ -131,9 +131,8 @@ TEST(FollowedResultsReplayTest, EveryNewOrChangedFileIsReadOnce) {
             AcJson("ks_mystery", "", "QUALIFY", {{"Jo Smithers", "7656001", ""}}, {},
                    {{"Jo Smithers", "7656001", 81000, 0, 0}}));
   // Jo under his nickname: a stranger to the book, whose lap waits for Drivers.txt.
-  WriteFile(folder / "nickname.json",
-            AcJson("monza", "", "QUALIFY", {{"Smiffy", "7656001", ""}}, {},
-                   {{"Smiffy", "7656001", 80500, 0, 0}}));
+  WriteFile(folder / "nickname.json", AcJson("monza", "", "QUALIFY", {{"Smiffy", "7656001", ""}},
+                                             {}, {{"Smiffy", "7656001", 80500, 0, 0}}));
   book.Write("Results.txt", "../results\r\n");
   ASSERT_EQ(book.Replay(kStartAndEnd).code, 0);
   EXPECT_EQ(book.Read("JoSmit.crr"), DriverFileBytes("Jo", "Smithers", "", {{0, 0, 99000}}));
