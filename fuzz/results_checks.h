@@ -88,7 +88,6 @@ inline void CheckMerge(std::string_view input) {
   importer::ReadTrackAliases("");
   importer::ResultsImport run;
   importer::AddResultsFile("input", input, run);
-  importer::MergeResults(run, {});
   Check(drivers::MaxAantal <= drivers::kScanLimit, "a driver beyond the 25th");
   Check(run.files == 1 && run.files_taken + run.files_left_out <= 1, "one file counted as more");
   for (const importer::Event& event : run.import.events) {
@@ -105,7 +104,8 @@ inline importer::Results ReadAs(std::string_view game, std::string_view bytes) {
   const importer::ResultsFormat* format = importer::FindResultsFormat(game);
   Check(format != nullptr, "a game the formats table lacks");
   static const std::unordered_set<std::string_view> kNoKeys;
-  importer::ResultsInput input(bytes, format->json_keys != nullptr ? *format->json_keys : kNoKeys);
+  importer::ResultsInput input(std::string(bytes),
+                               format->json_keys != nullptr ? *format->json_keys : kNoKeys);
   return format->read(input);
 }
 

@@ -261,9 +261,9 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
     Fail((found.lines.empty() ? "no results file" : found.lines.front()) + "; nothing was written");
   }
   importer::ResultsImport run;
+  run.options = options;
   run.lines = found.lines;
   importer::AddResultsFiles(found.files, run);
-  importer::MergeResults(run, options);
   platform::WriteStandardOutput(importer::ResultsReport(run));
   if (apply) {
     Written(importer::WriteChangedDrivers(run.import));

@@ -38,7 +38,6 @@ void ImportFollowedResults() {
     importer::LoadTrackAliases();
     importer::ResultsImport run;
     importer::AddResultsFiles(found.files, run);
-    importer::MergeResults(run, {});
     // Unwritten, the import is not remembered: the next start tries the same files again.
     WriteFailed = importer::WriteChangedDrivers(run.import).error != 0;
     if (WriteFailed) return;

@@ -34,7 +34,6 @@ class ResultsImportTest : public test_support::TempDirTest {
     importer::LoadTrackAliases();
     ResultsImport run;
     for (const auto& [name, bytes] : files) importer::AddResultsFile(name, bytes, run);
-    importer::MergeResults(run, {});
     return run;
   }
 

@@ -88,7 +88,7 @@ void TakeTeam(RowMerge& merge, std::int16_t slot, const BookRow& row) {
   drivers::DriverRec& driver = Drivers[slot];
   if (row.team.empty() || driver.Team == row.team) return;
   if (!merge.options.replace && !IsBlank(driver.Team)) return;
-  int& event = merge.team_event[static_cast<std::size_t>(slot)];
+  int& event = merge.state.team_event[static_cast<std::size_t>(slot)];
   if (event == 0) {
     Event team = NewEvent(Event::kTeam, slot);
     team.team_before = std::string(driver.Team.view());
@@ -100,7 +100,7 @@ void TakeTeam(RowMerge& merge, std::int16_t slot, const BookRow& row) {
 
 void TakeTime(RowMerge& merge, std::int16_t slot, int circuit, int kind, LapTime time) {
   LapTime& book = TimesOf(Drivers[slot], kind)[circuit];
-  int& event = merge.time_event[static_cast<std::size_t>(slot)][static_cast<std::size_t>(circuit)]
+  int& event = merge.state.time_event[static_cast<std::size_t>(slot)][static_cast<std::size_t>(circuit)]
                                [static_cast<std::size_t>(kind)];
   // Once a row of the file has given a time, only a faster row of the file beats it, --replace
   // or not; a row that gives the book's own time counts as given too, or a slower row after it
@@ -159,7 +159,7 @@ std::string ReadRowText(RowMerge& merge, std::string_view at, std::string_view c
                         std::string_view what, std::size_t longest, std::string& text) {
   TextCell read = ReadTextCell(cell, longest);
   if (!read.fault.empty()) return std::string(what) + " " + read.fault;
-  if (read.cut && merge.cut_noted.insert(std::string(cell)).second) {
+  if (read.cut && merge.state.cut_noted.insert(std::string(cell)).second) {
     merge.import.notes.push_back(std::string(at) + ": " + std::string(what) + " " + Quoted(cell) +
                                  " is longer than " + std::to_string(longest) +
                                  " characters; it is kept as " +
@@ -175,8 +175,9 @@ void LoadBook() {
   for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(DriverFiles[i], i);
 }
 
-void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import) {
-  RowMerge merge{options, import};
+void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import,
+                    MergeState& state) {
+  RowMerge merge{options, import, state};
   for (const TimeRow& row : rows) {
     ++import.rows;
     TakeTimeRow(merge, row);

@@ -83,14 +83,19 @@ struct BookRow {
 // Where the merge of one source's rows stands: the event of a driver's time on a circuit, or
 // of a driver's team, plus 1 (0 while this source has not changed it), so that a later row
 // only beats what an earlier row of the same source gave when it is faster; and the cut
-// cells noted already, so that each is noted once.
-struct RowMerge {
-  const Options& options;
-  Import& import;
+// cells noted already, so that each is noted once. Kept apart from the rows, so that a source
+// given in parts (results files, one at a time) merges as one.
+struct MergeState {
   std::array<std::array<std::array<int, kKinds>, circuits::kCircuits + 1>, drivers::kSlots + 1>
       time_event{};
   std::array<int, drivers::kSlots + 1> team_event{};
   std::set<std::string> cut_noted{};
+};
+
+struct RowMerge {
+  const Options& options;
+  Import& import;
+  MergeState& state;
 };
 
 // A name or team cell of a row into text (code page 437); an empty text, or the row's fault.
@@ -114,8 +119,10 @@ struct TimeRow {
 };
 
 // As ImportRows, for rows that come from results files: each row is taken or refused as a row
-// of a CSV file is. Adds to import, whose rows count the rows given.
-void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import);
+// of a CSV file is. Adds to import, whose rows count the rows given; the rows before these, of
+// the same import, are those state has seen.
+void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import,
+                    MergeState& state);
 
 // The lines of ImportReport for the changes, one each, and the number of times made faster.
 std::string ChangeLines(const Import& import);

@@ -1,7 +1,9 @@
 #include "import/results/results_import.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -17,7 +19,8 @@
 namespace importer {
 namespace {
 
-void AddRows(std::string_view shown, const Results& results, int circuit, ResultsImport& run) {
+std::vector<TimeRow> RowsOf(std::string_view shown, const Results& results, int circuit) {
+  std::vector<TimeRow> rows;
   for (const ResultsSession& session : results.sessions) {
     for (const ResultsDriver& driver : session.drivers) {
       if (driver.best <= 0) continue;
@@ -33,9 +36,10 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
       row.circuit = circuit;
       row.kind = session.kind;
       row.time = driver.best;
-      run.rows.push_back(std::move(row));
+      rows.push_back(std::move(row));
     }
   }
+  return rows;
 }
 
 // The files read at once: a few, as a results file is parsed in memory whole.
@@ -50,9 +54,56 @@ ReadFile ReadOne(const std::filesystem::path& path) {
   ReadFile read;
   std::string bytes;
   read.unreadable = ReadImportFile(path, bytes);
-  if (read.unreadable.empty()) read.results = ReadResults(bytes);
+  if (read.unreadable.empty()) read.results = ReadResults(std::move(bytes));
   return read;
 }
+
+// The files between the reader threads, which take the next file to read, and this thread,
+// which merges them in their order as each is read: a reader waits while as many files as there
+// are readers wait to be merged, so that however many files there are, no more documents and
+// results are alive than that.
+class FileQueue {
+ public:
+  FileQueue(std::size_t files, std::size_t ahead) : files_(files), read_(ahead) {}
+
+  // On a reader: the next file to read, or false when every file is taken.
+  bool Claim(std::size_t& file) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return next_ >= files_ || next_ < merged_ + read_.size(); });
+    if (next_ >= files_) return false;
+    file = next_++;
+    return true;
+  }
+
+  void Put(std::size_t file, ReadFile read) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      read_[file % read_.size()] = std::move(read);
+    }
+    changed_.notify_all();
+  }
+
+  // On the merging thread: the file once it is read, in the files' order.
+  ReadFile Take(std::size_t file) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::optional<ReadFile>& slot = read_[file % read_.size()];
+    changed_.wait(lock, [&slot] { return slot.has_value(); });
+    ReadFile read = std::move(*slot);
+    slot.reset();
+    ++merged_;
+    lock.unlock();
+    changed_.notify_all();
+    return read;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const std::size_t files_;
+  std::vector<std::optional<ReadFile>> read_;  // file i at i % size, until it is merged
+  std::size_t next_ = 0;
+  std::size_t merged_ = 0;
+};
 
 void AddResults(std::string_view shown, const Results& results, ResultsImport& run) {
   ++run.files;
@@ -76,7 +127,18 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
     return;
   }
   ++run.files_taken;
-  AddRows(shown, results, match.circuit, run);
+  ImportTimeRows(RowsOf(shown, results, match.circuit), run.options, run.import, run.merge);
+}
+
+void AddRead(const std::filesystem::path& file, const ReadFile& read, ResultsImport& run) {
+  const std::string shown = ShownPath(file);
+  if (read.unreadable.empty()) {
+    AddResults(shown, read.results, run);
+    return;
+  }
+  ++run.files;
+  ++run.files_left_out;
+  run.lines.push_back(shown + ": " + read.unreadable + "; nothing of it was taken");
 }
 
 }  // namespace
@@ -100,41 +162,27 @@ void SplitName(std::string_view name, std::string& first, std::string& last) {
 }
 
 void AddResultsFile(std::string_view shown, std::string_view bytes, ResultsImport& run) {
-  AddResults(shown, ReadResults(bytes), run);
+  AddResults(shown, ReadResults(std::string(bytes)), run);
 }
 
 void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImport& run) {
-  std::vector<ReadFile> read(files.size());
-  std::atomic<std::size_t> next{0};
+  if (files.empty()) return;
+  const std::size_t readers = std::min<std::size_t>(
+      {kMostReaders, files.size(), std::max(1u, std::thread::hardware_concurrency())});
+  FileQueue queue(files.size(), readers);
   // Reading a file touches nothing but the file and its own results.
-  const auto work = [&files, &read, &next] {
-    for (std::size_t i = next++; i < files.size(); i = next++) read[i] = ReadOne(files[i]);
+  const auto work = [&files, &queue] {
+    for (std::size_t file = 0; queue.Claim(file);) queue.Put(file, ReadOne(files[file]));
   };
   std::vector<std::thread> helpers;
-  const std::size_t wanted = std::min<std::size_t>(kMostReaders, files.size());
   try {
-    while (helpers.size() + 1 < std::min<std::size_t>(wanted, std::thread::hardware_concurrency()))
-      helpers.emplace_back(work);
+    while (helpers.size() < readers) helpers.emplace_back(work);
   } catch (const std::system_error&) {
     // A system without threads (the browser's module): this thread reads them all.
   }
-  work();
+  for (std::size_t i = 0; i < files.size(); ++i)
+    AddRead(files[i], helpers.empty() ? ReadOne(files[i]) : queue.Take(i), run);
   for (std::thread& helper : helpers) helper.join();
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string shown = ShownPath(files[i]);
-    if (!read[i].unreadable.empty()) {
-      ++run.files;
-      ++run.files_left_out;
-      run.lines.push_back(shown + ": " + read[i].unreadable + "; nothing of it was taken");
-      continue;
-    }
-    AddResults(shown, read[i].results, run);
-  }
-}
-
-void MergeResults(ResultsImport& run, const Options& options) {
-  ImportTimeRows(run.rows, options, run.import);
-  run.rows.clear();
 }
 
 std::string ResultsReport(const ResultsImport& run) {

@@ -14,22 +14,22 @@
 namespace importer {
 
 struct ResultsImport {
+  Options options;  // set before the first file: each file is merged as it is read
   Import import;
+  MergeState merge;
   std::vector<std::string> lines;  // per file that was left out or in part, one line each
-  std::vector<TimeRow> rows;       // gathered from the files taken, until MergeResults
   int files = 0;
   int files_taken = 0;
   int files_left_out = 0;  // of a known kind, but unreadable or of an unknown track
 };
 
-// Reads the bytes of one file (named as the messages show it) into run. The book and the
-// track aliases must be loaded.
+// Reads the bytes of one file (named as the messages show it) and merges its best laps into the
+// table in memory. The book and the track aliases must be loaded.
 void AddResultsFile(std::string_view shown, std::string_view bytes, ResultsImport& run);
 // The files, in their order, as AddResultsFile takes each; a file that cannot be read is a file
-// left out. The files are read and parsed on several threads where the system has them.
+// left out. The files are read and parsed on several threads where the system has them, and
+// merged as they come: the memory this takes does not grow with the number of files.
 void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImport& run);
-// Merges the rows gathered into the table in memory.
-void MergeResults(ResultsImport& run, const Options& options);
 
 // One line per file left out, one per change, then the summary; when nothing changed, it says
 // so.
