@@ -100,8 +100,9 @@ void TakeTeam(RowMerge& merge, std::int16_t slot, const BookRow& row) {
 
 void TakeTime(RowMerge& merge, std::int16_t slot, int circuit, int kind, LapTime time) {
   LapTime& book = TimesOf(Drivers[slot], kind)[circuit];
-  int& event = merge.state.time_event[static_cast<std::size_t>(slot)][static_cast<std::size_t>(circuit)]
-                               [static_cast<std::size_t>(kind)];
+  int& event =
+      merge.state.time_event[static_cast<std::size_t>(slot)][static_cast<std::size_t>(circuit)]
+                            [static_cast<std::size_t>(kind)];
   // Once a row of the file has given a time, only a faster row of the file beats it, --replace
   // or not; a row that gives the book's own time counts as given too, or a slower row after it
   // would replace it.
@@ -127,12 +128,31 @@ void TakeTimeRow(RowMerge& merge, const TimeRow& given) {
     fault = ReadRowText(merge, given.where, given.team, "team", 25, row.team);
   row.circuit = given.circuit;
   if (given.kind >= 0 && given.kind < kKinds) row.times[given.kind] = given.time;
-  TakeRow(merge, row, std::move(fault), 0, given.where);
+  const std::string alike = given.first + '\n' + given.last + '\n' + std::to_string(given.circuit) +
+                            '\n' + std::to_string(given.kind);
+  TakeRow(merge, row, std::move(fault), 0, given.where, alike);
+}
+
+void Refuse(RowMerge& merge, std::string fault, int line, std::string where,
+            std::string_view alike) {
+  ++merge.import.rows_refused;
+  std::vector<Refusal>& refused = merge.import.refused;
+  if (!alike.empty()) {
+    const auto listed = merge.state.listed_alike.find(std::string(alike));
+    if (listed != merge.state.listed_alike.end()) {
+      ++refused[listed->second].alike;
+      return;
+    }
+  }
+  if (refused.size() >= kMostRefusalsListed) return;
+  if (!alike.empty()) merge.state.listed_alike.emplace(alike, refused.size());
+  refused.push_back({line, std::move(fault), std::move(where)});
 }
 
 }  // namespace
 
-void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where) {
+void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where,
+             std::string_view alike) {
   std::int16_t slot = 0;
   bool created = false;
   if (fault.empty()) {
@@ -141,9 +161,7 @@ void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, s
     if (created) fault = CreateDriver(merge, row, slot);
   }
   if (!fault.empty()) {
-    ++merge.import.rows_refused;
-    if (merge.import.refused.size() < kMostRefusalsListed)
-      merge.import.refused.push_back({line, fault, std::move(where)});
+    Refuse(merge, std::move(fault), line, std::move(where), alike);
     return;
   }
   // A driver made by this row has the row's team already.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -34,6 +35,7 @@ struct Refusal {
   int line = 0;
   std::string why;
   std::string where;  // in place of the line, where the row comes from no line of a file
+  int alike = 0;      // the rows refused after it that it stands for (see TakeRow)
 };
 
 // One thing the import does to the book, in the order the rows first asked for it.
@@ -90,6 +92,7 @@ struct MergeState {
       time_event{};
   std::array<int, drivers::kSlots + 1> team_event{};
   std::set<std::string> cut_noted{};
+  std::map<std::string, std::size_t> listed_alike{};  // see TakeRow: its refusal listed
 };
 
 struct RowMerge {
@@ -103,8 +106,12 @@ struct RowMerge {
 std::string ReadRowText(RowMerge& merge, std::string_view at, std::string_view cell,
                         std::string_view what, std::size_t longest, std::string& text);
 
-// Takes a row into the book, or, with a fault, counts it refused at its line (or where).
-void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where);
+// Takes a row into the book, or, with a fault, counts it refused at its line (or where). Of
+// the refused rows of one alike text (a results file's driver, circuit and kind: one row a
+// file, and a stranger to a full book is in every file of a season), the first is listed and
+// stands for the others, so that the list does not grow with the number of files.
+void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where,
+             std::string_view alike = {});
 
 // A driver's best lap of a session of a results file, as its reader gives it: names and team
 // in UTF-8, a circuit 1..16, a kind of time.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iterator>
 #include <system_error>
 
 #include "import/merge/import_file.h"
@@ -60,7 +61,8 @@ void AddFolder(const fs::path& folder, std::int64_t since_ms, FoundFiles& found)
     found.lines.push_back(ShownPath(folder) + ": no results file in this folder");
   }
   std::sort(files.begin(), files.end());
-  found.files.insert(found.files.end(), files.begin(), files.end());
+  found.files.insert(found.files.end(), std::make_move_iterator(files.begin()),
+                     std::make_move_iterator(files.end()));
 }
 
 std::vector<std::string> Lines(std::string_view text) {

@@ -207,8 +207,14 @@ std::string ResultsReport(const ResultsImport& run) {
           "; times improved: " + std::to_string(improved) +
           "; times left alone: " + std::to_string(run.import.times_given - times_changed) +
           "; refused: " + std::to_string(run.import.rows_refused) + ".\n";
-  for (const Refusal& refusal : run.import.refused)
-    text += refusal.where + " refused: " + refusal.why + "\n";
+  for (const Refusal& refusal : run.import.refused) {
+    text += refusal.where + " refused: " + refusal.why;
+    if (refusal.alike > 0) {
+      text += " (and so were " + std::to_string(refusal.alike) + " more of the driver's laps of" +
+              " this kind on this circuit)";
+    }
+    text += "\n";
+  }
   if (changes.empty() && run.files_taken > 0)
     text += "Nothing changed: the book already holds these times, or faster ones.\n";
   return text;
