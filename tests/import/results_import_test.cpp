@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "import/results/results_folders.h"
 #include "import/results/track_match.h"
 #include "store/drivers.h"
 #include "support/machine_fixture.h"
@@ -121,6 +122,46 @@ TEST_F(ResultsImportTest, RowsTheBookCannotTakeAreRefusedByName) {
       << report;
   EXPECT_NE(report.find("full.json, R, \u0141ukasz Nowak refused: first name"), std::string::npos)
       << report;
+}
+
+// Files read on several threads go in in their order, as one list of their rows would: the
+// drivers they make come in the files' order. A driver refused in file after file is listed
+// once for the circuit and kind, and stands for the others, so that the list does not grow
+// with the files; every one of them is counted.
+TEST_F(ResultsImportTest, FilesGoInInTheirOrderAndARefusalStandsForItsLikes) {
+  std::vector<std::filesystem::path> files;
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    // Names whose first four letters differ, as their files' names do.
+    names.push_back(std::string{static_cast<char>('A' + i / 26), static_cast<char>('a' + i % 26)} +
+                    "xel");
+    files.push_back(dir_ / (std::to_string(10 + i) + ".json"));
+    WriteBytes(files.back().filename().string(),
+               AccJson("monza", "R",
+                       {{1001, "", {{names.back(), "Racer", "DRI"}}},
+                        {1002, "", {{"\u0141ukasz", "Nowak", "NOW"}}}},
+                       {{1001, 0, 100000, true}, {1002, 0, 99000, true}}));
+  }
+  importer::LoadBook();
+  importer::LoadTrackAliases();
+  ResultsImport run;
+  importer::AddResultsFiles(files, run);
+  EXPECT_EQ(run.files, 40);
+  EXPECT_EQ(run.files_taken, 40);
+  ASSERT_EQ(MaxAantal, 25);
+  for (std::int16_t d = 2; d <= 25; ++d)
+    EXPECT_EQ(Drivers[d].Firstname.view(), names[static_cast<std::size_t>(d - 2)]);
+  // Łukasz in every file; the 16 drivers after the 25th, once each.
+  EXPECT_EQ(run.import.rows_refused, 40 + 16);
+  ASSERT_EQ(run.import.refused.size(), 1u + 16u);
+  const importer::Refusal& lukasz = run.import.refused[0];
+  EXPECT_EQ(lukasz.where, importer::ShownPath(files[0]) + ", R, \u0141ukasz Nowak");
+  EXPECT_EQ(lukasz.alike, 39);
+  EXPECT_NE(ResultsReport(run).find("(and so were 39 more of the driver's laps of this kind on "
+                                    "this circuit)\n"),
+            std::string::npos);
+  EXPECT_EQ(run.import.refused[1].where,
+            importer::ShownPath(files[24]) + ", R, " + names[24] + " Racer");
 }
 
 }  // namespace
