@@ -159,9 +159,11 @@ TEST(RfactorResultsTest, SessionsLapsAndLatin1Names) {
        {"Race", {{"Ann Lee", "", "104.0004", {"104.0004", "104.0005"}}}}});
   const Results results = ReadResults(xml);
   ASSERT_EQ(results.fault, "");
+  // The course, the venue (the name suggested for Tracks.txt), the event.
   EXPECT_EQ(results.track_names,
-            (std::vector<std::string>{"Sebring [Virtua_LM]", "Sebring 12h Course",
-                                      "Sebring International Raceway"}));
+            (std::vector<std::string>{"Sebring 12h Course", "Sebring International Raceway",
+                                      "Sebring [Virtua_LM]"}));
+  EXPECT_EQ(results.track_suggested, 1u);
   ASSERT_EQ(results.sessions.size(), 3u);
   EXPECT_EQ(results.skipped, std::vector<std::string>{"Warmup"});
   EXPECT_EQ(results.sessions[0].kind, kPracticeKind);

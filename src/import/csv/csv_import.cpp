@@ -116,8 +116,7 @@ Import ImportRows(std::string_view csv, const Options& options) {
   }
   for (const std::string& name : header.ignored)
     import.notes.push_back("the column " + Quoted(name) + " is not one Lapvault reads; left out");
-  MergeState state;
-  RowMerge merge{options, import, state};
+  RowMerge merge{options, import};
   Sheet sheet{merge, header.columns};
   while (reader.Next(record)) {
     if (record.fatal) {

@@ -88,7 +88,7 @@ void TakeTeam(RowMerge& merge, std::int16_t slot, const BookRow& row) {
   drivers::DriverRec& driver = Drivers[slot];
   if (row.team.empty() || driver.Team == row.team) return;
   if (!merge.options.replace && !IsBlank(driver.Team)) return;
-  int& event = merge.state.team_event[static_cast<std::size_t>(slot)];
+  int& event = merge.team_event[static_cast<std::size_t>(slot)];
   if (event == 0) {
     Event team = NewEvent(Event::kTeam, slot);
     team.team_before = std::string(driver.Team.view());
@@ -100,9 +100,8 @@ void TakeTeam(RowMerge& merge, std::int16_t slot, const BookRow& row) {
 
 void TakeTime(RowMerge& merge, std::int16_t slot, int circuit, int kind, LapTime time) {
   LapTime& book = TimesOf(Drivers[slot], kind)[circuit];
-  int& event =
-      merge.state.time_event[static_cast<std::size_t>(slot)][static_cast<std::size_t>(circuit)]
-                            [static_cast<std::size_t>(kind)];
+  int& event = merge.time_event[static_cast<std::size_t>(slot)][static_cast<std::size_t>(circuit)]
+                               [static_cast<std::size_t>(kind)];
   // Once a row of the file has given a time, only a faster row of the file beats it, --replace
   // or not; a row that gives the book's own time counts as given too, or a slower row after it
   // would replace it.
@@ -128,31 +127,13 @@ void TakeTimeRow(RowMerge& merge, const TimeRow& given) {
     fault = ReadRowText(merge, given.where, given.team, "team", 25, row.team);
   row.circuit = given.circuit;
   if (given.kind >= 0 && given.kind < kKinds) row.times[given.kind] = given.time;
-  const std::string alike = given.first + '\n' + given.last + '\n' + std::to_string(given.circuit) +
-                            '\n' + std::to_string(given.kind);
-  TakeRow(merge, row, std::move(fault), 0, given.where, alike);
-}
-
-void Refuse(RowMerge& merge, std::string fault, int line, std::string where,
-            std::string_view alike) {
-  ++merge.import.rows_refused;
-  std::vector<Refusal>& refused = merge.import.refused;
-  if (!alike.empty()) {
-    const auto listed = merge.state.listed_alike.find(std::string(alike));
-    if (listed != merge.state.listed_alike.end()) {
-      ++refused[listed->second].alike;
-      return;
-    }
-  }
-  if (refused.size() >= kMostRefusalsListed) return;
-  if (!alike.empty()) merge.state.listed_alike.emplace(alike, refused.size());
-  refused.push_back({line, std::move(fault), std::move(where)});
+  TakeRow(merge, row, std::move(fault), 0, given.where, given.alike);
 }
 
 }  // namespace
 
 void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where,
-             std::string_view alike) {
+             int alike) {
   std::int16_t slot = 0;
   bool created = false;
   if (fault.empty()) {
@@ -161,9 +142,12 @@ void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, s
     if (created) fault = CreateDriver(merge, row, slot);
   }
   if (!fault.empty()) {
-    Refuse(merge, std::move(fault), line, std::move(where), alike);
+    merge.import.rows_refused += 1 + alike;
+    if (merge.import.refused.size() < kMostRefusalsListed)
+      merge.import.refused.push_back({line, fault, std::move(where), alike});
     return;
   }
+  merge.import.times_given += alike;
   // A driver made by this row has the row's team already.
   if (!created) TakeTeam(merge, slot, row);
   for (int kind = 0; kind < kKinds; ++kind) {
@@ -177,7 +161,7 @@ std::string ReadRowText(RowMerge& merge, std::string_view at, std::string_view c
                         std::string_view what, std::size_t longest, std::string& text) {
   TextCell read = ReadTextCell(cell, longest);
   if (!read.fault.empty()) return std::string(what) + " " + read.fault;
-  if (read.cut && merge.state.cut_noted.insert(std::string(cell)).second) {
+  if (read.cut && merge.cut_noted.insert(std::string(cell)).second) {
     merge.import.notes.push_back(std::string(at) + ": " + std::string(what) + " " + Quoted(cell) +
                                  " is longer than " + std::to_string(longest) +
                                  " characters; it is kept as " +
@@ -187,17 +171,30 @@ std::string ReadRowText(RowMerge& merge, std::string_view at, std::string_view c
   return "";
 }
 
+std::int16_t BookDriverOf(const TimeRow& row) {
+  BookRow names;
+  const TextCell first = ReadTextCell(row.first, 15);
+  const TextCell last = ReadTextCell(row.last, 15);
+  if (!first.fault.empty() || !last.fault.empty()) return 0;
+  names.first = first.text;
+  names.last = last.text;
+  return FindDriver(names);
+}
+
+bool NamesFit(const TimeRow& row) {
+  return ReadTextCell(row.first, 15).fault.empty() && ReadTextCell(row.last, 15).fault.empty();
+}
+
 void LoadBook() {
   circuits::LoadCircuits();
   drivers::ScanDriverFiles();
   for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(DriverFiles[i], i);
 }
 
-void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import,
-                    MergeState& state) {
-  RowMerge merge{options, import, state};
+void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import) {
+  RowMerge merge{options, import};
   for (const TimeRow& row : rows) {
-    ++import.rows;
+    import.rows += 1 + row.alike;
     TakeTimeRow(merge, row);
   }
 }

@@ -10,7 +10,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,7 +34,7 @@ struct Refusal {
   int line = 0;
   std::string why;
   std::string where;  // in place of the line, where the row comes from no line of a file
-  int alike = 0;      // the rows refused after it that it stands for (see TakeRow)
+  int alike = 0;      // the rows refused with it that it stands for (see TimeRow)
 };
 
 // One thing the import does to the book, in the order the rows first asked for it.
@@ -85,20 +84,14 @@ struct BookRow {
 // Where the merge of one source's rows stands: the event of a driver's time on a circuit, or
 // of a driver's team, plus 1 (0 while this source has not changed it), so that a later row
 // only beats what an earlier row of the same source gave when it is faster; and the cut
-// cells noted already, so that each is noted once. Kept apart from the rows, so that a source
-// given in parts (results files, one at a time) merges as one.
-struct MergeState {
+// cells noted already, so that each is noted once.
+struct RowMerge {
+  const Options& options;
+  Import& import;
   std::array<std::array<std::array<int, kKinds>, circuits::kCircuits + 1>, drivers::kSlots + 1>
       time_event{};
   std::array<int, drivers::kSlots + 1> team_event{};
   std::set<std::string> cut_noted{};
-  std::map<std::string, std::size_t> listed_alike{};  // see TakeRow: its refusal listed
-};
-
-struct RowMerge {
-  const Options& options;
-  Import& import;
-  MergeState& state;
 };
 
 // A name or team cell of a row into text (code page 437); an empty text, or the row's fault.
@@ -106,12 +99,11 @@ struct RowMerge {
 std::string ReadRowText(RowMerge& merge, std::string_view at, std::string_view cell,
                         std::string_view what, std::size_t longest, std::string& text);
 
-// Takes a row into the book, or, with a fault, counts it refused at its line (or where). Of
-// the refused rows of one alike text (a results file's driver, circuit and kind: one row a
-// file, and a stranger to a full book is in every file of a season), the first is listed and
-// stands for the others, so that the list does not grow with the number of files.
+// Takes a row into the book, or, with a fault, counts it refused at its line (or where). alike
+// more rows of the same driver and circuit, of the row's one kind of time and none faster, count
+// as given with it.
 void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where,
-             std::string_view alike = {});
+             int alike = 0);
 
 // A driver's best lap of a session of a results file, as its reader gives it: names and team
 // in UTF-8, a circuit 1..16, a kind of time.
@@ -123,13 +115,22 @@ struct TimeRow {
   int circuit = 0;
   int kind = 0;
   LapTime time = 0;
+  // The rows of the same driver, circuit and kind, none faster, that this one stands for: the
+  // files of a season give a driver's lap on a circuit again and again, and only the best can
+  // count, so they are kept as one (where and team those of the first) and counted as given.
+  int alike = 0;
 };
 
+// The slot of the book's driver that a row would go to, as the merge finds it (the names as
+// the book keeps them, letter case and the blanks at their ends aside); 0 where the book holds
+// no such driver, or the names are none the book can hold.
+std::int16_t BookDriverOf(const TimeRow& row);
+// Whether the book can hold the row's names at all (code page 437, no control characters).
+bool NamesFit(const TimeRow& row);
+
 // As ImportRows, for rows that come from results files: each row is taken or refused as a row
-// of a CSV file is. Adds to import, whose rows count the rows given; the rows before these, of
-// the same import, are those state has seen.
-void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import,
-                    MergeState& state);
+// of a CSV file is. Adds to import, whose rows count the rows given.
+void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import);
 
 // The lines of ImportReport for the changes, one each, and the number of times made faster.
 std::string ChangeLines(const Import& import);

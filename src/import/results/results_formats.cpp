@@ -1,5 +1,6 @@
 #include "import/results/results_formats.h"
 
+#include "import/results/formats/ac_race_out_reader.h"
 #include "import/results/formats/ac_results_reader.h"
 #include "import/results/formats/acc_results_reader.h"
 #include "import/results/formats/rfactor_results_reader.h"
@@ -10,6 +11,7 @@ namespace {
 const ResultsFormat kFormats[] = {
     {"Assetto Corsa Competizione", IsAccResults, ReadAccResults, &kAccKeys},
     {"Assetto Corsa", IsAcResults, ReadAcResults, &kAcKeys},
+    {"Assetto Corsa single-player", IsAcRaceOut, ReadAcRaceOut, &kAcRaceOutKeys},
     {"rFactor 2 / Le Mans Ultimate", IsRfactorResults, ReadRfactorResults},
 };
 

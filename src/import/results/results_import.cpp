@@ -9,37 +9,67 @@
 
 #include "import/merge/import_cells.h"
 #include "import/merge/import_file.h"
+#include "import/results/driver_names.h"
 #include "import/results/results.h"
 #include "import/results/results_folders.h"
 #include "import/results/results_reader.h"
 #include "import/results/track_match.h"
 #include "platform/cp437.h"
 #include "store/drivers.h"
+#include "store/lap_times.h"
 
 namespace importer {
 namespace {
 
-std::vector<TimeRow> RowsOf(std::string_view shown, const Results& results, int circuit) {
-  std::vector<TimeRow> rows;
+// The driver's names in the book: by Drivers.txt where it names the game's name, else as the
+// game gives them.
+void BookNames(const ResultsDriver& driver, std::string& first, std::string& last) {
+  const std::string game =
+      driver.one_string ? TidyName(driver.first) : TidyName(driver.first + " " + driver.last);
+  if (const std::string book = BookNameOf(game); !book.empty()) {
+    SplitName(book, first, last);
+  } else if (driver.one_string) {
+    SplitName(driver.first, first, last);
+  } else {
+    first = driver.first;
+    last = driver.last;
+  }
+}
+
+// The row into the rows of the run, where it is the first of its driver, circuit and kind;
+// otherwise the row of theirs keeps the faster time and the first team given, and stands for
+// this one too.
+void KeepRow(ResultsRow taken, ResultsImport& run) {
+  const TimeRow& row = taken.time;
+  std::string key = row.first + '\n' + row.last + '\n' + std::to_string(row.circuit) + '\n' +
+                    std::to_string(row.kind) + (taken.ai ? "\nAI" : "");
+  const auto [at, added] = run.row_of.emplace(std::move(key), run.rows.size());
+  if (added) {
+    run.rows.push_back(std::move(taken));
+    return;
+  }
+  TimeRow& kept = run.rows[at->second].time;
+  ++kept.alike;
+  kept.time = std::min(kept.time, row.time);
+  if (kept.team.empty()) kept.team = row.team;
+}
+
+void AddRows(std::string_view shown, const Results& results, int circuit, ResultsImport& run) {
   for (const ResultsSession& session : results.sessions) {
     for (const ResultsDriver& driver : session.drivers) {
       if (driver.best <= 0) continue;
-      TimeRow row;
-      if (driver.one_string) {
-        SplitName(driver.first, row.first, row.last);
-      } else {
-        row.first = driver.first;
-        row.last = driver.last;
-      }
+      ResultsRow taken;
+      taken.ai = driver.ai;
+      TimeRow& row = taken.time;
+      BookNames(driver, row.first, row.last);
       row.where = std::string(shown) + ", " + session.name + ", " + row.first + " " + row.last;
       row.team = driver.team;
       row.circuit = circuit;
       row.kind = session.kind;
       row.time = driver.best;
-      rows.push_back(std::move(row));
+      KeepRow(std::move(taken), run);
     }
   }
-  return rows;
 }
 
 // The files read at once: a few, as a results file is parsed in memory whole.
@@ -59,8 +89,8 @@ ReadFile ReadOne(const std::filesystem::path& path) {
 }
 
 // The files between the reader threads, which take the next file to read, and this thread,
-// which merges them in their order as each is read: a reader waits while as many files as there
-// are readers wait to be merged, so that however many files there are, no more documents and
+// which takes them in their order as each is read: a reader waits while as many files as there
+// are readers wait to be taken, so that however many files there are, no more documents and
 // results are alive than that.
 class FileQueue {
  public:
@@ -69,7 +99,7 @@ class FileQueue {
   // On a reader: the next file to read, or false when every file is taken.
   bool Claim(std::size_t& file) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return next_ >= files_ || next_ < merged_ + read_.size(); });
+    changed_.wait(lock, [this] { return next_ >= files_ || next_ < taken_ + read_.size(); });
     if (next_ >= files_) return false;
     file = next_++;
     return true;
@@ -83,14 +113,14 @@ class FileQueue {
     changed_.notify_all();
   }
 
-  // On the merging thread: the file once it is read, in the files' order.
+  // On the taking thread: the file once it is read, in the files' order.
   ReadFile Take(std::size_t file) {
     std::unique_lock<std::mutex> lock(mutex_);
     std::optional<ReadFile>& slot = read_[file % read_.size()];
     changed_.wait(lock, [&slot] { return slot.has_value(); });
     ReadFile read = std::move(*slot);
     slot.reset();
-    ++merged_;
+    ++taken_;
     lock.unlock();
     changed_.notify_all();
     return read;
@@ -100,9 +130,9 @@ class FileQueue {
   std::mutex mutex_;
   std::condition_variable changed_;
   const std::size_t files_;
-  std::vector<std::optional<ReadFile>> read_;  // file i at i % size, until it is merged
+  std::vector<std::optional<ReadFile>> read_;  // file i at i % size, until it is taken
   std::size_t next_ = 0;
-  std::size_t merged_ = 0;
+  std::size_t taken_ = 0;
 };
 
 void AddResults(std::string_view shown, const Results& results, ResultsImport& run) {
@@ -120,25 +150,121 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
     ++run.files_taken;
     return;
   }
-  const TrackMatch match = MatchTrack(results.track_names);
+  const TrackMatch match = MatchTrack(results.track_names, results.track_suggested);
   if (match.circuit == 0) {
     ++run.files_left_out;
     run.lines.push_back(std::string(shown) + ": " + match.fault + "; nothing of it was taken");
     return;
   }
   ++run.files_taken;
-  ImportTimeRows(RowsOf(shown, results, match.circuit), run.options, run.import, run.merge);
+  AddRows(shown, results, match.circuit, run);
 }
 
-void AddRead(const std::filesystem::path& file, const ReadFile& read, ResultsImport& run) {
-  const std::string shown = ShownPath(file);
-  if (read.unreadable.empty()) {
-    AddResults(shown, read.results, run);
-    return;
+std::string NameOf(const TimeRow& row) {
+  return TidyName(row.first + " " + row.last);
+}
+
+// A driver of the files the book does not hold (or an AI driver), with their best lap.
+struct Candidate {
+  std::string name;
+  LapTime best = 0;
+  bool ai = false;
+  std::vector<std::size_t> rows;
+};
+
+Candidate& CandidateOf(std::vector<Candidate>& candidates, const ResultsRow& row) {
+  const std::string name = NameOf(row.time);
+  for (Candidate& candidate : candidates) {
+    if (SameName(candidate.name, name)) return candidate;
   }
-  ++run.files;
-  ++run.files_left_out;
-  run.lines.push_back(shown + ": " + read.unreadable + "; nothing of it was taken");
+  candidates.push_back({name, 0, row.ai, {}});
+  return candidates.back();
+}
+
+// The first of a long list, so that a line names a server's grid without filling the screen.
+constexpr std::size_t kMostNamesInALine = 30;
+
+std::string NamesLine(const std::vector<LeftOutDriver>& drivers, LeftOutDriver::Why why) {
+  std::string names;
+  std::size_t count = 0;
+  for (const LeftOutDriver& driver : drivers) {
+    if (driver.why != why) continue;
+    if (++count > kMostNamesInALine) continue;
+    const std::string time = lap_times::LapTimeText(driver.best);
+    names += (names.empty() ? "" : ", ") + driver.name + " (" +
+             time.substr(time.find_first_not_of(' ')) + ")";
+  }
+  if (count > kMostNamesInALine)
+    names += " and " + std::to_string(count - kMostNamesInALine) + " more";
+  return names;
+}
+
+void NoteLeftOut(ResultsImport& run, const DriverChoice& choice) {
+  const std::string take = "; to take one, name them with --only \"First Last\"";
+  struct Line {
+    LeftOutDriver::Why why;
+    std::string text;
+  };
+  const Line lines[] = {
+      {LeftOutDriver::kAi, "drivers of the game's AI grid left out: "},
+      {LeftOutDriver::kNotInBook, "drivers the book does not hold left out: "},
+      {LeftOutDriver::kNoPlace, "drivers left out, as the book has no place for them (" +
+                                    std::to_string(drivers::kScanLimit) + " drivers at most): "},
+      {LeftOutDriver::kNotNamed, "drivers left out, as --only does not name them: "},
+  };
+  for (const Line& line : lines) {
+    const std::string names = NamesLine(run.left_out, line.why);
+    if (!names.empty()) run.lines.push_back(line.text + names + take);
+  }
+  for (const std::string& name : choice.only) {
+    bool found = false;
+    for (const ResultsRow& row : run.rows) found = found || SameName(NameOf(row.time), name);
+    if (!found)
+      run.lines.push_back("--only " + Quoted(name) + ": no driver of the files has that name");
+  }
+}
+
+// The rows of the drivers the rules of results_import.h take, in the order of the files but
+// for new drivers, whose rows come after, fastest driver first, so that they are made in that
+// order.
+std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choice) {
+  std::vector<TimeRow> taken;
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < run.rows.size(); ++i) {
+    const ResultsRow& row = run.rows[i];
+    bool named = false;
+    for (const std::string& name : choice.only) named = named || SameName(NameOf(row.time), name);
+    const bool in_book = !row.ai && BookDriverOf(row.time) != 0;
+    const bool choosing = choice.known_only || !choice.only.empty();
+    if (named || (in_book && (choice.known_only || choice.only.empty()))) {
+      taken.push_back(row.time);
+      continue;
+    }
+    Candidate& candidate = CandidateOf(candidates, row);
+    KeepFaster(candidate.best, row.time.time);
+    if (!row.ai && !in_book && !choosing) candidate.rows.push_back(i);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.best < b.best; });
+  int places = drivers::kScanLimit - drivers::MaxAantal;
+  for (const Candidate& candidate : candidates) {
+    LeftOutDriver left{LeftOutDriver::kNotInBook, candidate.name, candidate.best};
+    if (candidate.ai) {
+      left.why = LeftOutDriver::kAi;
+    } else if (!choice.known_only && !choice.only.empty()) {
+      left.why = LeftOutDriver::kNotNamed;
+    } else if (!choice.known_only && places > 0) {
+      // A name the book cannot hold is refused by the merge, and takes no place from another.
+      if (!candidate.rows.empty() && NamesFit(run.rows[candidate.rows.front()].time)) --places;
+      for (const std::size_t i : candidate.rows) taken.push_back(run.rows[i].time);
+      continue;
+    } else if (!choice.known_only) {
+      left.why = LeftOutDriver::kNoPlace;
+    }
+    run.left_out.push_back(std::move(left));
+  }
+  NoteLeftOut(run, choice);
+  return taken;
 }
 
 }  // namespace
@@ -180,14 +306,41 @@ void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImp
   } catch (const std::system_error&) {
     // A system without threads (the browser's module): this thread reads them all.
   }
-  for (std::size_t i = 0; i < files.size(); ++i)
-    AddRead(files[i], helpers.empty() ? ReadOne(files[i]) : queue.Take(i), run);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const ReadFile read = helpers.empty() ? ReadOne(files[i]) : queue.Take(i);
+    const std::string shown = ShownPath(files[i]);
+    if (!read.unreadable.empty()) {
+      ++run.files;
+      ++run.files_left_out;
+      run.lines.push_back(shown + ": " + read.unreadable + "; nothing of it was taken");
+      continue;
+    }
+    AddResults(shown, read.results, run);
+  }
   for (std::thread& helper : helpers) helper.join();
+}
+
+void MergeResults(ResultsImport& run, const Options& options, const DriverChoice& choice) {
+  const std::vector<TimeRow> taken = ChooseDrivers(run, choice);
+  ImportTimeRows(taken, options, run.import);
+  run.rows.clear();
+  run.row_of.clear();
+}
+
+std::string LeftOutList(const ResultsImport& run) {
+  std::string text;
+  for (const LeftOutDriver& driver : run.left_out) {
+    const std::string time = lap_times::LapTimeText(driver.best);
+    text += driver.name + "\t" + time.substr(time.find_first_not_of(' ')) +
+            (driver.why == LeftOutDriver::kAi ? "\tAI" : "") + "\n";
+  }
+  return text;
 }
 
 std::string ResultsReport(const ResultsImport& run) {
   std::string text;
   for (const std::string& fault : TrackAliasFaults) text += "note: " + fault + "\n";
+  for (const std::string& fault : DriverNameFaults) text += "note: " + fault + "\n";
   for (const std::string& line : run.lines) text += line + "\n";
   for (const std::string& note : run.import.notes) text += "note: " + note + "\n";
   const std::string changes = ChangeLines(run.import);

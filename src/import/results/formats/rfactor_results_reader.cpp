@@ -120,6 +120,8 @@ std::string ReadDriver(const Node& element, ResultsDriver& driver) {
   driver.first = TidyName(ChildText(element, "Name"));
   driver.one_string = true;
   driver.team = TidyName(ChildText(element, "TeamName"));
+  // The player, and every human of a server's session, is marked 1; the game's AI drivers 0.
+  driver.ai = Trimmed(ChildText(element, "isPlayer")) == "0";
   if (driver.first.empty()) return "a driver without a name";
   bool has_laps = false;
   for (const Node* lap = element.first_node("Lap"); lap != nullptr;
@@ -153,13 +155,28 @@ std::string ReadSession(const Node& element, ResultsSession& session) {
 
 void AddTrackName(Results& results, std::string_view name) {
   const std::string tidy = TidyName(Trimmed(name));
-  if (!tidy.empty()) results.track_names.push_back(tidy);
+  if (tidy.empty()) return;
+  for (const std::string& had : results.track_names) {
+    if (had == tidy) return;
+  }
+  results.track_names.push_back(tidy);
+}
+
+// The course is the layout ("Bahrain Paddock Circuit"), so two layouts of a venue can be two
+// circuits; the venue stays the same from event to event, and is the line suggested for
+// Tracks.txt; the event ("6 Hours of Fuji") changes with every event at the same track.
+void ReadTrackNames(const Node& race, Results& results) {
+  AddTrackName(results, ChildText(race, "TrackCourse"));
+  const std::string venue = TidyName(Trimmed(ChildText(race, "TrackVenue")));
+  AddTrackName(results, venue);
+  for (std::size_t i = 0; i < results.track_names.size(); ++i) {
+    if (results.track_names[i] == venue) results.track_suggested = i;
+  }
+  AddTrackName(results, ChildText(race, "TrackEvent"));
 }
 
 void ReadRaceResults(const Node& race, Results& results) {
-  AddTrackName(results, ChildText(race, "TrackEvent"));
-  AddTrackName(results, ChildText(race, "TrackCourse"));
-  AddTrackName(results, ChildText(race, "TrackVenue"));
+  ReadTrackNames(race, results);
   if (results.track_names.empty()) {
     results.fault = "the file names no track";
     return;
