@@ -90,6 +90,7 @@ inline void CheckMerge(std::string_view input) {
   importer::ReadDriverNames("");
   importer::ResultsImport run;
   importer::AddResultsFile("input", input, run);
+  importer::MergeResults(run, {});
   Check(drivers::MaxAantal <= drivers::kScanLimit, "a driver beyond the 25th");
   Check(run.files == 1 && run.files_taken + run.files_left_out <= 1, "one file counted as more");
   for (const importer::Event& event : run.import.events) {
