@@ -100,7 +100,8 @@ std::string FromUtf16Le(std::string& bytes, std::size_t from) {
   const std::size_t shifted = MakeRoom(bytes, from, ahead);
   char* text = bytes.data();
   for (std::size_t i = shifted; i < bytes.size();) {
-    if (bytes[i + 1] == 0 && bytes[i] > 0) {
+    const auto low = static_cast<unsigned char>(bytes[i]);
+    if (bytes[i + 1] == 0 && low > 0 && low < 0x80) {
       *text++ = bytes[i];
       i += 2;
       continue;
