@@ -108,7 +108,8 @@ inline importer::Results ReadAs(std::string_view game, std::string_view bytes) {
   const importer::ResultsFormat* format = importer::FindResultsFormat(game);
   Check(format != nullptr, "a game the formats table lacks");
   static const std::unordered_set<std::string_view> kNoKeys;
-  importer::ResultsInput input(bytes, format->json_keys != nullptr ? *format->json_keys : kNoKeys);
+  importer::ResultsInput input(std::string(bytes),
+                               format->json_keys != nullptr ? *format->json_keys : kNoKeys);
   return format->read(input);
 }
 

@@ -130,9 +130,12 @@ TEST(FollowedResultsReplayTest, EveryNewOrChangedFileIsReadOnce) {
   WriteFile(folder / "mystery.json",
             AcJson("ks_mystery", "", "QUALIFY", {{"Jo Smithers", "7656001", ""}}, {},
                    {{"Jo Smithers", "7656001", 81000, 0, 0}}));
-  // Jo under his nickname: a stranger to the book, whose lap waits for Drivers.txt.
+  // Jo under his nickname: a stranger to the book, whose laps wait for Drivers.txt; the faster
+  // one is in the second file, which the first one's lap stands for until then.
   WriteFile(folder / "nickname.json", AcJson("monza", "", "QUALIFY", {{"Smiffy", "7656001", ""}},
                                              {}, {{"Smiffy", "7656001", 80500, 0, 0}}));
+  WriteFile(folder / "nickname2.json", AcJson("monza", "", "QUALIFY", {{"Smiffy", "7656001", ""}},
+                                              {}, {{"Smiffy", "7656001", 80000, 0, 0}}));
   book.Write("Results.txt", "../results\r\n");
   ASSERT_EQ(book.Replay(kStartAndEnd).code, 0);
   EXPECT_EQ(book.Read("JoSmit.crr"), DriverFileBytes("Jo", "Smithers", "", {{0, 0, 99000}}));
@@ -164,7 +167,7 @@ TEST(FollowedResultsReplayTest, EveryNewOrChangedFileIsReadOnce) {
        true},
       {"the nickname placed by Drivers.txt",
        [&] { book.Write("Drivers.txt", "Smiffy = Jo Smithers\r\n"); },
-       {{0, 80500, 96000}},
+       {{0, 80000, 96000}},
        true},
   };
   fs::create_directories(folder / "sub");

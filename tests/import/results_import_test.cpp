@@ -7,6 +7,7 @@
 
 #include "import/merge/driver_writes.h"
 #include "import/results/driver_names.h"
+#include "import/results/results_folders.h"
 #include "import/results/track_match.h"
 #include "store/drivers.h"
 #include "support/machine_fixture.h"
@@ -221,6 +222,56 @@ TEST_F(ResultsImportTest, WhoGetsIntoTheBookFollowsOneRule) {
   }
   // Vergne's Qualifying is his by the name Drivers.txt gives "JEV".
   EXPECT_EQ(Drivers[1].Qualifying[1], 97000);
+}
+
+// Files read on several threads are taken in their order, as one thread would, and a driver's
+// laps on a circuit of one kind are kept as their best, which stands for the others: the rows
+// do not grow with the files, and every lap is still counted. A name refused in file after
+// file is listed once for the circuit and kind.
+TEST_F(ResultsImportTest, ManyFilesAreTakenInTheirOrderAndKeepEachDriversBest) {
+  std::vector<std::filesystem::path> files;
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    // Names whose first four letters differ, as their files' names must.
+    names.push_back(std::string{static_cast<char>('A' + i / 26), static_cast<char>('a' + i % 26)} +
+                    "xel");
+    files.push_back(dir_ / (std::to_string(10 + i) + ".json"));
+    WriteBytes(files.back().filename().string(),
+               AccJson("monza", "R",
+                       {{1001, "", {{names.back(), "Racer", "DRI"}}},
+                        {1002, "", {{"\u0141ukasz", "Nowak", "NOW"}}}},
+                       {{1001, 0, 100000 + i, true}, {1002, 0, 99000 - i, true}}));
+  }
+  importer::LoadBook();
+  importer::LoadTrackAliases();
+  importer::LoadDriverNames();
+  ResultsImport run;
+  importer::AddResultsFiles(files, run);
+  EXPECT_EQ(run.files, 40);
+  EXPECT_EQ(run.files_taken, 40);
+  ASSERT_EQ(run.rows.size(), 41u);
+  EXPECT_EQ(run.rows[1].time.time, 99000 - 39);
+  EXPECT_EQ(run.rows[1].time.alike, 39);
+  EXPECT_EQ(run.rows[1].time.where, importer::ShownPath(files[0]) + ", R, \u0141ukasz Nowak");
+  importer::MergeResults(run, {});
+  // Fastest first, which is the files' order here, while the book has places.
+  ASSERT_EQ(MaxAantal, 25);
+  for (std::int16_t d = 2; d <= 25; ++d)
+    EXPECT_EQ(Drivers[d].Firstname.view(), names[static_cast<std::size_t>(d - 2)]);
+  EXPECT_EQ(run.left_out.size(), 16u);
+  // The laps of the 16 left out never reach the merge.
+  EXPECT_EQ(run.import.rows, 24 + 40);
+  EXPECT_EQ(run.import.rows_refused, 40);
+  ASSERT_EQ(run.import.refused.size(), 1u);
+  EXPECT_NE(ResultsReport(run).find(
+                importer::ShownPath(files[0]) +
+                ", R, \u0141ukasz Nowak refused: first name \"\u0141ukasz\" holds characters "),
+            std::string::npos)
+      << ResultsReport(run);
+  EXPECT_NE(ResultsReport(run).find(" (and so were 39 more of the driver's laps of this kind on "
+                                    "this circuit)\n"),
+            std::string::npos)
+      << ResultsReport(run);
 }
 
 }  // namespace

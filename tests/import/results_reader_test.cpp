@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/csv/import_columns.h"
+#include "import/results/results.h"
 #include "support/results_fixtures.h"
 
 namespace results_reader_test {
@@ -182,9 +183,10 @@ TEST(RfactorResultsTest, SessionsLapsAndLatin1Names) {
   EXPECT_EQ(Drivers(ReadResults(utf8), 0), Drivers(results, 0));
 }
 
-std::string Repeated(std::string_view text, int times) {
-  std::string repeated;
-  for (int i = 0; i < times; ++i) repeated += text;
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string repeated(text);
+  while (repeated.size() < text.size() * times) repeated += repeated;
+  repeated.resize(text.size() * times);
   return repeated;
 }
 
@@ -256,6 +258,16 @@ TEST(ResultsReaderTest, BadFilesAreRefusedWithOneLineEach) {
       {"JSON nested deep", "{\"trackName\": \"monza\", \"sessionResult\": " + Repeated("[", 100000),
        "nests deeper than 64"},
       {"XML nested deep", "<rFactorXML>" + Repeated("<a>", 100000), "nests deeper than 64"},
+      // Files of a few megabytes whose documents would take hundreds.
+      {"more elements than any results file",
+       replaced(xml, "<Race>", "<Race>" + Repeated("<a/>", importer::kMostXmlNodes)),
+       "it holds more than 2,000,000 elements and attributes, far more than any results file"},
+      {"more attributes than any results file",
+       replaced(xml, "<Race>", "<Race><a" + Repeated(" b=''", importer::kMostXmlNodes) + "/>"),
+       "more than 2,000,000 elements and attributes"},
+      {"more values than any results file",
+       replaced(acc, "\"laps\": [", "\"laps\": [" + Repeated("0, ", importer::kMostJsonValues)),
+       "it holds more than 500,000 values, far more than any results file"},
       {"an entity expansion",
        WithDocumentType(xml,
                         "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
@@ -329,6 +341,33 @@ TEST(ResultsReaderTest, BadFilesAreRefusedWithOneLineEach) {
     const Results results = ReadResults(c.bytes);
     EXPECT_NE(results.fault.find(c.fault), std::string::npos) << results.fault;
     EXPECT_EQ(results.fault.find('\n'), std::string::npos) << results.fault;
+  }
+}
+
+// A day's race of 60 cars, every lap of it in the file, is read whole: the counts that refuse
+// a document are far beyond it.
+TEST(ResultsReaderTest, TheLargestRealFilesAreRead) {
+  std::vector<RfDriver> xml_drivers;
+  std::vector<AccCar> cars;
+  std::vector<AccLap> laps;
+  for (int d = 0; d < 60; ++d) {
+    const std::string name = "Driver" + std::to_string(d);
+    RfDriver driver{name + " Long", "Team", "90.5", {}};
+    cars.push_back({1000 + d, "Team", {{name, "Long", "DRI"}}});
+    for (int lap = 0; lap < 380; ++lap) {
+      driver.laps.push_back(std::to_string(90 + (lap + d) % 7) + ".5");
+      laps.push_back({1000 + d, 0, 90500 + (lap + d) % 7 * 1000, true});
+    }
+    xml_drivers.push_back(std::move(driver));
+  }
+  const Results xml = ReadResults(RfactorXml("Circuit de la Sarthe", "Circuit de la Sarthe",
+                                             "24 Hours of Le Mans", {{"Race", xml_drivers}}));
+  const Results json = ReadResults(AccJson("spa", "R", cars, laps));
+  for (const Results* read : {&xml, &json}) {
+    ASSERT_EQ(read->fault, "");
+    ASSERT_EQ(read->sessions.size(), 1u);
+    ASSERT_EQ(read->sessions[0].drivers.size(), 60u);
+    for (const ResultsDriver& driver : read->sessions[0].drivers) EXPECT_EQ(driver.best, 90500);
   }
 }
 

@@ -149,7 +149,9 @@ test('a new build is fetched whole, offered, started once no screen is open, and
   fs.cpSync(h.kSite, buildB, { recursive: true });
   const worker = fs.readFileSync(path.join(buildB, 'sw.js'), 'utf8');
   const idA = /const kBuild = '([^']+)'/.exec(worker)[1];
-  fs.writeFileSync(path.join(buildB, 'sw.js'), worker.replace(idA, 'b' + idA.slice(1)));
+  // Another first character, whatever build A's was.
+  const idB = (idA[0] === 'b' ? 'c' : 'b') + idA.slice(1);
+  fs.writeFileSync(path.join(buildB, 'sw.js'), worker.replace(idA, idB));
   const pageB = fs.readFileSync(path.join(buildB, 'index.html'), 'utf8')
     .replace('<title>', '<meta name="build" content="B">\n<title>');
   fs.writeFileSync(path.join(buildB, 'index.html'), pageB);

@@ -127,12 +127,13 @@ void TakeTimeRow(RowMerge& merge, const TimeRow& given) {
     fault = ReadRowText(merge, given.where, given.team, "team", 25, row.team);
   row.circuit = given.circuit;
   if (given.kind >= 0 && given.kind < kKinds) row.times[given.kind] = given.time;
-  TakeRow(merge, row, std::move(fault), 0, given.where);
+  TakeRow(merge, row, std::move(fault), 0, given.where, given.alike);
 }
 
 }  // namespace
 
-void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where) {
+void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where,
+             int alike) {
   std::int16_t slot = 0;
   bool created = false;
   if (fault.empty()) {
@@ -141,11 +142,12 @@ void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, s
     if (created) fault = CreateDriver(merge, row, slot);
   }
   if (!fault.empty()) {
-    ++merge.import.rows_refused;
+    merge.import.rows_refused += 1 + alike;
     if (merge.import.refused.size() < kMostRefusalsListed)
-      merge.import.refused.push_back({line, fault, std::move(where)});
+      merge.import.refused.push_back({line, fault, std::move(where), alike});
     return;
   }
+  merge.import.times_given += alike;
   // A driver made by this row has the row's team already.
   if (!created) TakeTeam(merge, slot, row);
   for (int kind = 0; kind < kKinds; ++kind) {
@@ -193,7 +195,7 @@ void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Im
   RowMerge merge{options, import};
   import.replace = options.replace;
   for (const TimeRow& row : rows) {
-    ++import.rows;
+    import.rows += 1 + row.alike;
     const int refused_before = import.rows_refused;
     TakeTimeRow(merge, row);
     const bool noted = !import.files_refused.empty() && import.files_refused.back() == row.file;

@@ -34,6 +34,7 @@ struct Refusal {
   int line = 0;
   std::string why;
   std::string where;  // in place of the line, where the row comes from no line of a file
+  int alike = 0;      // the rows refused with it that it stands for (see TimeRow)
 };
 
 // One thing the import does to the book, in the order the rows first asked for it.
@@ -100,8 +101,11 @@ struct RowMerge {
 std::string ReadRowText(RowMerge& merge, std::string_view at, std::string_view cell,
                         std::string_view what, std::size_t longest, std::string& text);
 
-// Takes a row into the book, or, with a fault, counts it refused at its line (or where).
-void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where);
+// Takes a row into the book, or, with a fault, counts it refused at its line (or where). alike
+// more rows of the same driver and circuit, of the row's one kind of time and none faster, count
+// as given with it.
+void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where,
+             int alike = 0);
 
 // A driver's best lap of a session of a results file, as its reader gives it: names and team
 // in UTF-8, a circuit 1..16, a kind of time.
@@ -114,6 +118,10 @@ struct TimeRow {
   int circuit = 0;
   int kind = 0;
   LapTime time = 0;
+  // The rows of the same driver, circuit and kind, none faster, that this one stands for: the
+  // files of a season give a driver's lap on a circuit again and again, and only the best can
+  // count, so they are kept as one (where and team those of the first) and counted as given.
+  int alike = 0;
 };
 
 // The slot of the book's driver that a row would go to, as the merge finds it (the names as

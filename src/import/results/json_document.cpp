@@ -29,11 +29,11 @@ std::string KeyTwiceFault(const std::string& key, const json& first, const json&
 }
 
 // Builds the document as the parser reads it, refusing a key that an object already holds with
-// another value, and
-// a document nested beyond kDeepestNesting. The members of keys the readers do not read are
-// passed over unbuilt: the splits and sectors of every lap are most of a file. The containers
-// that are open are each the last element of the one before, which nothing else is added to
-// while they are open, so the pointers to them stay good.
+// another value, a document nested beyond kDeepestNesting, and one of more than kMostJsonValues
+// values. The members of keys the readers do not read are passed over unbuilt: the splits and
+// sectors of every lap are most of a file. The containers that are open are each the last element
+// of the one before, which nothing else is added to while they are open, so the pointers to them
+// stay good.
 class CheckedBuilder : public nlohmann::json_sax<json> {
  public:
   CheckedBuilder(json& root, const std::unordered_set<std::string_view>& kept)
@@ -69,8 +69,13 @@ class CheckedBuilder : public nlohmann::json_sax<json> {
   }
 
  private:
-  // The value in its place; nullptr with the fault where its key is there already.
+  // The value in its place; nullptr with the fault where its key is there already, or where
+  // the document grows beyond any results file.
   json* Place(json value) {
+    if (++built_ > kMostJsonValues) {
+      fault = TooManyNodes(kMostJsonValues, "values");
+      return nullptr;
+    }
     if (open_.empty()) {
       root_ = std::move(value);
       return &root_;
@@ -135,6 +140,7 @@ class CheckedBuilder : public nlohmann::json_sax<json> {
   bool skip_next_ = false;
   int skipped_open_ = 0;
   int depth_ = 0;
+  std::size_t built_ = 0;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A results file in JSON, parsed with nlohmann-json, refused whole when it is anything but
-// plain data: cut short, nested beyond kDeepestNesting, or an object that names a key twice
-// with two values (which of the two a tool reads differs from tool to tool; the same value
-// twice is that value). Only the members of the keys the readers read are kept.
+// plain data: cut short, nested beyond kDeepestNesting, of more than kMostJsonValues values, or an
+// object that names a key twice with two values (which of the two a tool reads differs from tool
+// to tool; the same value twice is that value). Only the members of the keys the readers read
+// are kept.
 #pragma once
 
 #include <cstdint>

@@ -26,6 +26,17 @@ std::string TidyName(std::string_view text) {
   return tidy;
 }
 
+std::string TooManyNodes(std::size_t most, std::string_view what) {
+  const std::string digits = std::to_string(most);
+  std::string number;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) number += ',';
+    number += digits[i];
+  }
+  return "it holds more than " + number + " " + std::string(what) +
+         ", far more than any results file";
+}
+
 void KeepFaster(LapTime& best, LapTime lap) {
   if (lap > 0 && (best <= 0 || lap < best)) best = lap;
 }

@@ -17,6 +17,13 @@ namespace importer {
 // A real session holds a few dozen drivers (an endurance grid of 60 cars with three drivers
 // each is the most); a file with more is no results file.
 inline constexpr std::size_t kMostDriversInSession = 250;
+// A document is built whole before it is read, and its nodes take far more memory than their
+// text does (an empty element of 4 bytes takes 96, an empty object of 3 some 80), so a file of
+// more elements and attributes (XML), or values (JSON), than these is refused before it fills
+// the memory: a day's race of 60 cars holds some 700,000 elements and attributes, or 150,000
+// values of the kept keys.
+inline constexpr std::size_t kMostXmlNodes = 2000000;
+inline constexpr std::size_t kMostJsonValues = 500000;
 // The documents nest five or six levels deep; the parsers descend by recursion, so a file that
 // nests far deeper is refused before it is parsed.
 inline constexpr int kDeepestNesting = 64;
@@ -56,6 +63,9 @@ std::string LapFromMs(std::int64_t ms, bool no_time, LapTime& lap);
 
 // The text without blanks at its ends, and with every run of blanks inside made one.
 std::string TidyName(std::string_view text);
+
+// Why a document of more than most of what it holds is refused; what: "values", say.
+std::string TooManyNodes(std::size_t most, std::string_view what);
 
 // Keeps the faster of a driver's best and a lap that counts.
 void KeepFaster(LapTime& best, LapTime lap);

@@ -1,8 +1,10 @@
 #include "import/results/results_import.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -37,6 +39,27 @@ void BookNames(const ResultsDriver& driver, std::string& first, std::string& las
   }
 }
 
+// The row into the rows of the run, where it is the first of its driver, circuit and kind;
+// otherwise the row of theirs keeps the faster time and the first team given, and stands for
+// this one too.
+void KeepRow(ResultsRow taken, ResultsImport& run) {
+  const TimeRow& row = taken.time;
+  std::string key = row.first + '\n' + row.last + '\n' + std::to_string(row.circuit) + '\n' +
+                    std::to_string(row.kind) + (taken.ai ? "\nAI" : "");
+  const auto [at, added] = run.row_of.emplace(std::move(key), run.rows.size());
+  if (added) {
+    run.rows.push_back(std::move(taken));
+    return;
+  }
+  ResultsRow& kept_row = run.rows[at->second];
+  TimeRow& kept = kept_row.time;
+  if (row.file != kept.file && (kept_row.also_in.empty() || kept_row.also_in.back() != row.file))
+    kept_row.also_in.push_back(row.file);
+  ++kept.alike;
+  kept.time = std::min(kept.time, row.time);
+  if (kept.team.empty()) kept.team = row.team;
+}
+
 void AddRows(std::string_view shown, const Results& results, int circuit, ResultsImport& run) {
   for (const ResultsSession& session : results.sessions) {
     for (const ResultsDriver& driver : session.drivers) {
@@ -53,7 +76,7 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
       row.circuit = circuit;
       row.kind = session.kind;
       row.time = driver.best;
-      run.rows.push_back(std::move(taken));
+      KeepRow(std::move(taken), run);
     }
   }
 }
@@ -70,9 +93,56 @@ ReadFile ReadOne(const std::filesystem::path& path) {
   ReadFile read;
   std::string bytes;
   read.unreadable = ReadImportFile(path, bytes);
-  if (read.unreadable.empty()) read.results = ReadResults(bytes);
+  if (read.unreadable.empty()) read.results = ReadResults(std::move(bytes));
   return read;
 }
+
+// The files between the reader threads, which take the next file to read, and this thread,
+// which takes them in their order as each is read: a reader waits while as many files as there
+// are readers wait to be taken, so that however many files there are, no more documents and
+// results are alive than that.
+class FileQueue {
+ public:
+  FileQueue(std::size_t files, std::size_t ahead) : files_(files), read_(ahead) {}
+
+  // On a reader: the next file to read, or false when every file is taken.
+  bool Claim(std::size_t& file) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return next_ >= files_ || next_ < taken_ + read_.size(); });
+    if (next_ >= files_) return false;
+    file = next_++;
+    return true;
+  }
+
+  void Put(std::size_t file, ReadFile read) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      read_[file % read_.size()] = std::move(read);
+    }
+    changed_.notify_all();
+  }
+
+  // On the taking thread: the file once it is read, in the files' order.
+  ReadFile Take(std::size_t file) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    std::optional<ReadFile>& slot = read_[file % read_.size()];
+    changed_.wait(lock, [&slot] { return slot.has_value(); });
+    ReadFile read = std::move(*slot);
+    slot.reset();
+    ++taken_;
+    lock.unlock();
+    changed_.notify_all();
+    return read;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const std::size_t files_;
+  std::vector<std::optional<ReadFile>> read_;  // file i at i % size, until it is taken
+  std::size_t next_ = 0;
+  std::size_t taken_ = 0;
+};
 
 void AddResults(std::string_view shown, const Results& results, ResultsImport& run) {
   ++run.files;
@@ -244,37 +314,37 @@ void SplitName(std::string_view name, std::string& first, std::string& last) {
 }
 
 void AddResultsFile(std::string_view shown, std::string_view bytes, ResultsImport& run) {
-  AddResults(shown, ReadResults(bytes), run);
+  AddResults(shown, ReadResults(std::string(bytes)), run);
 }
 
 void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImport& run) {
-  std::vector<ReadFile> read(files.size());
-  std::atomic<std::size_t> next{0};
+  if (files.empty()) return;
+  const std::size_t readers = std::min<std::size_t>(
+      {kMostReaders, files.size(), std::max(1u, std::thread::hardware_concurrency())});
+  FileQueue queue(files.size(), readers);
   // Reading a file touches nothing but the file and its own results.
-  const auto work = [&files, &read, &next] {
-    for (std::size_t i = next++; i < files.size(); i = next++) read[i] = ReadOne(files[i]);
+  const auto work = [&files, &queue] {
+    for (std::size_t file = 0; queue.Claim(file);) queue.Put(file, ReadOne(files[file]));
   };
   std::vector<std::thread> helpers;
-  const std::size_t wanted = std::min<std::size_t>(kMostReaders, files.size());
   try {
-    while (helpers.size() + 1 < std::min<std::size_t>(wanted, std::thread::hardware_concurrency()))
-      helpers.emplace_back(work);
+    while (helpers.size() < readers) helpers.emplace_back(work);
   } catch (const std::system_error&) {
     // A system without threads (the browser's module): this thread reads them all.
   }
-  work();
-  for (std::thread& helper : helpers) helper.join();
   for (std::size_t i = 0; i < files.size(); ++i) {
+    const ReadFile read = helpers.empty() ? ReadOne(files[i]) : queue.Take(i);
     const std::string shown = ShownPath(files[i]);
-    if (!read[i].unreadable.empty()) {
+    if (!read.unreadable.empty()) {
       ++run.files;
       ++run.files_left_out;
       run.fates.push_back(ResultsImport::Fate::kUnread);
-      run.lines.push_back(shown + ": " + read[i].unreadable + "; nothing of it was taken");
+      run.lines.push_back(shown + ": " + read.unreadable + "; nothing of it was taken");
       continue;
     }
-    AddResults(shown, read[i].results, run);
+    AddResults(shown, read.results, run);
   }
+  for (std::thread& helper : helpers) helper.join();
 }
 
 void MergeResults(ResultsImport& run, const Options& options, const DriverChoice& choice) {
@@ -283,9 +353,15 @@ void MergeResults(ResultsImport& run, const Options& options, const DriverChoice
   ImportTimeRows(taken, options, run.import);
   // A file with a lap the book could not place (its driver refused or left out; the AI grid is
   // never taken) may go in once Drivers.txt or the drivers change.
-  std::vector<int> unplaced = run.import.files_refused;
+  // A refused row is known by its first file only, so every row of that file counts as refused:
+  // reading a file again is harmless, as the merge is faster-only.
+  const std::set<int> refused(run.import.files_refused.begin(), run.import.files_refused.end());
+  std::vector<int> unplaced;
   for (std::size_t i = 0; i < run.rows.size(); ++i) {
-    if (!row_taken[i] && !run.rows[i].ai) unplaced.push_back(run.rows[i].time.file);
+    const ResultsRow& row = run.rows[i];
+    if (row.ai || (row_taken[i] && !refused.contains(row.time.file))) continue;
+    unplaced.push_back(row.time.file);
+    unplaced.insert(unplaced.end(), row.also_in.begin(), row.also_in.end());
   }
   for (const int file : unplaced) {
     if (file < 0 || static_cast<std::size_t>(file) >= run.fates.size()) continue;
@@ -293,6 +369,7 @@ void MergeResults(ResultsImport& run, const Options& options, const DriverChoice
     if (fate == ResultsImport::Fate::kTaken) fate = ResultsImport::Fate::kUnplaced;
   }
   run.rows.clear();
+  run.row_of.clear();
 }
 
 std::string LeftOutList(const ResultsImport& run) {
@@ -328,8 +405,14 @@ std::string ResultsReport(const ResultsImport& run) {
           "; times improved: " + std::to_string(improved) +
           "; times left alone: " + std::to_string(run.import.times_given - times_changed) +
           "; refused: " + std::to_string(run.import.rows_refused) + ".\n";
-  for (const Refusal& refusal : run.import.refused)
-    text += refusal.where + " refused: " + refusal.why + "\n";
+  for (const Refusal& refusal : run.import.refused) {
+    text += refusal.where + " refused: " + refusal.why;
+    if (refusal.alike > 0) {
+      text += " (and so were " + std::to_string(refusal.alike) + " more of the driver's laps of" +
+              " this kind on this circuit)";
+    }
+    text += "\n";
+  }
   if (changes.empty() && run.files_taken > 0)
     text += "Nothing changed: the book already holds these times, or faster ones.\n";
   return text;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import/merge/book_import.h"
@@ -28,6 +29,9 @@ namespace importer {
 struct ResultsRow {
   TimeRow time;
   bool ai = false;  // a driver of the game's AI grid
+  // The other files whose laps this row stands for (TimeRow::alike): a file whose lap the book
+  // could not place must wait for Drivers.txt or the drivers to change, whichever row kept it.
+  std::vector<int> also_in;
 };
 
 // Whom of the files' drivers the merge takes (rules 3 and 4 above).
@@ -49,9 +53,13 @@ struct ResultsImport {
   enum class Fate { kTaken, kLeftOut, kUnplaced, kUnread };
 
   Import import;
-  std::vector<std::string> lines;       // per file that was left out or in part, one line each
-  std::vector<ResultsRow> rows;         // gathered from the files taken, until MergeResults
-  std::vector<LeftOutDriver> left_out;  // fastest first, by MergeResults
+  std::vector<std::string> lines;  // per file that was left out or in part, one line each
+  // Gathered from the files taken, until MergeResults: one for each driver, circuit and kind,
+  // the best, which stands for the others (TimeRow::alike), so that however many files there
+  // are, the rows are no more than the drivers' times.
+  std::vector<ResultsRow> rows;
+  std::unordered_map<std::string, std::size_t> row_of;  // a driver, circuit and kind: their row
+  std::vector<LeftOutDriver> left_out;                  // fastest first, by MergeResults
   int files = 0;
   int files_taken = 0;
   int files_left_out = 0;   // of a known kind, but unreadable or of an unknown track
@@ -62,7 +70,8 @@ struct ResultsImport {
 // track aliases must be loaded.
 void AddResultsFile(std::string_view shown, std::string_view bytes, ResultsImport& run);
 // The files, in their order, as AddResultsFile takes each; a file that cannot be read is a file
-// left out. The files are read and parsed on several threads where the system has them.
+// left out. The files are read and parsed on several threads where the system has them, and
+// taken in their order as they come, with no more read ahead than there are threads.
 void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImport& run);
 // Merges the rows gathered into the table in memory, of the drivers the rules above take; the
 // book's Drivers.txt must be loaded.

@@ -1,24 +1,30 @@
 #include "import/results/results_input.h"
 
+#include <utility>
+
 #include "import/results/json_document.h"
 #include "import/results/results_text.h"
 
 namespace importer {
 
-ResultsInput::ResultsInput(std::string_view bytes,
-                           const std::unordered_set<std::string_view>& json_keys)
-    : bytes_(bytes), json_keys_(json_keys), mark_(importer::FirstMark(bytes)) {}
+ResultsInput::ResultsInput(std::string bytes, const std::unordered_set<std::string_view>& json_keys)
+    : bytes_(std::move(bytes)), json_keys_(json_keys), mark_(importer::FirstMark(bytes_)) {}
 
-const std::string* ResultsInput::Text(bool latin1_bytes) {
-  std::optional<std::string>& text = text_[latin1_bytes ? 1 : 0];
-  if (text) return &*text;
-  std::string decoded;
-  if (std::string fault = DecodeResultsText(bytes_, latin1_bytes, decoded); !fault.empty()) {
-    if (fault_.empty()) fault_ = std::move(fault);
+std::string* ResultsInput::Text(bool latin1_bytes) {
+  if (decoded_ == Decoded::kNot) {
+    bool took_latin1 = false;
+    if (std::string fault = DecodeResultsText(bytes_, latin1_bytes, &took_latin1); !fault.empty()) {
+      if (fault_.empty()) fault_ = std::move(fault);
+      return nullptr;
+    }
+    decoded_ = took_latin1 ? Decoded::kLatin1Bytes : Decoded::kUtf8;
+  }
+  // Text that is UTF-8 throughout reads the same either way; the Latin-1 bytes are gone from it.
+  if (decoded_ == Decoded::kLatin1Bytes && !latin1_bytes) {
+    if (fault_.empty()) fault_ = std::string(kNoUtf8Text);
     return nullptr;
   }
-  text = std::move(decoded);
-  return &*text;
+  return &bytes_;
 }
 
 const nlohmann::json* ResultsInput::Json() {

@@ -1,6 +1,7 @@
 // A file as the readers of the results formats see it while the formats are told apart: its
 // bytes, and, made once on first asking, its text as UTF-8 and its JSON document, so that
-// asking each format in turn whether the file is one of its own decodes and parses it once.
+// asking each format in turn whether the file is one of its own decodes and parses it once. The
+// text is made where the bytes are, so that a file is held once, not once more as text.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -14,14 +15,14 @@ namespace importer {
 class ResultsInput {
  public:
   // json_keys: the keys whose members a JSON document keeps (the readers' keys).
-  ResultsInput(std::string_view bytes, const std::unordered_set<std::string_view>& json_keys);
+  ResultsInput(std::string bytes, const std::unordered_set<std::string_view>& json_keys);
 
-  std::string_view Bytes() const { return bytes_; }
   // The first character that is not a blank or a line end, or 0: '{' for JSON, '<' for XML.
   char FirstMark() const { return mark_; }
   // The text in UTF-8, bytes that are no UTF-8 taken as Latin-1 where latin1_bytes; nullptr when
-  // the bytes are no text, with Fault() saying why.
-  const std::string* Text(bool latin1_bytes);
+  // the bytes are no text, with Fault() saying why. A reader may parse the text where it is,
+  // changing it, when it is the last to ask for it.
+  std::string* Text(bool latin1_bytes);
   // The document of a file that begins as a JSON object; nullptr for any other file, or with
   // Fault() when it cannot be read.
   const nlohmann::json* Json();
@@ -29,10 +30,10 @@ class ResultsInput {
   const std::string& Fault() const { return fault_; }
 
  private:
-  std::string_view bytes_;
+  std::string bytes_;  // and once decoded, the text
   const std::unordered_set<std::string_view>& json_keys_;
   char mark_ = 0;
-  std::optional<std::string> text_[2];  // by latin1_bytes
+  enum class Decoded { kNot, kUtf8, kLatin1Bytes } decoded_ = Decoded::kNot;
   std::optional<nlohmann::json> json_;
   bool json_tried_ = false;
   std::string fault_;

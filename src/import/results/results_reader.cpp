@@ -1,6 +1,7 @@
 #include "import/results/results_reader.h"
 
 #include <string>
+#include <utility>
 
 #include "import/results/results_formats.h"
 #include "import/results/results_input.h"
@@ -24,8 +25,8 @@ bool MayBeResults(std::string_view head) {
   return mark == '{' || mark == '<';
 }
 
-Results ReadResults(std::string_view bytes) {
-  ResultsInput input(bytes, AllJsonKeys());
+Results ReadResults(std::string bytes) {
+  ResultsInput input(std::move(bytes), AllJsonKeys());
   for (const ResultsFormat& format : kResultsFormats) {
     if (format.detect(input)) return format.read(input);
   }

@@ -3,6 +3,7 @@
 // Le Mans Ultimate.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "import/results/results.h"
@@ -13,9 +14,10 @@ namespace importer {
 // a folder's other files are passed over without being read whole.
 bool MayBeResults(std::string_view head);
 
-// The results of the file's bytes. A file of no known kind has the fault "not a results file
-// of a known kind"; IsKnownKind tells it from the faults of a file of a known kind.
-Results ReadResults(std::string_view bytes);
+// The results of the file's bytes, which it reads where they are (move them in). A file of no
+// known kind has the fault "not a results file of a known kind"; IsKnownKind tells it from the
+// faults of a file of a known kind.
+Results ReadResults(std::string bytes);
 bool IsKnownKind(const Results& results);
 
 }  // namespace importer

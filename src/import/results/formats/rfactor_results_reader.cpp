@@ -21,11 +21,13 @@ void Skip(std::string_view text, std::size_t& at, std::string_view until) {
   at = end == std::string_view::npos ? text.size() : end + until.size();
 }
 
-// rapidxml descends by recursion, so the depth of the elements is counted before it parses:
-// a tag at a time, passing over comments, sections of character data, processing
-// instructions, and the values of attributes, where a ">" or "/>" is only text.
+// rapidxml descends by recursion and builds a node for every element and attribute, so their
+// depth and their number are counted before it parses: a tag at a time, passing over comments,
+// sections of character data, processing instructions, and the values of attributes, where a
+// ">" or "/>" is only text.
 std::string CheckNesting(std::string_view text) {
   int depth = 0;
+  std::size_t nodes = 0;
   for (std::size_t at = text.find('<'); at < text.size(); at = text.find('<', at)) {
     const std::string_view rest = text.substr(at);
     if (rest.starts_with("<!--")) {
@@ -42,6 +44,7 @@ std::string CheckNesting(std::string_view text) {
       Skip(text, at, ">");
     } else {
       char quote = 0, last = 0;
+      ++nodes;
       for (++at; at < text.size(); ++at) {
         const char c = text[at];
         if (quote != 0) {
@@ -50,10 +53,13 @@ std::string CheckNesting(std::string_view text) {
           quote = c;
         } else if (c == '>') {
           break;
+        } else if (c == '=') {
+          ++nodes;  // an attribute
         }
         if (quote == 0 && c != '>') last = c;
       }
       ++at;
+      if (nodes > kMostXmlNodes) return TooManyNodes(kMostXmlNodes, "elements and attributes");
       if (last != '/' && ++depth > kDeepestNesting) {
         return "it nests deeper than " + std::to_string(kDeepestNesting) +
                " levels, far beyond any results file";
@@ -210,20 +216,23 @@ bool IsRfactorText(std::string_view text) {
   return false;
 }
 
-Results ReadRfactorText(std::string_view text) {
+Results ReadRfactorText(std::string& text) {
   Results results;
   results.game = "rFactor 2 / Le Mans Ultimate";
   DocumentType type;
   if (results.fault = CheckDocumentType(text, type); !results.fault.empty()) return results;
   if (results.fault = CheckEntityReferences(text, type); !results.fault.empty()) return results;
-  if (results.fault = CheckNesting(text.substr(type.end)); !results.fault.empty()) return results;
-  // The parser writes into its text; the document's pool is large for the stack. It is never
-  // shown the document type: nothing of it is used, and the check above read it already.
-  std::string buffer(text);
-  buffer.replace(type.begin, type.end - type.begin, type.end - type.begin, ' ');
+  if (results.fault = CheckNesting(std::string_view(text).substr(type.end)); !results.fault.empty())
+    return results;
+  // The parser writes into the text, where it is; the document's pool is large for the stack.
+  // It is never shown the document type: nothing of it is used, and the check above read it
+  // already. The values of elements are all that is read, so no node is made for the text
+  // they hold.
+  text.replace(type.begin, type.end - type.begin, type.end - type.begin, ' ');
   auto document = std::make_unique<rapidxml::xml_document<char>>();
   try {
-    document->parse<rapidxml::parse_validate_closing_tags>(buffer.data());
+    document->parse<rapidxml::parse_validate_closing_tags | rapidxml::parse_no_data_nodes>(
+        text.data());
   } catch (const rapidxml::parse_error& error) {
     results.fault =
         std::string("the file is no complete XML (") + error.what() + "): it may be cut short";
@@ -249,7 +258,7 @@ bool IsRfactorResults(ResultsInput& input) {
 }
 
 Results ReadRfactorResults(ResultsInput& input) {
-  const std::string* text = input.Text(true);
+  std::string* text = input.Text(true);
   if (text == nullptr) {
     Results results;
     results.fault = input.Fault();

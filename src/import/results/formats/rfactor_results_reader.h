@@ -4,6 +4,7 @@
 // lap. There is no validity per lap: the fastest timed lap counts.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "import/results/results.h"
@@ -14,6 +15,7 @@ namespace importer {
 // Whether the file is a document of this format (its root element).
 bool IsRfactorResults(ResultsInput& input);
 
+// The results of the file, whose text the parser reads where it is, leaving it changed.
 Results ReadRfactorResults(ResultsInput& input);
 
 }  // namespace importer
