@@ -167,7 +167,7 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForSelector('#update:not([hidden])', { timeout: 15000 });
     // Both copies are whole meanwhile; the page still runs build A.
-    assert.deepEqual(await copies(page), { ['lapvault-' + idA]: 16, ['lapvault-b' + idA.slice(1)]: 16 });
+    assert.deepEqual(await copies(page), { ['lapvault-' + idA]: 16, ['lapvault-' + idB]: 16 });
     assert.equal(await page.locator('meta[name="build"]').count(), 0);
     // Not over a screen that holds edits not yet saved.
     await page.keyboard.press('m');
@@ -182,7 +182,7 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     await Promise.all([page.waitForEvent('load'), page.click('#update-start')]);
     await h.started(page);
     assert.equal(await page.locator('meta[name="build"]').getAttribute('content'), 'B');
-    assert.deepEqual(await copies(page), { ['lapvault-b' + idA.slice(1)]: 16 });
+    assert.deepEqual(await copies(page), { ['lapvault-' + idB]: 16 });
     // The program ended as on x before the new version started: the selection is kept.
     await h.readerSays(page, /^Selected track: Spa/);
   } finally {
