@@ -4,8 +4,11 @@
 ; (Documents\Lapvault) alone. Neither replaces nor removes programs that are running: they ask
 ; the user to close Lapvault first, and when run quietly (/S) they change nothing and end with
 ; exit code 2. The book's .crr files are its own, not documents, so no file type is registered.
+; The install writes the list of the files it put into the folder; an upgrade and the uninstall
+; remove what such a list names and nothing else, so a folder the user chose keeps whatever
+; else it holds. A folder that holds a data of someone else's is refused (quietly: exit code 2).
 ; makensis -DVERSION=1.0 -DVERSION_NUMBERS=1.0.0.0 -DPROGRAMS=<build folder> -DOUTFILE=<setup.exe>
-;          lapvault.nsi
+;          -DDATA_FILES=<data_files.nsh> -DLICENSE=<LICENSE> lapvault.nsi
 ; A 64-bit installer, as the programs it installs are: it needs no 32-bit layer of the system,
 ; which a 64-bit Wine may lack.
 Target amd64-unicode
@@ -34,12 +37,24 @@ AllowSkipFiles off
 !define WINDOW_CLASS "Lapvault"
 !define SYNCHRONIZE 0x00100000
 !define EXIT_PROGRAM_RUNNING 2
+; The same code for a folder the programs are not put into: the install changed nothing.
+!define EXIT_FOLDER_REFUSED 2
+; What the install put into its folder, one name a line relative to it; ';' starts a remark.
+!define INSTALL_LIST "installed-files.txt"
+; The uninstaller's copy in the temporary folder that ends an uninstall run in place; the
+; length of the name's start, by which it knows itself.
+!define CLEANUP_NAME "Lapvault-uninstall-ending-"
+!define CLEANUP_LENGTH 26
+
+; ForEachDataFile MACRO: the installation files of this version, by name (made by the build).
+!include "${DATA_FILES}"
 
 !define MUI_ICON "${PROGRAMS}\icons\lapvault.ico"
 !define MUI_UNICON "${PROGRAMS}\icons\lapvault.ico"
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\lapvault.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Start Lapvault"
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
@@ -59,10 +74,11 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 The Lapva
 
 
 ; The programs that a copy of Lapvault in a folder consists of.
-!macro ForEachProgram MACRO FOLDER
-  !insertmacro ${MACRO} "${FOLDER}\lapvault.exe"
-  !insertmacro ${MACRO} "${FOLDER}\lapvault-replay.exe"
-  !insertmacro ${MACRO} "${FOLDER}\lapvault-import.exe"
+; PREFIX: a folder and its "\", or empty for the bare names.
+!macro ForEachProgram MACRO PREFIX
+  !insertmacro ${MACRO} "${PREFIX}lapvault.exe"
+  !insertmacro ${MACRO} "${PREFIX}lapvault-replay.exe"
+  !insertmacro ${MACRO} "${PREFIX}lapvault-import.exe"
 !macroend
 
 ; Sets $R8 to 1 when the program file is there and cannot be written: it runs.
@@ -94,9 +110,9 @@ Function ${UN}WaitWhileRunning
     ${If} $R7 P<> 0
       StrCpy $R8 1
     ${EndIf}
-    !insertmacro ForEachProgram BusyProgram "$R9"
+    !insertmacro ForEachProgram BusyProgram "$R9\"
     ${If} $R6 != ""
-      !insertmacro ForEachProgram BusyProgram "$R6"
+      !insertmacro ForEachProgram BusyProgram "$R6\"
     ${EndIf}
     ${If} $R8 == 0
       Return
@@ -118,14 +134,139 @@ FunctionEnd
   Delete "${FILE}"
 !macroend
 
-; What an install put into FOLDER, and the folder itself once empty: a folder the user chose for
-; the programs keeps whatever else it holds.
-!macro RemoveCopy FOLDER
-  !insertmacro ForEachProgram DeleteFile "${FOLDER}"
-  RMDir /r "${FOLDER}\data"
-  Delete "${FOLDER}\uninstall.exe"
+; Sets $0 to 1 when $1 names a file inside the folder: not empty, not rooted, no drive or
+; stream (':'), no step up ('..') and no wildcard, which Delete would take as many files. The
+; list sits in the user's folder, where anything may have changed it.
+!macro NameCheck UN
+Function ${UN}IsNameInside
+  StrCpy $0 0
+  StrCmp $1 "" done
+  StrCpy $2 $1 1
+  StrCmp $2 "\" done
+  StrCmp $2 "/" done
+  StrCpy $3 0
+  next:
+    StrCpy $2 $1 1 $3
+    StrCmp $2 "" inside
+    StrCmp $2 ":" done
+    StrCmp $2 "*" done
+    StrCmp $2 "?" done
+    StrCpy $2 $1 2 $3
+    StrCmp $2 ".." done
+    IntOp $3 $3 + 1
+    Goto next
+  inside:
+  StrCpy $0 1
+  done:
+FunctionEnd
+!macroend
+!insertmacro NameCheck ""
+!insertmacro NameCheck "un."
+
+; RemoveListed: removes from the folder $4 the files its install list names, or with $5 set to
+; "data" only those in its folder data. A copy installed before the lists were written is known
+; by its programs, and what it put there by name. The folders go only once empty.
+!macro RemoveListed UN
+Function ${UN}RemoveListed
+  ClearErrors
+  FileOpen $6 "$4\${INSTALL_LIST}" r
+  ${If} ${Errors}
+    ${If} $5 != "data"
+      !insertmacro ForEachProgram DeleteFile "$4\"
+      Delete "$4\uninstall.exe"
+    ${EndIf}
+    !insertmacro ForEachDataFile DeleteFile "$4\data\"
+    Return
+  ${EndIf}
+  ${Do}
+    ClearErrors
+    FileRead $6 $1
+    ${If} ${Errors}
+      ${Break}
+    ${EndIf}
+    ; Without the line's end, CR LF or LF.
+    ${Do}
+      StrCpy $2 $1 1 -1
+      ${If} $2 == "$\r"
+      ${OrIf} $2 == "$\n"
+        StrCpy $1 $1 -1
+      ${Else}
+        ${Break}
+      ${EndIf}
+    ${Loop}
+    StrCpy $2 $1 1
+    ${If} $2 == ";"
+      ${Continue}
+    ${EndIf}
+    StrCpy $2 $1 5
+    ${If} $5 == "data"
+    ${AndIf} $2 != "data\"
+      ${Continue}
+    ${EndIf}
+    Call ${UN}IsNameInside
+    ${If} $0 == 1
+      Delete "$4\$1"
+    ${EndIf}
+  ${Loop}
+  FileClose $6
+FunctionEnd
+!macroend
+!insertmacro RemoveListed ""
+!insertmacro RemoveListed "un."
+
+; A copy of Lapvault is in FOLDER: what it put there goes, the folder once nothing else is in it.
+!macro RemoveCopy UN FOLDER
+  StrCpy $4 "${FOLDER}"
+  StrCpy $5 ""
+  Call ${UN}RemoveListed
+  Delete "${FOLDER}\${INSTALL_LIST}"
+  RMDir "${FOLDER}\data"
   RMDir "${FOLDER}"
 !macroend
+
+; Sets $0 to 1 when the folder $INSTDIR may take the programs: it holds no data, or it holds a
+; Lapvault (its list, or the programs of one installed before the lists).
+Function CheckFolder
+  StrCpy $0 1
+  ${If} ${FileExists} "$INSTDIR\data"
+  ${AndIfNot} ${FileExists} "$INSTDIR\${INSTALL_LIST}"
+  ${AndIfNot} ${FileExists} "$INSTDIR\lapvault.exe"
+    StrCpy $0 0
+  ${EndIf}
+FunctionEnd
+
+Function DirectoryLeave
+  Call CheckFolder
+  ${If} $0 == 0
+    MessageBox MB_OK|MB_ICONEXCLAMATION \
+      "$INSTDIR already holds a folder named data that is not Lapvault's.$\r$\n$\r$\nChoose another folder for Lapvault, or a new one: Lapvault keeps its installation files in a folder data of its own."
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; The list of what the install put into the folder, written beside the files: the programs,
+; the licence, the installation files, the uninstaller and the list itself.
+!macro ListFile NAME
+  FileWrite $6 "${NAME}$\r$\n"
+!macroend
+Function WriteInstallList
+  ClearErrors
+  FileOpen $6 "$INSTDIR\${INSTALL_LIST}.new" w
+  FileWrite $6 "; Lapvault ${VERSION}: the files its installer put into this folder, which its$\r$\n"
+  FileWrite $6 "; uninstaller and the next install remove. Anything else here is left alone.$\r$\n"
+  !insertmacro ForEachProgram ListFile ""
+  !insertmacro ListFile "LICENSE.txt"
+  !insertmacro ForEachDataFile ListFile "data\"
+  !insertmacro ListFile "uninstall.exe"
+  !insertmacro ListFile "${INSTALL_LIST}"
+  FileClose $6
+  ; A list cut short would leave files that no uninstall takes away.
+  ${If} ${Errors}
+    Abort "The list of the installed files cannot be written."
+  ${EndIf}
+  Delete "$INSTDIR\${INSTALL_LIST}"
+  Rename "$INSTDIR\${INSTALL_LIST}.new" "$INSTDIR\${INSTALL_LIST}"
+FunctionEnd
 
 Section "Lapvault" SecPrograms
   SectionIn RO
@@ -134,23 +275,33 @@ Section "Lapvault" SecPrograms
   ReadRegStr $R6 HKCU "Software\Lapvault" "InstallDir"
   StrCpy $R9 "$INSTDIR"
   Call WaitWhileRunning
+  Call CheckFolder
+  ${If} $0 == 0
+    SetErrorLevel ${EXIT_FOLDER_REFUSED}
+    Abort "$INSTDIR holds a folder data that is not Lapvault's."
+  ${EndIf}
+  ; An installation file of the copy in this folder that this version no longer has goes away;
+  ; the rest are written again.
+  StrCpy $4 "$INSTDIR"
+  StrCpy $5 "data"
+  Call RemoveListed
   SetOutPath "$INSTDIR"
   File "${PROGRAMS}\lapvault.exe"
   File "${PROGRAMS}\lapvault-replay.exe"
   File "${PROGRAMS}\lapvault-import.exe"
-  ; The installation files, copied into the book at each start where it lacks them. A file
-  ; of an earlier version that this one no longer has goes away.
-  RMDir /r "$INSTDIR\data"
+  File "/oname=LICENSE.txt" "${LICENSE}"
+  ; The installation files, copied into the book at each start where it lacks them.
   SetOutPath "$INSTDIR\data"
   File "${PROGRAMS}\data\*.*"
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  Call WriteInstallList
   CreateShortcut "$SMPROGRAMS\Lapvault.lnk" "$INSTDIR\lapvault.exe" "" "$INSTDIR\lapvault.exe" 0
   ; Installed into another folder than before: the old copy goes, so that one Lapvault is
   ; installed, the one the uninstall entry names.
   ${If} $R6 != ""
   ${AndIf} $R6 != "$INSTDIR"
-    !insertmacro RemoveCopy "$R6"
+    !insertmacro RemoveCopy "" "$R6"
   ${EndIf}
   WriteRegStr HKCU "Software\Lapvault" "InstallDir" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Lapvault"
@@ -159,7 +310,9 @@ Section "Lapvault" SecPrograms
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\lapvault.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; In place (_?=), so that whoever runs it waits for the uninstall and gets its exit code.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" \
+    '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   ; In kilobytes, as Settings -> Apps shows it.
@@ -188,9 +341,35 @@ Function .onInit
   ReadRegStr $R6 HKCU "Software\Lapvault" "InstallDir"
   StrCpy $R9 "$INSTDIR"
   Call WaitWhileRunning
+  ; Quietly the folder is the one given (/D=) or the last one: nobody can choose another.
+  ${If} ${Silent}
+    Call CheckFolder
+    ${If} $0 == 0
+      SetErrorLevel ${EXIT_FOLDER_REFUSED}
+      Quit
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The copy that an uninstall run in place leaves behind: once that uninstaller has ended (its
+; file can be deleted), the folder goes too when nothing else is in it. It waits up to a minute.
+Function un.CleanUp
+  ${For} $0 1 600
+    Delete "$INSTDIR\uninstall.exe"
+    ${IfNot} ${FileExists} "$INSTDIR\uninstall.exe"
+      ${Break}
+    ${EndIf}
+    Sleep 100
+  ${Next}
+  RMDir "$INSTDIR"
 FunctionEnd
 
 Function un.onInit
+  StrCpy $0 $EXEFILE ${CLEANUP_LENGTH}
+  ${If} $0 == "${CLEANUP_NAME}"
+    Call un.CleanUp
+    Quit
+  ${EndIf}
   StrCpy $R6 ""
   StrCpy $R9 "$INSTDIR"
   Call un.WaitWhileRunning
@@ -204,7 +383,7 @@ Section "Uninstall"
   ; A program that still cannot be removed keeps the uninstall entry, so that the uninstall can
   ; be run again; nothing is left behind without an entry that names it.
   ClearErrors
-  !insertmacro ForEachProgram DeleteFile "$INSTDIR"
+  !insertmacro ForEachProgram DeleteFile "$INSTDIR\"
   ${If} ${Errors}
     SetErrorLevel ${EXIT_PROGRAM_RUNNING}
     IfSilent +2
@@ -213,7 +392,16 @@ Section "Uninstall"
   ${EndIf}
   Delete "$SMPROGRAMS\Lapvault.lnk"
   Delete "$DESKTOP\Lapvault.lnk"
-  !insertmacro RemoveCopy "$INSTDIR"
+  !insertmacro RemoveCopy "un." "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegKey HKCU "Software\Lapvault"
+  ; Run in place (_?=, as the quiet command runs it, so that its caller waits for it and gets
+  ; its exit code), the uninstaller's own file stays open until it ends: a copy of it in the
+  ; temporary folder waits for that and takes the file and the folder away.
+  ${If} $EXEDIR == $INSTDIR
+  ${AndIf} ${FileExists} "$INSTDIR\uninstall.exe"
+    System::Call 'kernel32::GetCurrentProcessId() i .r7'
+    CopyFiles /SILENT "$EXEPATH" "$TEMP\${CLEANUP_NAME}$7.exe"
+    Exec '"$TEMP\${CLEANUP_NAME}$7.exe" /S _?=$INSTDIR'
+  ${EndIf}
 SectionEnd

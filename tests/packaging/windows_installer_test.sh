@@ -4,8 +4,14 @@
 #   the Start-menu entry and the entry of the uninstall list;
 # - run a second time it installs over the first, and a book in Documents stays as it was;
 # - lapvault-import.exe of the installed programs finds that book without being told where;
-# - the uninstaller takes away what the installer put there and nothing else: the book stays,
-#   and so does a file of the user's in the program folder.
+# - a folder holding a data folder that is not Lapvault's is refused, with exit code 2 and
+#   nothing changed; one holding an older Lapvault (programs, no list of its files) is not;
+# - the install writes the list of what it put there; the next install and the uninstaller
+#   remove what a list names and nothing else: the book stays, and so do a file of the
+#   user's in the program folder and in its data, and a file a list names outside the folder;
+# - the registered quiet uninstall, run from a batch file, ends with the uninstall's exit
+#   code and leaves neither the uninstaller nor the folder behind;
+# - the licence is installed beside the programs, and is in the zip;
 # - the uninstall entry gives the size of the install, and no file type is registered (the
 #   book's .crr files are its own, not documents);
 # - every program, the installer and the uninstaller carry version information of the
@@ -40,19 +46,36 @@ rm -rf "$programs" "$menu" "$book"
 not() { ! "$@"; }
 
 installed() {
-  for file in lapvault.exe lapvault-replay.exe lapvault-import.exe uninstall.exe; do
+  for file in lapvault.exe lapvault-replay.exe lapvault-import.exe uninstall.exe \
+    installed-files.txt; do
     [ -f "$programs/$file" ] || return 1
   done
   for file in "$src"/data/*; do
     cmp -s "$file" "$programs/data/$(basename "$file")" || return 1
   done
+  cmp -s "$src/LICENSE" "$programs/LICENSE.txt"
 }
 listed() {
   "$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' \
     >/dev/null 2>&1
 }
 
-"$wine_run" "$setup" /S >"$work/setup.log" 2>&1
+# A folder of the user's with a data of its own: quietly refused, with nothing written.
+games="$WINEPREFIX/drive_c/MyGames"
+rm -rf "$games"
+mkdir -p "$games/data"
+printf 'mine\r\n' >"$games/data/Circuits.dat"
+printf 'mine\r\n' >"$games/notes.txt"
+cp -r "$games" "$work/games-before"
+"$wine_run" "$setup" /S '/D=C:\MyGames' >"$work/setup.log" 2>&1
+code=$?
+check "a folder with a data of someone else's is refused with exit code 2 (gave $code)" \
+  [ "$code" -eq 2 ]
+check "and keeps what it held, nothing added" diff -r "$work/games-before" "$games"
+check "and nothing is listed for uninstall" not listed
+rm -rf "$games"
+
+"$wine_run" "$setup" /S >>"$work/setup.log" 2>&1
 code=$?
 check "the installer ends with exit code 0 (gave $code)" [ "$code" -eq 0 ]
 check "the programs and the installation files are installed" installed
@@ -89,10 +112,30 @@ cp "$src"/data/* "$book"/
 cp "$src"/docs/screens/book/* "$book"/
 cp -r "$book" "$work/book-before"
 printf 'mine\r\n' > "$programs/notes.txt"
+printf 'mine\r\n' > "$programs/data/mine.txt"
+# As an older Lapvault left it: the same programs and files, no list of them.
+rm "$programs/installed-files.txt"
+"$wine_run" "$setup" /S >>"$work/setup.log" 2>&1
+code=$?
+check "an install over an older Lapvault ends with exit code 0 (gave $code)" [ "$code" -eq 0 ]
+check "and leaves the programs installed, with their list" installed
+check "and the user's file in data" [ -f "$programs/data/mine.txt" ]
+# A file of an earlier version that this one no longer has goes on the next install; a name
+# that leads out of the folder or takes many files is not followed.
+printf 'old\r\n' > "$programs/data/gone.pl"
+outside="$(dirname "$programs")/outside.txt"
+printf 'mine\r\n' > "$user/outside.txt"
+printf 'mine\r\n' > "$outside"
+printf 'data\\gone.pl\r\n..\\outside.txt\r\nC:\\users\\%s\\outside.txt\r\ndata\\*.txt\r\n' \
+  "$(basename "$user")" >> "$programs/installed-files.txt"
 "$wine_run" "$setup" /S >>"$work/setup.log" 2>&1
 code=$?
 check "a second install ends with exit code 0 (gave $code)" [ "$code" -eq 0 ]
-check "the second install leaves the programs installed" installed
+check "and leaves the programs installed" installed
+check "and takes away the earlier version's file its list names" [ ! -e "$programs/data/gone.pl" ]
+check "but not the user's files" \
+  [ -f "$programs/data/mine.txt" -a -f "$user/outside.txt" -a -f "$outside" ]
+printf 'data\\gone.pl\r\n..\\outside.txt\r\ndata\\*.txt\r\n' >> "$programs/installed-files.txt"
 check "the book is as it was after the second install" diff -r "$work/book-before" "$book"
 
 printf 'First name,Last name,Circuit,Race\nJo,Smithers,Monza,1:10.000\n' > "$work/times.csv"
@@ -103,14 +146,28 @@ check "lapvault-import.exe finds the book in Documents (exit code $code)" \
 [ "$code" -eq 0 ] || cat "$work/import.out"
 check "and writes nothing without --apply" diff -r "$work/book-before" "$book"
 
-"$wine_run" "$programs/uninstall.exe" /S >"$work/uninstall.log" 2>&1
-# The uninstaller goes on from a copy of itself in the temporary folder.
-for _ in $(seq 300); do [ -f "$programs/lapvault.exe" ] || [ -f "$programs/uninstall.exe" ] || break; sleep 0.1; done
+# The quiet uninstall as the uninstall list registers it, run from a batch file as a league's
+# admin script would, which waits for it and reads its exit code.
+"$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' \
+  /v QuietUninstallString >"$work/quiet" 2>&1
+quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' "$work/quiet" | tr -d '\r')
+printf '@echo off\r\n%s\r\necho exit code %%ERRORLEVEL%%\r\n' "$quiet" >"$work/uninstall.bat"
+"$wine_run" cmd /c "$(printf 'Z:%s' "$work/uninstall.bat" | tr / '\\')" >"$work/uninstall.log" 2>&1
+check "the registered quiet uninstall ends with exit code 0 in a batch file" \
+  grep -q '^exit code 0' "$work/uninstall.log"
+check "the programs are gone once it has ended" [ ! -e "$programs/lapvault.exe" ]
+# Its own file goes once it has ended, and the folder with it when nothing else is in it.
 for _ in $(seq 100); do [ -f "$programs/uninstall.exe" ] || break; sleep 0.1; done
-check "the uninstaller takes the programs away" [ ! -e "$programs/lapvault.exe" -a ! -e "$programs/data" -a ! -e "$programs/uninstall.exe" ]
+check "the uninstaller takes the programs away" [ ! -e "$programs/lapvault.exe" -a ! -e "$programs/data/Circuits.dat" -a ! -e "$programs/uninstall.exe" -a ! -e "$programs/installed-files.txt" ]
 check "and the Start-menu entry" [ ! -e "$menu" ]
 check "and the uninstall entry" not listed
-check "the user's own file in the program folder stays" [ -f "$programs/notes.txt" ]
+check "the user's own files in the program folder stay" \
+  [ -f "$programs/notes.txt" -a -f "$programs/data/mine.txt" -a -f "$outside" ]
+rm -rf "$programs" "$user/outside.txt" "$outside"
+"$wine_run" "$setup" /S >>"$work/setup.log" 2>&1
+"$wine_run" cmd /c "$(printf 'Z:%s' "$work/uninstall.bat" | tr / '\\')" >"$work/uninstall.log" 2>&1
+for _ in $(seq 100); do [ -e "$programs" ] || break; sleep 0.1; done
+check "an uninstall of a folder that held nothing else leaves no folder" [ ! -e "$programs" ]
 check "the book stays as it was" diff -r "$work/book-before" "$book"
 [ "$failures" -eq 0 ] || { cat "$work/setup.log" "$work/uninstall.log"; }
 
@@ -121,6 +178,7 @@ check "the zip holds the three programs" \
          cmp -s '$build/lapvault-replay.exe' '$work/zip/Lapvault-1.0/lapvault-replay.exe' &&
          cmp -s '$build/lapvault-import.exe' '$work/zip/Lapvault-1.0/lapvault-import.exe'"
 check "and the installation files" diff -r "$src/data" "$work/zip/Lapvault-1.0/data"
+check "and the licence" cmp -s "$src/LICENSE" "$work/zip/Lapvault-1.0/LICENSE.txt"
 check "and its book, holding the installation files" \
   diff -r "$src/data" "$work/zip/Lapvault-1.0/Book"
 rm -rf "$book"
