@@ -1,13 +1,14 @@
 #!/bin/sh
 # The Windows installer and uninstaller over a running Lapvault, under Wine on a private Xvfb
 # display, as a user meets them:
-# - while lapvault.exe runs, a quiet install (/S) and a quiet uninstall end with exit code 2
-#   and change nothing; with their pages they ask the user to close Lapvault, and Cancel
+# - while lapvault.exe runs, a quiet install (/S) and a quiet uninstall (the registered one
+#   too, from a batch file) end with exit code 2 and change nothing; with their pages they ask the user to close Lapvault, and Cancel
 #   changes nothing either;
 # - a second lapvault.exe on the open book brings the running window forward (restored when it
 #   was minimised) and ends with the book-in-use code, naming the book;
 # - the window keeps a minimum size, and a window smaller than 640 x 480 shows the whole
 #   picture, smaller;
+# - the folder page refuses a folder holding a data of the user's and stays;
 # - Retry, once Lapvault is closed, goes on to the pages: an install into another folder with
 #   the desktop shortcut ticked removes the old copy, and its finish page starts Lapvault;
 # - the uninstaller then removes the new copy and both shortcuts;
@@ -52,7 +53,7 @@ desktop="$user/Desktop/Lapvault.lnk"
 book="$user/Documents/Lapvault"
 not() { ! "$@"; }
 windows_path() { printf '%s' "$1" | sed 's|.*/drive_c/|C:/|' | tr / '\\'; }
-rm -rf "$programs" "$elsewhere" "$menu" "$desktop" "$book"
+rm -rf "$programs" "$elsewhere" "$menu" "$desktop" "$book" "$user/Games"
 "$wine_run" reg delete 'HKCU\Software\Lapvault' /f >/dev/null 2>&1
 "$wine_run" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' /f \
   >/dev/null 2>&1
@@ -130,10 +131,15 @@ uninstaller="$(windows_path "$programs")"
 code=$?
 check "a quiet uninstall while Lapvault runs ends with exit code 2 (gave $code)" [ "$code" -eq 2 ]
 check "and changes nothing" unchanged
-# As the uninstall list runs it: from a copy of itself, which ends on its own.
-"$wine_run" "$programs/uninstall.exe" /S >/dev/null 2>&1
-sleep 5
-check "the uninstall list's quiet uninstall changes nothing either" unchanged
+# As the uninstall list registers it, from a batch file that reads its exit code.
+"$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' \
+  /v QuietUninstallString >"$work/quiet" 2>&1
+quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' "$work/quiet" | tr -d '\r')
+printf '@echo off\r\n%s\r\necho exit code %%ERRORLEVEL%%\r\n' "$quiet" >"$work/uninstall.bat"
+"$wine_run" cmd /c "$(printf 'Z:%s' "$work/uninstall.bat" | tr / '\\')" >"$work/uninstall.log" 2>&1
+check "the registered quiet uninstall ends with exit code 2 in a batch file" \
+  grep -q '^exit code 2' "$work/uninstall.log"
+check "and changes nothing either" unchanged
 
 # With their pages, both ask; Cancel leaves everything as it was.
 ask_and_cancel() {  # ask_and_cancel WHAT PROGRAM [ARG...]: its box, Escape, and the outcome
@@ -210,7 +216,18 @@ xdotool key Return
 page=$(window_of '^Lapvault 1.0 Setup $')
 check "Retry goes on to the pages" [ -n "$page" ]
 sleep 1
+# A folder holding a data of the user's is refused on the folder page, which stays.
+mkdir -p "$user/Games/data"
+printf 'mine\r\n' >"$user/Games/data/notes.txt"
 xdotool windowfocus --sync "$page"
+xdotool type "$(windows_path "$user/Games")"
+xdotool key Return
+refusal=$(window_of '^Lapvault 1.0 Setup$')
+check "the folder page refuses a folder with a data of the user's" [ -n "$refusal" ]
+[ -n "$refusal" ] && xdotool windowfocus --sync "$refusal" key Return
+sleep 1
+xdotool windowfocus --sync "$page"
+xdotool key ctrl+a BackSpace
 xdotool type "$(windows_path "$elsewhere")"
 xdotool key Return
 sleep 1
@@ -239,6 +256,7 @@ for _ in $(seq 100); do [ -e "$elsewhere/uninstall.exe" ] || break; sleep 0.1; d
 check "the uninstaller removes the new copy" [ ! -e "$elsewhere" ]
 check "and both shortcuts" [ ! -e "$desktop" -a ! -e "$menu" ]
 check "and leaves the book" [ -f "$book/JoSmit.crr" ]
+check "and the refused folder as it was" [ "$(ls -A "$user/Games" "$user/Games/data" | tr '\n' ' ')" = "$user/Games: data  $user/Games/data: notes.txt " ]
 
 # The portable copy keeps its book in its own folder Book: the selection it saves on x goes
 # there, and the book in Documents is not touched.
