@@ -6,7 +6,9 @@
 # - lapvault.exe, a program of the desktop, prints its help, its version and its mistakes in
 #   the Command Prompt that started it, and into a pipe;
 # - /? is --help in every program, and the help names the Windows book, not a home folder
-#   nor a manual page.
+#   nor a manual page;
+# - a new book named relative to the current folder is made there (without a display the
+#   window then cannot open, after the book is ready).
 # Usage: console_win32_test.sh WINE_RUN BUILD_DIR
 set -u
 wine_run="$1"
@@ -63,4 +65,7 @@ for program in lapvault lapvault-import lapvault-replay; do
     lapvault | lapvault-import) check "and names Documents\\Lapvault" has 'Documents\\Lapvault' "$work/help" ;;
   esac
 done
+(cd "$work" && DISPLAY='' "$wine_run" "$build/lapvault.exe" 'New Book' >"$work/out" 2>"$work/err")
+check "a relative new book is made in the current folder" [ -f "$work/New Book/Circuits.dat" ]
+check "and not refused" not has 'book folder' "$work/err"
 [ "$failures" -eq 0 ]

@@ -103,6 +103,18 @@ bool WriteSyncIgnore(const std::wstring& book) {
   return placed;
 }
 
+// SHCreateDirectoryExW takes only a full path: a book named relative to the current folder is
+// that folder's. A name that cannot be made full stays as given, for the refusal to name.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  return full;
+}
+
 // The book a program given none opens.
 std::wstring DefaultBook() {
   const std::wstring portable = PortableBook();
@@ -159,7 +171,7 @@ std::string EnterDesktopBook(const std::vector<std::string>& operands) {
   if (!operands.empty()) {
     const auto given = Utf8ToUtf16(operands[0]);
     if (!given || given->empty()) return "the book folder's name cannot be read";
-    book = *given;
+    book = FullPath(*given);
   } else {
     book = DefaultBook();
     if (book.empty()) return "the Documents folder cannot be found; name the book folder";
