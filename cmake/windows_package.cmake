@@ -1,6 +1,8 @@
 # The Windows programs as a user gets them: the programs' folder with the installation files,
 # the installer, and the portable zip. Included by the root CMakeLists for the Windows build.
-add_dependencies(lapvault lapvault_icons)
+foreach(program lapvault lapvault-console lapvault-replay lapvault-import)
+  add_dependencies(${program} lapvault_icons)
+endforeach()
 # The build folder is the program folder as installed: the installation files sit in data
 # beside the programs, where lapvault.exe finds them.
 add_custom_target(lapvault_data ALL
@@ -20,8 +22,8 @@ endforeach()
 set(data_files_nsh ${CMAKE_BINARY_DIR}/installer/data_files.nsh)
 file(CONFIGURE OUTPUT ${data_files_nsh}
   CONTENT "!macro ForEachDataFile MACRO PREFIX\n${data_file_lines}!macroend\n" @ONLY)
-set(programs $<TARGET_FILE:lapvault> $<TARGET_FILE:lapvault-replay>
-  $<TARGET_FILE:lapvault-import>)
+set(programs $<TARGET_FILE:lapvault> $<TARGET_FILE:lapvault-console>
+  $<TARGET_FILE:lapvault-replay> $<TARGET_FILE:lapvault-import>)
 set(setup ${CMAKE_BINARY_DIR}/Lapvault-${PROJECT_VERSION}-setup.exe)
 find_program(MAKENSIS makensis)
 if(MAKENSIS)
@@ -33,7 +35,7 @@ if(MAKENSIS)
             -DOUTFILE=${setup} -DDATA_FILES=${data_files_nsh}
             -DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/packaging/windows/lapvault.nsi
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows/lapvault.nsi ${data_files_nsh}
-            ${CMAKE_SOURCE_DIR}/LICENSE lapvault lapvault-replay
+            ${CMAKE_SOURCE_DIR}/LICENSE lapvault lapvault-console lapvault-replay
             lapvault-import lapvault_data ${window_icon} ${data_files})
   add_custom_target(lapvault_setup ALL DEPENDS ${setup})
 endif()
@@ -51,5 +53,6 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${portable}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${portable}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS lapvault lapvault-replay lapvault-import ${data_files} ${CMAKE_SOURCE_DIR}/LICENSE)
+  DEPENDS lapvault lapvault-console lapvault-replay lapvault-import ${data_files}
+          ${CMAKE_SOURCE_DIR}/LICENSE)
 add_custom_target(lapvault_zip ALL DEPENDS ${zip})

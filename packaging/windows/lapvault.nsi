@@ -19,6 +19,11 @@ RequestExecutionLevel user
 !include FileFunc.nsh
 !include LogicLib.nsh
 !include Sections.nsh
+!include StrFunc.nsh
+!include WinMessages.nsh
+${StrStr}
+${StrRep}
+${UnStrRep}
 
 Name "Lapvault ${VERSION}"
 OutFile "${OUTFILE}"
@@ -32,6 +37,8 @@ ShowUninstDetails nevershow
 AllowSkipFiles off
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault"
+; Where Run (Win+R) and Start find "lapvault".
+!define APP_PATHS_KEY "Software\Microsoft\Windows\CurrentVersion\App Paths\lapvault.exe"
 ; Held by lapvault.exe while it runs; its window's class finds a Lapvault that holds none.
 !define RUNNING_MUTEX "Lapvault.Program"
 !define WINDOW_CLASS "Lapvault"
@@ -77,6 +84,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 The Lapva
 ; PREFIX: a folder and its "\", or empty for the bare names.
 !macro ForEachProgram MACRO PREFIX
   !insertmacro ${MACRO} "${PREFIX}lapvault.exe"
+  !insertmacro ${MACRO} "${PREFIX}lapvault.com"
   !insertmacro ${MACRO} "${PREFIX}lapvault-replay.exe"
   !insertmacro ${MACRO} "${PREFIX}lapvault-import.exe"
 !macroend
@@ -268,6 +276,73 @@ Function WriteInstallList
   Rename "$INSTDIR\${INSTALL_LIST}.new" "$INSTDIR\${INSTALL_LIST}"
 FunctionEnd
 
+; The user's own PATH (HKCU\Environment), with the folder $1 put at its end or taken out of it;
+; the other folders stay as they are. A PATH longer than the installer's strings is left alone
+; rather than cut short.
+!macro PathFunctions UN
+Function ${UN}ReadPath
+  ReadRegStr $0 HKCU "Environment" "Path"
+  StrLen $2 $0
+  IntOp $3 ${NSIS_MAX_STRLEN} - 2
+  StrCpy $4 1
+  ${If} $2 >= $3
+    StrCpy $4 0
+  ${EndIf}
+FunctionEnd
+
+Function ${UN}WritePath
+  ${If} $0 == ""
+    DeleteRegValue HKCU "Environment" "Path"
+  ${Else}
+    WriteRegExpandStr HKCU "Environment" "Path" $0
+  ${EndIf}
+  ; Programs started from now on, cmd among them, read the new PATH.
+  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=500
+FunctionEnd
+
+Function ${UN}RemoveFromPath
+  Call ${UN}ReadPath
+  ${If} $4 == 0
+  ${OrIf} $0 == ""
+    Return
+  ${EndIf}
+  !if "${UN}" == "un."
+    ${UnStrRep} $2 ";$0;" ";$1;" ";"
+  !else
+    ${StrRep} $2 ";$0;" ";$1;" ";"
+  !endif
+  ${If} $2 == ";$0;"
+    Return
+  ${EndIf}
+  ; Without the separators put around it.
+  StrCpy $2 $2 "" 1
+  StrCpy $2 $2 -1
+  StrCpy $0 $2
+  Call ${UN}WritePath
+FunctionEnd
+!macroend
+!insertmacro PathFunctions ""
+!insertmacro PathFunctions "un."
+
+Function AddToPath
+  Call ReadPath
+  ${If} $4 == 0
+    IfSilent +2
+      MessageBox MB_OK|MB_ICONINFORMATION "Your PATH is too long for the installer to change it safely. To start Lapvault from the Command Prompt, add $1 to it yourself."
+    Return
+  ${EndIf}
+  ${StrStr} $2 ";$0;" ";$1;"
+  ${If} $2 != ""
+    Return
+  ${EndIf}
+  ${If} $0 == ""
+    StrCpy $0 "$1"
+  ${Else}
+    StrCpy $0 "$0;$1"
+  ${EndIf}
+  Call WritePath
+FunctionEnd
+
 Section "Lapvault" SecPrograms
   SectionIn RO
   SetShellVarContext current
@@ -287,6 +362,7 @@ Section "Lapvault" SecPrograms
   Call RemoveListed
   SetOutPath "$INSTDIR"
   File "${PROGRAMS}\lapvault.exe"
+  File "${PROGRAMS}\lapvault.com"
   File "${PROGRAMS}\lapvault-replay.exe"
   File "${PROGRAMS}\lapvault-import.exe"
   File "/oname=LICENSE.txt" "${LICENSE}"
@@ -302,7 +378,11 @@ Section "Lapvault" SecPrograms
   ${If} $R6 != ""
   ${AndIf} $R6 != "$INSTDIR"
     !insertmacro RemoveCopy "" "$R6"
+    StrCpy $1 "$R6"
+    Call RemoveFromPath
   ${EndIf}
+  WriteRegStr HKCU "${APP_PATHS_KEY}" "" "$INSTDIR\lapvault.exe"
+  WriteRegStr HKCU "${APP_PATHS_KEY}" "Path" "$INSTDIR"
   WriteRegStr HKCU "Software\Lapvault" "InstallDir" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Lapvault"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -325,6 +405,12 @@ Section /o "Desktop shortcut" SecDesktop
   CreateShortcut "$DESKTOP\Lapvault.lnk" "$INSTDIR\lapvault.exe" "" "$INSTDIR\lapvault.exe" 0
 SectionEnd
 
+Section /o "Lapvault on the PATH (for the Command Prompt)" SecPath
+  StrCpy $1 "$INSTDIR"
+  Call AddToPath
+  WriteRegDWORD HKCU "Software\Lapvault" "OnPath" 1
+SectionEnd
+
 Section "-Desktop shortcut left out"
   SetShellVarContext current
   ${IfNot} ${SectionIsSelected} ${SecDesktop}
@@ -332,11 +418,28 @@ Section "-Desktop shortcut left out"
   ${EndIf}
 SectionEnd
 
+Section "-PATH left out"
+  ${IfNot} ${SectionIsSelected} ${SecPath}
+    StrCpy $1 "$INSTDIR"
+    Call RemoveFromPath
+    DeleteRegValue HKCU "Software\Lapvault" "OnPath"
+  ${EndIf}
+SectionEnd
+
 Function .onInit
-  ; An earlier install's shortcut on the desktop stays on an upgrade, unless unticked.
+  ; An earlier install's shortcut on the desktop stays on an upgrade, unless unticked, and so
+  ; does its folder on the PATH. Quietly, /PATH puts it there.
   SetShellVarContext current
   ${If} ${FileExists} "$DESKTOP\Lapvault.lnk"
     !insertmacro SelectSection ${SecDesktop}
+  ${EndIf}
+  ReadRegDWORD $0 HKCU "Software\Lapvault" "OnPath"
+  ${GetParameters} $1
+  ClearErrors
+  ${GetOptions} $1 "/PATH" $2
+  ${If} $0 == 1
+  ${OrIfNot} ${Errors}
+    !insertmacro SelectSection ${SecPath}
   ${EndIf}
   ReadRegStr $R6 HKCU "Software\Lapvault" "InstallDir"
   StrCpy $R9 "$INSTDIR"
@@ -393,6 +496,9 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\Lapvault.lnk"
   Delete "$DESKTOP\Lapvault.lnk"
   !insertmacro RemoveCopy "un." "$INSTDIR"
+  StrCpy $1 "$INSTDIR"
+  Call un.RemoveFromPath
+  DeleteRegKey HKCU "${APP_PATHS_KEY}"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegKey HKCU "Software\Lapvault"
   ; Run in place (_?=, as the quiet command runs it, so that its caller waits for it and gets

@@ -7,6 +7,9 @@
 #   the Command Prompt that started it, and into a pipe;
 # - /? is --help in every program, and the help names the Windows book, not a home folder
 #   nor a manual page;
+# - "lapvault" at the prompt runs lapvault.com, which answers --help, -? and a mistake in the
+#   console with exit codes 0 and 2 that cmd sees, and otherwise ends with the window
+#   program's exit code, its message on the console;
 # - a new book named relative to the current folder is made there (without a display the
 #   window then cannot open, after the book is ready).
 # Usage: console_win32_test.sh WINE_RUN BUILD_DIR
@@ -65,6 +68,21 @@ for program in lapvault lapvault-import lapvault-replay; do
     lapvault | lapvault-import) check "and names Documents\\Lapvault" has 'Documents\\Lapvault' "$work/help" ;;
   esac
 done
+# As typed at the prompt of the program folder: cmd runs lapvault.com for "lapvault".
+printf 'x\r\n' >"$work/afile"
+printf '@echo off\r\ncd /d %s\r\n' "$(windows_path "$build")" >"$work/prompt.bat"
+for words in --help -? --frob "$(windows_path "$work/afile")"; do
+  printf 'lapvault %s\r\necho exit code %%ERRORLEVEL%%\r\n' "$words" >>"$work/prompt.bat"
+done
+DISPLAY='' in_console "'$(windows_path "$work/prompt.bat")'"
+tr '\n' '|' <"$work/console" >"$work/lines"
+check "lapvault --help at the prompt shows the help, then exit code 0" \
+  has 'Usage: lapvault .*print the version and exit|exit code 0|' "$work/lines"
+check "lapvault -? too" has 'exit code 0|Usage: lapvault .*exit code 0|.*unknown option' "$work/lines"
+check "a mistake shows its line, then exit code 2" \
+  has 'lapvault: unknown option --frob (see lapvault --help)|exit code 2|' "$work/lines"
+check "a book that is a file: the window program's message, then its exit code 1" \
+  has 'afile is a file, not a folder|exit code 1|' "$work/lines"
 (cd "$work" && DISPLAY='' "$wine_run" "$build/lapvault.exe" 'New Book' >"$work/out" 2>"$work/err")
 check "a relative new book is made in the current folder" [ -f "$work/New Book/Circuits.dat" ]
 check "and not refused" not has 'book folder' "$work/err"

@@ -12,6 +12,8 @@
 # - the registered quiet uninstall, run from a batch file, ends with the uninstall's exit
 #   code and leaves neither the uninstaller nor the folder behind;
 # - the licence is installed beside the programs, and is in the zip;
+# - Run finds "lapvault" (App Paths); /PATH puts the folder at the end of the user's PATH, an
+#   upgrade keeps it there and the uninstall takes it out, the user's own folders staying;
 # - the uninstall entry gives the size of the install, and no file type is registered (the
 #   book's .crr files are its own, not documents);
 # - every program, the installer and the uninstaller carry version information of the
@@ -46,7 +48,7 @@ rm -rf "$programs" "$menu" "$book"
 not() { ! "$@"; }
 
 installed() {
-  for file in lapvault.exe lapvault-replay.exe lapvault-import.exe uninstall.exe \
+  for file in lapvault.exe lapvault.com lapvault-replay.exe lapvault-import.exe uninstall.exe \
     installed-files.txt; do
     [ -f "$programs/$file" ] || return 1
   done
@@ -75,9 +77,21 @@ check "and keeps what it held, nothing added" diff -r "$work/games-before" "$gam
 check "and nothing is listed for uninstall" not listed
 rm -rf "$games"
 
-"$wine_run" "$setup" /S >>"$work/setup.log" 2>&1
+user_path() {
+  "$wine_run" reg query 'HKCU\Environment' /v Path 2>/dev/null |
+    sed -n 's/^ *Path *REG_[A-Z_]* *//p' | tr -d '\r'
+}
+"$wine_run" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\Mine;%USERPROFILE%\bin' /f \
+  >/dev/null 2>&1
+"$wine_run" "$setup" /S /PATH >>"$work/setup.log" 2>&1
 code=$?
 check "the installer ends with exit code 0 (gave $code)" [ "$code" -eq 0 ]
+installed_at="C:\\users\\$(basename "$user")\\AppData\\Local\\Programs\\Lapvault"
+check "the folder is at the end of the user's PATH" \
+  [ "$(user_path)" = "C:\\Mine;%USERPROFILE%\\bin;$installed_at" ]
+"$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths\lapvault.exe' \
+  >"$work/app-paths" 2>&1
+check "Run finds lapvault" grep -qF "$installed_at\\lapvault.exe" "$work/app-paths"
 check "the programs and the installation files are installed" installed
 check "the Start menu has Lapvault" [ -f "$menu" ]
 check "the uninstall list has Lapvault" listed
@@ -137,6 +151,8 @@ check "but not the user's files" \
   [ -f "$programs/data/mine.txt" -a -f "$user/outside.txt" -a -f "$outside" ]
 printf 'data\\gone.pl\r\n..\\outside.txt\r\ndata\\*.txt\r\n' >> "$programs/installed-files.txt"
 check "the book is as it was after the second install" diff -r "$work/book-before" "$book"
+check "the folder is on the PATH once after the upgrades" \
+  [ "$(user_path)" = "C:\\Mine;%USERPROFILE%\\bin;$installed_at" ]
 
 printf 'First name,Last name,Circuit,Race\nJo,Smithers,Monza,1:10.000\n' > "$work/times.csv"
 "$wine_run" "$programs/lapvault-import.exe" "Z:$work/times.csv" >"$work/import.out" 2>&1
@@ -161,6 +177,11 @@ for _ in $(seq 100); do [ -f "$programs/uninstall.exe" ] || break; sleep 0.1; do
 check "the uninstaller takes the programs away" [ ! -e "$programs/lapvault.exe" -a ! -e "$programs/data/Circuits.dat" -a ! -e "$programs/uninstall.exe" -a ! -e "$programs/installed-files.txt" ]
 check "and the Start-menu entry" [ ! -e "$menu" ]
 check "and the uninstall entry" not listed
+check "and the folder from the PATH, the user's own staying" \
+  [ "$(user_path)" = "C:\\Mine;%USERPROFILE%\\bin" ]
+app_paths() { "$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\App Paths\lapvault.exe' >/dev/null 2>&1; }
+check "and the App Paths entry" not app_paths
+"$wine_run" reg delete 'HKCU\Environment' /v Path /f >/dev/null 2>&1
 check "the user's own files in the program folder stay" \
   [ -f "$programs/notes.txt" -a -f "$programs/data/mine.txt" -a -f "$outside" ]
 rm -rf "$programs" "$user/outside.txt" "$outside"
@@ -173,8 +194,9 @@ check "the book stays as it was" diff -r "$work/book-before" "$book"
 
 mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip")
-check "the zip holds the three programs" \
+check "the zip holds the four programs" \
   sh -c "cmp -s '$build/lapvault.exe' '$work/zip/Lapvault-1.0/lapvault.exe' &&
+         cmp -s '$build/lapvault.com' '$work/zip/Lapvault-1.0/lapvault.com' &&
          cmp -s '$build/lapvault-replay.exe' '$work/zip/Lapvault-1.0/lapvault-replay.exe' &&
          cmp -s '$build/lapvault-import.exe' '$work/zip/Lapvault-1.0/lapvault-import.exe'"
 check "and the installation files" diff -r "$src/data" "$work/zip/Lapvault-1.0/data"
