@@ -27,16 +27,27 @@ set(programs $<TARGET_FILE:lapvault> $<TARGET_FILE:lapvault-console>
 set(setup ${CMAKE_BINARY_DIR}/Lapvault-${PROJECT_VERSION}-setup.exe)
 find_program(MAKENSIS makensis)
 if(MAKENSIS)
+  set(nsis_defines -DVERSION=${PROJECT_VERSION}
+      -DVERSION_NUMBERS=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0
+      -DPROGRAMS=${CMAKE_BINARY_DIR} -DDATA_FILES=${data_files_nsh}
+      -DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE)
+  set(nsi ${CMAKE_SOURCE_DIR}/packaging/windows/lapvault.nsi)
+  # The uninstaller first, written by a program of its own so that its version information is
+  # its own; run under Wine, as the icon maker is.
+  set(uninstaller ${CMAKE_BINARY_DIR}/installer/uninstall.exe)
+  set(uninstaller_writer ${CMAKE_BINARY_DIR}/installer/write-uninstaller.exe)
+  add_custom_command(
+    OUTPUT ${uninstaller}
+    COMMAND ${MAKENSIS} -V2 -DINNER ${nsis_defines} -DOUTFILE=${uninstaller_writer} ${nsi}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${uninstaller}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${uninstaller_writer} /S
+    DEPENDS ${nsi} ${data_files_nsh} ${window_icon})
   add_custom_command(
     OUTPUT ${setup}
-    COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION}
-            -DVERSION_NUMBERS=${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0
-            -DPROGRAMS=${CMAKE_BINARY_DIR}
-            -DOUTFILE=${setup} -DDATA_FILES=${data_files_nsh}
-            -DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/packaging/windows/lapvault.nsi
-    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows/lapvault.nsi ${data_files_nsh}
-            ${CMAKE_SOURCE_DIR}/LICENSE lapvault lapvault-console lapvault-replay
-            lapvault-import lapvault_data ${window_icon} ${data_files})
+    COMMAND ${MAKENSIS} -V2 ${nsis_defines} -DUNINSTALLER=${uninstaller} -DOUTFILE=${setup} ${nsi}
+    DEPENDS ${nsi} ${data_files_nsh} ${uninstaller} ${CMAKE_SOURCE_DIR}/LICENSE lapvault
+            lapvault-console lapvault-replay lapvault-import lapvault_data ${window_icon}
+            ${data_files})
   add_custom_target(lapvault_setup ALL DEPENDS ${setup})
 endif()
 set(portable Lapvault-${PROJECT_VERSION})

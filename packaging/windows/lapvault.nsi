@@ -9,6 +9,9 @@
 ; else it holds. A folder that holds a data of someone else's is refused (quietly: exit code 2).
 ; makensis -DVERSION=1.0 -DVERSION_NUMBERS=1.0.0.0 -DPROGRAMS=<build folder> -DOUTFILE=<setup.exe>
 ;          -DDATA_FILES=<data_files.nsh> -DLICENSE=<LICENSE> lapvault.nsi
+; The uninstaller is made first, so that it carries version information of its own (makensis
+; gives it the installer's): with -DINNER the same script makes a program that, run, writes
+; uninstall.exe beside itself; the installer (-DUNINSTALLER=<uninstall.exe>) then carries it.
 ; A 64-bit installer, as the programs it installs are: it needs no 32-bit layer of the system,
 ; which a 64-bit Wine may lack.
 Target amd64-unicode
@@ -23,7 +26,9 @@ RequestExecutionLevel user
 !include WinMessages.nsh
 ${StrStr}
 ${StrRep}
-${UnStrRep}
+!ifdef INNER
+  ${UnStrRep}
+!endif
 
 Name "Lapvault ${VERSION}"
 OutFile "${OUTFILE}"
@@ -66,8 +71,10 @@ AllowSkipFiles off
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
-!insertmacro MUI_UNPAGE_CONFIRM
-!insertmacro MUI_UNPAGE_INSTFILES
+!ifdef INNER
+  !insertmacro MUI_UNPAGE_CONFIRM
+  !insertmacro MUI_UNPAGE_INSTFILES
+!endif
 !insertmacro MUI_LANGUAGE "English"
 
 VIProductVersion "${VERSION_NUMBERS}"
@@ -75,7 +82,11 @@ VIFileVersion "${VERSION_NUMBERS}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "Lapvault"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Lapvault ${VERSION} setup"
+!ifdef INNER
+  VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Lapvault ${VERSION} uninstaller"
+!else
+  VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "Lapvault ${VERSION} setup"
+!endif
 VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "The Lapvault developers"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 The Lapvault developers (MIT licence)"
 
@@ -136,7 +147,9 @@ Function ${UN}WaitWhileRunning
 FunctionEnd
 !macroend
 !insertmacro RunningCheck ""
-!insertmacro RunningCheck "un."
+!ifdef INNER
+  !insertmacro RunningCheck "un."
+!endif
 
 !macro DeleteFile FILE
   Delete "${FILE}"
@@ -169,7 +182,9 @@ Function ${UN}IsNameInside
 FunctionEnd
 !macroend
 !insertmacro NameCheck ""
-!insertmacro NameCheck "un."
+!ifdef INNER
+  !insertmacro NameCheck "un."
+!endif
 
 ; RemoveListed: removes from the folder $4 the files its install list names, or with $5 set to
 ; "data" only those in its folder data. A copy installed before the lists were written is known
@@ -220,7 +235,9 @@ Function ${UN}RemoveListed
 FunctionEnd
 !macroend
 !insertmacro RemoveListed ""
-!insertmacro RemoveListed "un."
+!ifdef INNER
+  !insertmacro RemoveListed "un."
+!endif
 
 ; A copy of Lapvault is in FOLDER: what it put there goes, the folder once nothing else is in it.
 !macro RemoveCopy UN FOLDER
@@ -322,7 +339,9 @@ Function ${UN}RemoveFromPath
 FunctionEnd
 !macroend
 !insertmacro PathFunctions ""
-!insertmacro PathFunctions "un."
+!ifdef INNER
+  !insertmacro PathFunctions "un."
+!endif
 
 Function AddToPath
   Call ReadPath
@@ -360,17 +379,20 @@ Section "Lapvault" SecPrograms
   StrCpy $4 "$INSTDIR"
   StrCpy $5 "data"
   Call RemoveListed
-  SetOutPath "$INSTDIR"
-  File "${PROGRAMS}\lapvault.exe"
-  File "${PROGRAMS}\lapvault.com"
-  File "${PROGRAMS}\lapvault-replay.exe"
-  File "${PROGRAMS}\lapvault-import.exe"
-  File "/oname=LICENSE.txt" "${LICENSE}"
-  ; The installation files, copied into the book at each start where it lacks them.
-  SetOutPath "$INSTDIR\data"
-  File "${PROGRAMS}\data\*.*"
-  SetOutPath "$INSTDIR"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  ; The program that writes the uninstaller carries none of the files.
+  !ifndef INNER
+    SetOutPath "$INSTDIR"
+    File "${PROGRAMS}\lapvault.exe"
+    File "${PROGRAMS}\lapvault.com"
+    File "${PROGRAMS}\lapvault-replay.exe"
+    File "${PROGRAMS}\lapvault-import.exe"
+    File "/oname=LICENSE.txt" "${LICENSE}"
+    ; The installation files, copied into the book at each start where it lacks them.
+    SetOutPath "$INSTDIR\data"
+    File "${PROGRAMS}\data\*.*"
+    SetOutPath "$INSTDIR"
+    File "/oname=uninstall.exe" "${UNINSTALLER}"
+  !endif
   Call WriteInstallList
   CreateShortcut "$SMPROGRAMS\Lapvault.lnk" "$INSTDIR\lapvault.exe" "" "$INSTDIR\lapvault.exe" 0
   ; Installed into another folder than before: the old copy goes, so that one Lapvault is
@@ -427,6 +449,11 @@ Section "-PATH left out"
 SectionEnd
 
 Function .onInit
+  !ifdef INNER
+    WriteUninstaller "$EXEDIR\uninstall.exe"
+    SetErrorLevel 0
+    Quit
+  !endif
   ; An earlier install's shortcut on the desktop stays on an upgrade, unless unticked, and so
   ; does its folder on the PATH. Quietly, /PATH puts it there.
   SetShellVarContext current
@@ -454,6 +481,7 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
+!ifdef INNER
 ; The copy that an uninstall run in place leaves behind: once that uninstaller has ended (its
 ; file can be deleted), the folder goes too when nothing else is in it. It waits up to a minute.
 Function un.CleanUp
@@ -511,3 +539,4 @@ Section "Uninstall"
     Exec '"$TEMP\${CLEANUP_NAME}$7.exe" /S _?=$INSTDIR'
   ${EndIf}
 SectionEnd
+!endif

@@ -17,7 +17,8 @@
 # - the uninstall entry gives the size of the install, and no file type is registered (the
 #   book's .crr files are its own, not documents);
 # - every program, the installer and the uninstaller carry version information of the
-#   project's version, read back with windres;
+#   project's version, read back with windres; every program has the icon, and a manifest
+#   that takes long paths;
 # The portable zip holds the same programs and installation files, and its own book: the
 # folder Book beside the programs, which lapvault-import.exe of that folder takes without being
 # told, leaving the book in Documents alone.
@@ -114,10 +115,23 @@ version_info() {
     grep -q "VALUE \"FileDescription\", \"$2\"" "$work/resources.rc" &&
     grep -q 'VALUE "LegalCopyright", "Copyright ' "$work/resources.rc"
 }
-for program in "lapvault.exe:Lapvault" "lapvault-import.exe:Lapvault lap time import" \
-  "lapvault-replay.exe:Lapvault replay runner" "uninstall.exe:Lapvault $version setup"; do
+# The manifest as the resource holds it, in the quoted lines of windres.
+long_paths() {
+  tr -d '\n' <"$work/resources.rc" | sed 's/\\n"  *"//g' |
+    grep -q '<windowsSettings>.*<longPathAware xmlns=""http://schemas.microsoft.com/SMI/2016/WindowsSettings"">true</longPathAware>.*</windowsSettings>'
+}
+for program in "lapvault.exe:Lapvault" "lapvault.com:Lapvault at the Command Prompt" \
+  "lapvault-import.exe:Lapvault lap time import" "lapvault-replay.exe:Lapvault replay runner" \
+  "uninstall.exe:Lapvault $version uninstaller"; do
   check "${program%%:*} has version information" \
     version_info "$programs/${program%%:*}" "${program#*:}"
+  case $program in
+    uninstall.exe:*) ;;
+    *)
+      check "and the icon" grep -q 'RT_GROUP_ICON' "$work/resources.rc"
+      check "and takes long paths" long_paths
+      ;;
+  esac
 done
 check "the installer has version information" version_info "$setup" "Lapvault $version setup"
 
