@@ -10,6 +10,8 @@
 # - "lapvault" at the prompt runs lapvault.com, which answers --help, -? and a mistake in the
 #   console with exit codes 0 and 2 that cmd sees, and otherwise ends with the window
 #   program's exit code, its message on the console;
+# - lapvault.exe opened inside the zip (Explorer runs a copy of it alone, in a folder named
+#   after the zip) says to extract the zip first;
 # - a new book named relative to the current folder is made there (without a display the
 #   window then cannot open, after the book is ready).
 # Usage: console_win32_test.sh WINE_RUN BUILD_DIR
@@ -86,4 +88,11 @@ check "a book that is a file: the window program's message, then its exit code 1
 (cd "$work" && DISPLAY='' "$wine_run" "$build/lapvault.exe" 'New Book' >"$work/out" 2>"$work/err")
 check "a relative new book is made in the current folder" [ -f "$work/New Book/Circuits.dat" ]
 check "and not refused" not has 'book folder' "$work/err"
+inside="$work/Temp1_lapvault-1.0-windows.zip/Lapvault-1.0"
+mkdir -p "$inside"
+cp "$build/lapvault.exe" "$inside"/
+DISPLAY='' "$wine_run" "$inside/lapvault.exe" >"$work/out" 2>"$work/err"
+code=$?
+check "started inside the zip it says to extract it first (exit code $code)" \
+  has '^lapvault: Lapvault was started from inside its zip: extract the whole zip first' "$work/err"
 [ "$failures" -eq 0 ]

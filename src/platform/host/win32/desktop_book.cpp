@@ -115,6 +115,19 @@ std::wstring FullPath(const std::wstring& path) {
   return full;
 }
 
+// Explorer runs a program opened inside a zip from a copy of it alone in the temporary folder
+// (Temp1_NAME.zip), and other tools do the same: without the installation files beside it.
+bool StartedInsideZip(const std::wstring& folder) {
+  std::wstring temp(MAX_PATH + 1, L'\0');
+  const DWORD length = ::GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
+  temp.resize(length <= MAX_PATH ? length : 0);
+  std::wstring lower = folder + L"\\";
+  ::CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+  ::CharLowerBuffW(temp.data(), static_cast<DWORD>(temp.size()));
+  return lower.find(L".zip\\") != std::wstring::npos ||
+         (!temp.empty() && lower.compare(0, temp.size(), temp) == 0);
+}
+
 // The book a program given none opens.
 std::wstring DefaultBook() {
   const std::wstring portable = PortableBook();
@@ -176,7 +189,11 @@ std::string EnterDesktopBook(const std::vector<std::string>& operands) {
     book = DefaultBook();
     if (book.empty()) return "the Documents folder cannot be found; name the book folder";
   }
-  const std::string refused = PrepareBook(book, ProgramFolder() + L"\\data");
+  const std::wstring data = ProgramFolder() + L"\\data";
+  if (!IsFolder(data) && StartedInsideZip(ProgramFolder()))
+    return "Lapvault was started from inside its zip: extract the whole zip first (Extract "
+           "All), then start lapvault.exe in the folder it makes";
+  const std::string refused = PrepareBook(book, data);
   if (!refused.empty()) return refused;
   if (!::SetCurrentDirectoryW(book.c_str())) return "cannot enter the book folder " + Shown(book);
   return {};
