@@ -12,7 +12,8 @@
 int main(int argc, char** argv) {
   platform::UseBinaryStandardStreams();
   app::Arguments arguments;
-  if (auto code = app::HandleCommandLine(app::kLapvaultCommand, argc, argv, arguments)) return *code;
+  if (auto code = app::HandleCommandLine(app::kLapvaultCommand, argc, argv, arguments))
+    return *code;
   platform::MarkProgramRunning();
   platform::InstallBackend(&platform::DesktopWindow());
   const std::string refused = platform::EnterDesktopBook(arguments.operands);

@@ -8,16 +8,18 @@
 # - a time typed into Modify Driver Times and saved is in the driver's file, x ends with 0;
 # - Alt+Enter fills the screen, letterboxed; a driver typed with accents is saved under the
 #   UTF-8 name; Alt+F4 and the end of the session end as x does, with the selection saved;
-# - Alt+F4 with an unsaved time asks in the system's box (Cancel goes on, Yes saves), Alt+X
+# - Alt+F4 with an unsaved time asks in a task dialog of Save (the default), Don't Save and
+#   Cancel (Cancel goes on, Save saves), Alt+X
 #   runs nothing, and the end of the session saves an unsaved time;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
 # - Wine and the program print nothing.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
-# Usage: window_win32_test.sh WINE_RUN LAPVAULT_EXE SOURCE_DIR
+# Usage: window_win32_test.sh WINE_RUN LAPVAULT_EXE SOURCE_DIR WINDOW_PROBE
 set -u
 wine_run="$1"
 program="$2"
 src="$3"
+probe="$4"
 # A prefix of its own beside the one of the other tests, made on its first run: Wine's desktop
 # process stays with the display of the first window of a prefix, and the other tests keep
 # theirs alive. Whatever runs in it is ended before and after the test.
@@ -278,6 +280,9 @@ unsaved_time 7
 xdotool key alt+F4
 asking=$(asking_box)
 check "Alt+F4 with an unsaved time asks" [ -n "$asking" ]
+"$wine_run" "$probe" buttons >"$work/buttons" 2>&1
+check "Save (the default), Don't Save or Cancel ($(tr '\n' ',' <"$work/buttons"))" \
+  [ "$(tr -d '\r' <"$work/buttons" | tr '\n' ,)" = "&Save *,Do&n't Save,Cancel," ]
 [ -n "$asking" ] && xdotool windowfocus --sync "$asking" key Escape
 sleep 2
 check "Cancel goes on" kill -0 "$running"
@@ -288,8 +293,8 @@ asking=$(asking_box)
 check "a second Alt+F4 asks again" [ -n "$asking" ]
 [ -n "$asking" ] && xdotool windowfocus --sync "$asking" key Return
 finish
-check "Yes ends with exit code 0 (gave $code)" [ "$code" = 0 ]
-check "Yes saves the typed time (Practice $(practice))" [ "$(practice)" = 7 ]
+check "Save ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+check "Save saves the typed time (Practice $(practice))" [ "$(practice)" = 7 ]
 
 printf '2\r\n3\r\n' > "$book/select.mem"  # Jo Smithers, as in the screenshot
 start "$(windows_path "$book")"

@@ -1,5 +1,6 @@
 #include "platform/backends/win32_window_backend.h"
 
+#include <commctrl.h>
 #include <dwmapi.h>
 #include <mmsystem.h>
 #include <windowsx.h>
@@ -162,6 +163,31 @@ std::uint16_t ButtonsOf(WPARAM wparam) {
 std::wstring Wide(std::string_view utf8) {
   if (auto wide = Utf8ToUtf16(utf8)) return *wide;
   return std::wstring(utf8.begin(), utf8.end());
+}
+
+// Save / Don't Save / Cancel, as Windows programs ask before they close: Enter is Save and Esc
+// Cancel, so that neither key throws edits away. A system without task dialogs is asked the
+// same in a message box of Yes, No and Cancel. Returns IDYES, IDNO or IDCANCEL.
+int AskSaveDontSaveCancel(HWND owner) {
+  const TASKDIALOG_BUTTON buttons[] = {{IDYES, L"&Save"}, {IDNO, L"Do&n't Save"}};
+  TASKDIALOGCONFIG dialog{};
+  dialog.cbSize = sizeof dialog;
+  dialog.hwndParent = owner;
+  dialog.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+  dialog.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+  dialog.pszWindowTitle = L"Lapvault";
+  dialog.pszMainIcon = TD_WARNING_ICON;
+  dialog.pszMainInstruction = L"Save the changes before Lapvault closes?";
+  dialog.pszContent = L"The open screen has changes that are not saved.";
+  dialog.cButtons = 2;
+  dialog.pButtons = buttons;
+  dialog.nDefaultButton = IDYES;
+  int pressed = IDCANCEL;
+  if (::TaskDialogIndirect(&dialog, &pressed, nullptr, nullptr) == S_OK) return pressed;
+  return ::MessageBoxW(owner,
+                       L"The open screen has changes that are not saved.\n"
+                       L"Save them before Lapvault closes?",
+                       L"Lapvault", MB_YESNOCANCEL | MB_ICONWARNING | MB_SETFOREGROUND);
 }
 
 const LARGE_INTEGER& StartCount() {
@@ -651,13 +677,8 @@ void Win32WindowBackend::ShowFatal(std::string_view message, int exit_code) {
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-// Yes saves, No discards; Enter is Yes and Esc Cancel, so that neither key throws edits away.
 CloseAnswer Win32WindowBackend::AskToSaveEdits() {
-  const int pressed =
-      ::MessageBoxW(window_,
-                    L"The open screen has changes that are not saved.\n"
-                    L"Save them before Lapvault closes?",
-                    L"Lapvault", MB_YESNOCANCEL | MB_ICONWARNING | MB_SETFOREGROUND);
+  const int pressed = AskSaveDontSaveCancel(window_);
   if (pressed == IDYES) return CloseAnswer::kSave;
   if (pressed == IDNO) return CloseAnswer::kDiscard;
   return CloseAnswer::kCancel;

@@ -15,8 +15,8 @@ bool IsHelpWord(std::string_view word) {
     if (word.size() != help.size()) continue;
     bool same = true;
     for (std::size_t i = 0; i < word.size() && same; ++i) {
-      const char c = word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] - 'A' + 'a')
-                                                        : word[i];
+      const char c =
+          word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
       same = c == help[i];
     }
     if (same) return true;
