@@ -115,11 +115,45 @@ ended_with() {  # ended_with PID CODE: waits up to 30 s for the process to end w
   [ "$?" = "$2" ]
 }
 
+above() {  # above A B: X window A is stacked above B (xwininfo lists the topmost first)
+  xwininfo -root -children | awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" \
+    '$1 == a && !seen { ok = 1 } $1 == b { seen = 1 } END { exit !ok }'
+}
+
+# Two starts within a second, as a double click too many makes them: the one that does not get
+# the book shows its box over the window of the one that does, which opens after it, and ends
+# with the book-in-use code.
 "$wine_run" "$programs/lapvault.exe" >"$work/first.out" 2>&1 &
-running=$!
+one=$!
+sleep 0.3
+"$wine_run" "$programs/lapvault.exe" >"$work/twin.out" 2>&1 &
+other=$!
+running=$one
 first_window=$(program_window)
 check "the installed Lapvault opens its window" [ -n "$first_window" ]
+twin_box=""
+for _ in $(seq 100); do twin_box=$(box_window); [ -n "$twin_box" ] && break; sleep 0.1; done
+check "the other start shows its box" [ -n "$twin_box" ]
 sleep 2
+check "above the window that holds the book, opened after it" above "$twin_box" "$first_window"
+over() {  # over A B: the middle of X window A is inside window B
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  middle_x=$((X + WIDTH / 2)) middle_y=$((Y + HEIGHT / 2))
+  [ "$middle_x" -gt "$left" ] && [ "$middle_x" -lt "$right" ] &&
+    [ "$middle_y" -gt "$top" ] && [ "$middle_y" -lt "$bottom" ]
+}
+check "and over it" over "$twin_box" "$first_window"
+[ -n "$twin_box" ] && xdotool windowfocus --sync "$twin_box" key Return
+# Either may have got the book.
+for _ in $(seq 100); do
+  kill -0 "$one" 2>/dev/null || { running=$other; other=$one; break; }
+  kill -0 "$other" 2>/dev/null || break
+  sleep 0.1
+done
+check "and ends with the book-in-use code 99" ended_with "$other" 99
+sleep 1
 state >"$work/before"
 
 "$wine_run" "$setup" /S >/dev/null 2>&1
@@ -157,10 +191,6 @@ ask_and_cancel Setup "$setup"
 ask_and_cancel Uninstall "$programs/uninstall.exe" "_?=$uninstaller"
 
 # A second start on the open book: the running window comes forward over another program's.
-above() {  # above A B: X window A is stacked above B (xwininfo lists the topmost first)
-  xwininfo -root -children | awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" \
-    '$1 == a && !seen { ok = 1 } $1 == b { seen = 1 } END { exit !ok }'
-}
 "$wine_run" notepad >/dev/null 2>&1 &
 notepad=$(window_of 'Notepad$')
 sleep 1

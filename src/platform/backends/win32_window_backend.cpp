@@ -190,6 +190,18 @@ int AskSaveDontSaveCancel(HWND owner) {
                        L"Lapvault", MB_YESNOCANCEL | MB_ICONWARNING | MB_SETFOREGROUND);
 }
 
+// A box of a program that has no window yet (a second start on a book that is open) goes over
+// the window of the running Lapvault, where the user looks: its owner is a hidden window of
+// this program that covers that one, and it stays on top of the others.
+HWND OwnerOverRunningWindow() {
+  const HWND running = ::FindWindowW(kWindowClass, nullptr);
+  RECT place;
+  if (running == nullptr || !::GetWindowRect(running, &place)) return nullptr;
+  return ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+                           ::GetModuleHandleW(nullptr), nullptr);
+}
+
 const LARGE_INTEGER& StartCount() {
   static const LARGE_INTEGER start = [] {
     LARGE_INTEGER count;
@@ -673,8 +685,10 @@ void Win32WindowBackend::ShowFatal(std::string_view message, int exit_code) {
   // The message has gone to standard error, which a program started from the Start menu does
   // not have; the box says it to the user. The program ends with the code once it is closed.
   fatal_exit_code_ = exit_code;
-  ::MessageBoxW(window_, Wide(Sentence(WithoutProgramName(message))).c_str(), L"Lapvault",
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  const HWND owner = window_ != nullptr ? window_ : OwnerOverRunningWindow();
+  ::MessageBoxW(owner, Wide(Sentence(WithoutProgramName(message))).c_str(), L"Lapvault",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND | (window_ != nullptr ? 0 : MB_TOPMOST));
+  if (owner != window_) ::DestroyWindow(owner);
 }
 
 CloseAnswer Win32WindowBackend::AskToSaveEdits() {

@@ -4,17 +4,38 @@
 #include "platform/host/win32/window_class.h"
 
 namespace platform {
+namespace {
+
+// Another Lapvault held the mark when this one started: its window is there or coming.
+bool another_was_running = false;
+
+}  // namespace
 
 // The handle is never closed: the system lets go of the mutex when the process ends, however
 // it ends.
 void MarkProgramRunning() {
   ::CreateMutexW(nullptr, FALSE, kRunningProgramMutex);
+  another_was_running = ::GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// Called before this program opens a window of its own, so the window found is another's.
+// Called before this program opens a window of its own, so the window found is another's. Two
+// starts within a second find the other one still measuring the machine, its window not yet
+// shown: it is waited for, until it has shown and taken the foreground, or it would come up
+// later and cover this start's box. A lock held by another program (an import) has no window
+// to wait for.
 void BringRunningWindowForward() {
-  const HWND window = ::FindWindowW(kWindowClass, nullptr);
+  const int kWindowWaitMs = another_was_running ? 15000 : 0;
+  constexpr int kLookEveryMs = 50;
+  constexpr int kSettleMs = 300;
+  HWND window = ::FindWindowW(kWindowClass, nullptr);
+  const bool shown = window != nullptr && ::IsWindowVisible(window);
+  for (int waited = 0; waited < kWindowWaitMs && !(window && ::IsWindowVisible(window));
+       waited += kLookEveryMs) {
+    ::Sleep(kLookEveryMs);
+    window = ::FindWindowW(kWindowClass, nullptr);
+  }
   if (window == nullptr) return;
+  if (!shown) ::Sleep(kSettleMs);
   if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);
   // Being the program the user just started, this one may hand the foreground on; the window
   // is put on top of the others as well, which not every system does for that alone.
