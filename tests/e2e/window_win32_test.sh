@@ -12,6 +12,8 @@
 #   Cancel (Cancel goes on, Save saves), Alt+X
 #   runs nothing, and the end of the session saves an unsaved time;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
+# - the window opens where it was left, full screen too; moved and sized, it opens there
+#   again; left on a monitor that is gone, it opens centred;
 # - Wine and the program print nothing.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
 # Usage: window_win32_test.sh WINE_RUN LAPVAULT_EXE SOURCE_DIR WINDOW_PROBE
@@ -47,6 +49,7 @@ start_xvfb
 
 # The prefix is made on the first run; its Documents folder is then the book's home.
 "$wine_run" cmd /c exit >/dev/null 2>&1
+"$wine_run" reg delete 'HKCU\Software\Lapvault' /f >/dev/null 2>&1
 documents=$(ls -d "$WINEPREFIX"/drive_c/users/*/Documents | grep -v /Public/ | head -n 1)
 book="$documents/Lapvault"
 rm -rf "$book"
@@ -163,6 +166,7 @@ check "Syncthing is told to keep the lock and the temporary files" \
 geometry
 check "the window shows the screen at a whole scale (${width}x${height})" \
   [ $((width % 640)) -eq 0 -a $((height % 480)) -eq 0 ]
+centred="$x $y $width $height"
 xdotool key t
 sleep 0.5
 check "Select Track is the screenshot's" same_as select-track
@@ -271,6 +275,9 @@ asking_box() {  # the box that asks, once it shows (up to 30 s); empty when none
 printf '2\r\n3\r\n' > "$book/select.mem"  # Jo Smithers, as in the screenshot
 start "$(windows_path "$book")"
 check "the window opens for the close prompt" wait_for_window
+sleep 1
+geometry
+check "full screen, as it was left (${width}x${height})" [ "$width" = 1400 -a "$height" = 1050 ]
 xdotool windowfocus --sync "$window"
 same_as desktop >/dev/null
 xdotool key alt+x
@@ -320,4 +327,37 @@ xdotool windowfocus --sync "$window" key Return
 finish
 check "closing the box ends with exit code 1 (gave $code)" [ "$code" = 1 ]
 check "standard error says why" grep -q 'is a file, not a folder' "$work/err"
+
+# Out of full screen, moved and made larger, then closed: the next start opens there. Left on a
+# monitor that is no longer there, it opens centred at the first start's size.
+start "$(windows_path "$book")"
+wait_for_window
+xdotool windowfocus --sync "$window" key alt+Return
+sleep 1
+xdotool windowmove "$window" 150 90 windowsize "$window" 1000 800
+sleep 1
+geometry
+moved="$x $y $width $height"
+xdotool windowfocus --sync "$window" key x
+finish
+start "$(windows_path "$book")"
+wait_for_window
+sleep 1
+geometry
+check "the window opens where it was left ($x $y $width $height, left $moved)" \
+  [ "$x $y $width $height" = "$moved" ]
+xdotool windowfocus --sync "$window" key x
+finish
+place_key=$("$wine_run" reg query 'HKCU\Software\Lapvault\Window' 2>/dev/null | tr -d '\r' |
+  grep -i '^HKEY.*\\Window\\')
+check "the place is kept for this machine under HKCU" [ -n "$place_key" ]
+"$wine_run" reg add "$place_key" /v Monitor /t REG_SZ /d '\\.\DISPLAY9' /f >/dev/null 2>&1
+start "$(windows_path "$book")"
+wait_for_window
+sleep 1
+geometry
+check "left on a monitor that is gone, it opens centred ($x $y $width $height)" \
+  [ "$x $y $width $height" = "$centred" ]
+xdotool windowfocus --sync "$window" key x
+finish
 [ "$failures" -eq 0 ]

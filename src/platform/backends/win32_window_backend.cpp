@@ -12,6 +12,7 @@
 #include "platform/backends/alt_keys.h"
 #include "platform/backends/bell_sound.h"
 #include "platform/backends/desktop_window.h"
+#include "platform/backends/win32_window_place.h"
 #include "platform/console.h"
 #include "platform/host/local_time.h"
 #include "platform/host/win32/utf16.h"
@@ -285,7 +286,7 @@ bool Win32WindowBackend::OpenDisplay() {
   }
   FollowDarkMode(window_);
   Layout();
-  ::ShowWindow(window_, SW_SHOWNORMAL);
+  ShowWhereLeft();
   ::UpdateWindow(window_);
   ::SetForegroundWindow(window_);
   shown_.Invalidate();
@@ -293,7 +294,28 @@ bool Win32WindowBackend::OpenDisplay() {
   return true;
 }
 
+// The window opens where it was left on this machine, or centred on a first start and when the
+// monitor it was on is gone.
+void Win32WindowBackend::ShowWhereLeft() {
+  const std::optional<WindowPlace> place = RememberedWindowPlace();
+  if (!place || !::SetWindowPlacement(window_, &place->placement)) {
+    ::ShowWindow(window_, SW_SHOWNORMAL);
+    return;
+  }
+  if (place->full_screen) ToggleFullScreen();
+}
+
+void Win32WindowBackend::KeepPlace() {
+  WindowPlace place{};
+  place.full_screen = full_screen_;
+  place.placement = placement_;
+  place.placement.length = sizeof place.placement;
+  if (!full_screen_ && !::GetWindowPlacement(window_, &place.placement)) return;
+  RememberWindowPlace(place);
+}
+
 void Win32WindowBackend::CloseDisplay() {
+  if (window_ != nullptr) KeepPlace();
   if (window_ != nullptr) ::DestroyWindow(window_);
   window_ = nullptr;
   if (dib_ != nullptr) ::DeleteObject(dib_);

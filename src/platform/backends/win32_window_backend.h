@@ -52,6 +52,8 @@ class Win32WindowBackend : public Backend {
   void Character(wchar_t unit);
   void Mouse(UINT message, WPARAM wparam, LPARAM lparam);
   void ToggleFullScreen();
+  void ShowWhereLeft();
+  void KeepPlace();
   void Layout();
   void ReduceToFit();
   bool Reduced() const;
