@@ -394,7 +394,6 @@ Section "Lapvault" SecPrograms
     File "/oname=uninstall.exe" "${UNINSTALLER}"
   !endif
   Call WriteInstallList
-  CreateShortcut "$SMPROGRAMS\Lapvault.lnk" "$INSTDIR\lapvault.exe" "" "$INSTDIR\lapvault.exe" 0
   ; Installed into another folder than before: the old copy goes, so that one Lapvault is
   ; installed, the one the uninstall entry names.
   ${If} $R6 != ""
@@ -422,9 +421,8 @@ Section "Lapvault" SecPrograms
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+; Made with the others' choices in "-Shortcuts".
 Section /o "Desktop shortcut" SecDesktop
-  SetShellVarContext current
-  CreateShortcut "$DESKTOP\Lapvault.lnk" "$INSTDIR\lapvault.exe" "" "$INSTDIR\lapvault.exe" 0
 SectionEnd
 
 Section /o "Lapvault on the PATH (for the Command Prompt)" SecPath
@@ -433,9 +431,24 @@ Section /o "Lapvault on the PATH (for the Command Prompt)" SecPath
   WriteRegDWORD HKCU "Software\Lapvault" "OnPath" 1
 SectionEnd
 
-Section "-Desktop shortcut left out"
+Section /o "Open report.pdf in your PDF viewer after printing (p)" SecOpenReport
+  WriteRegDWORD HKCU "Software\Lapvault" "OpenReport" 1
+SectionEnd
+
+; The Start-menu entry, and the desktop's when ticked (an earlier one goes when not); with the
+; report's option, they start Lapvault with --open-report.
+Section "-Shortcuts"
   SetShellVarContext current
-  ${IfNot} ${SectionIsSelected} ${SecDesktop}
+  StrCpy $0 ""
+  ${If} ${SectionIsSelected} ${SecOpenReport}
+    StrCpy $0 "--open-report"
+  ${Else}
+    DeleteRegValue HKCU "Software\Lapvault" "OpenReport"
+  ${EndIf}
+  CreateShortcut "$SMPROGRAMS\Lapvault.lnk" "$INSTDIR\lapvault.exe" "$0" "$INSTDIR\lapvault.exe" 0
+  ${If} ${SectionIsSelected} ${SecDesktop}
+    CreateShortcut "$DESKTOP\Lapvault.lnk" "$INSTDIR\lapvault.exe" "$0" "$INSTDIR\lapvault.exe" 0
+  ${Else}
     Delete "$DESKTOP\Lapvault.lnk"
   ${EndIf}
 SectionEnd
@@ -455,7 +468,8 @@ Function .onInit
     Quit
   !endif
   ; An earlier install's shortcut on the desktop stays on an upgrade, unless unticked, and so
-  ; does its folder on the PATH. Quietly, /PATH puts it there.
+  ; do its folder on the PATH and its report option. Quietly, /PATH puts the folder there and
+  ; /OPENREPORT gives the shortcuts the report option.
   SetShellVarContext current
   ${If} ${FileExists} "$DESKTOP\Lapvault.lnk"
     !insertmacro SelectSection ${SecDesktop}
@@ -467,6 +481,13 @@ Function .onInit
   ${If} $0 == 1
   ${OrIfNot} ${Errors}
     !insertmacro SelectSection ${SecPath}
+  ${EndIf}
+  ReadRegDWORD $0 HKCU "Software\Lapvault" "OpenReport"
+  ClearErrors
+  ${GetOptions} $1 "/OPENREPORT" $2
+  ${If} $0 == 1
+  ${OrIfNot} ${Errors}
+    !insertmacro SelectSection ${SecOpenReport}
   ${EndIf}
   ReadRegStr $R6 HKCU "Software\Lapvault" "InstallDir"
   StrCpy $R9 "$INSTDIR"

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   if (auto code = app::HandleCommandLine(app::kLapvaultCommand, argc, argv, arguments))
     return *code;
   platform::MarkProgramRunning();
+  if (arguments.Has("--open-report")) platform::OpenWrittenReports();
   platform::InstallBackend(&platform::DesktopWindow());
   const std::string refused = platform::EnterDesktopBook(arguments.operands);
   if (!refused.empty()) platform::FatalEnd("lapvault: " + refused, 1);

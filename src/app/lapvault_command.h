@@ -11,7 +11,7 @@ inline const Command kLapvaultCommand{
     .name = "lapvault",
     .operands = platform::kDesktopBookUsage.operands,
     .about = platform::kDesktopBookUsage.about,
-    .options = {},
+    .options = {{"--open-report", "", "open report.pdf in the system's viewer once p writes it"}},
     .min_operands = 0,
     .max_operands = platform::kDesktopBookUsage.max_operands,
     .more = "",

@@ -4,7 +4,9 @@
 #   terminal only the one line that says the beeps are silent; the window has its icon;
 # - the message box of a fatal end ("Runtime error 2: Circuits.dat: file not found") ends the
 #   program with that end's exit code on SIGTERM, on SIGINT and when the box is closed, and no
-#   box stays on the screen.
+#   box stays on the screen;
+# - with --open-report, p hands report.pdf to the desktop's opener (xdg-open, here a stand-in
+#   that notes what it was given).
 # Skipped (77) where Xvfb or xdotool is not installed.
 # Usage: window_test.sh LAPVAULT DATA_DIR
 set -u
@@ -104,4 +106,27 @@ for way in TERM INT close; do
   check "$way: no box stays on the screen" [ "$(windows)" -eq 0 ]
 done
 
+book="$work/report"
+mkdir "$book" "$work/bin"
+cp "$data"/* "$book"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/opened"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+(cd "$book" && exec env -u XDG_RUNTIME_DIR PATH="$work/bin:$PATH" MESA_SHADER_CACHE_DISABLE=true \
+  LSAN_OPTIONS="suppressions=$work/leaks:print_suppressions=0" SDL_AUDIODRIVER=dummy \
+  "$program" --open-report </dev/null >/dev/null 2>"$book.err") &
+running=$!
+check "--open-report: the window opens" wait_for_windows 1
+sleep 2.5
+window=$(xdotool search --name '^Lapvault$' | head -n 1)
+xdotool windowfocus --sync "$window" key Return
+sleep 0.5
+xdotool key p
+for _ in $(seq 100); do [ -s "$work/opened" ] && break; sleep 0.1; done
+check "--open-report: p opens report.pdf ($(cat "$work/opened" 2>/dev/null))" \
+  [ "$(cat "$work/opened" 2>/dev/null)" = "$(cd "$book" && pwd)/report.pdf" -a -f "$book/report.pdf" ]
+xdotool key Return
+sleep 0.5
+xdotool key x
+finish
+check "--open-report: x ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 [ "$failures" -eq 0 ]

@@ -12,6 +12,7 @@
 # - the registered quiet uninstall, run from a batch file, ends with the uninstall's exit
 #   code and leaves neither the uninstaller nor the folder behind;
 # - the licence is installed beside the programs, and is in the zip;
+# - /OPENREPORT gives the Start-menu entry --open-report, and an upgrade keeps it;
 # - Run finds "lapvault" (App Paths); /PATH puts the folder at the end of the user's PATH, an
 #   upgrade keeps it there and the uninstall takes it out, the user's own folders staying;
 # - the uninstall entry gives the size of the install, and no file type is registered (the
@@ -143,7 +144,7 @@ printf 'mine\r\n' > "$programs/notes.txt"
 printf 'mine\r\n' > "$programs/data/mine.txt"
 # As an older Lapvault left it: the same programs and files, no list of them.
 rm "$programs/installed-files.txt"
-"$wine_run" "$setup" /S >>"$work/setup.log" 2>&1
+"$wine_run" "$setup" /S /OPENREPORT >>"$work/setup.log" 2>&1
 code=$?
 check "an install over an older Lapvault ends with exit code 0 (gave $code)" [ "$code" -eq 0 ]
 check "and leaves the programs installed, with their list" installed
@@ -165,6 +166,8 @@ check "but not the user's files" \
   [ -f "$programs/data/mine.txt" -a -f "$user/outside.txt" -a -f "$outside" ]
 printf 'data\\gone.pl\r\n..\\outside.txt\r\ndata\\*.txt\r\n' >> "$programs/installed-files.txt"
 check "the book is as it was after the second install" diff -r "$work/book-before" "$book"
+check "the Start-menu entry opens the report after p, as /OPENREPORT asked and kept" \
+  sh -c "strings -el '$menu' | grep -qx -- --open-report"
 check "the folder is on the PATH once after the upgrades" \
   [ "$(user_path)" = "C:\\Mine;%USERPROFILE%\\bin;$installed_at" ]
 

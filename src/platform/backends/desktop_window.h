@@ -9,4 +9,8 @@ namespace platform {
 
 Backend& DesktopWindow();
 
+// From now on the report.pdf that p writes is opened in the system's viewer of PDF files, for
+// a user who would otherwise not know where to find it (--open-report).
+void OpenWrittenReports();
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/backends/win32_window_backend.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <dwmapi.h>
 #include <mmsystem.h>
 #include <windowsx.h>
@@ -217,9 +218,37 @@ const LARGE_INTEGER& StartCount() {
 
 }  // namespace
 
-Backend& DesktopWindow() {
+namespace {
+
+Win32WindowBackend& TheWindow() {
   static Win32WindowBackend window;
   return window;
+}
+
+}  // namespace
+
+Backend& DesktopWindow() {
+  return TheWindow();
+}
+
+void OpenWrittenReports() {
+  TheWindow().open_written_reports = true;
+}
+
+// The report in the program the user opens PDF files with; the CSV is for a spreadsheet the
+// user starts when wanted.
+void Win32WindowBackend::OfferFile(std::string_view file_name) {
+  if (!open_written_reports || !file_name.ends_with(".pdf")) return;
+  const std::wstring name = Wide(file_name);
+  std::wstring path(MAX_PATH, L'\0');
+  const DWORD length =
+      ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(path.size()), path.data(), nullptr);
+  path.resize(length > 0 && length < MAX_PATH ? length : 0);
+  const auto opened = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteW(window_, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (path.empty() || opened <= 32)
+    std::fprintf(stderr, "lapvault: %s could not be opened (no program opens PDF files?)\n",
+                 std::string(file_name).c_str());
 }
 
 Win32WindowBackend::~Win32WindowBackend() {
