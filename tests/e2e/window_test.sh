@@ -5,14 +5,13 @@
 # - the message box of a fatal end ("Runtime error 2: Circuits.dat: file not found") ends the
 #   program with that end's exit code on SIGTERM, on SIGINT and when the box is closed, and no
 #   box stays on the screen;
-# - with --open-report, p hands report.pdf to the desktop's opener (xdg-open, here a stand-in
-#   that notes what it was given).
+# - with --open-report, p opens report.pdf in the desktop's PDF viewer.
 # Skipped (77) where Xvfb or xdotool is not installed.
 # Usage: window_test.sh LAPVAULT DATA_DIR
 set -u
 program="$1"
 data="$2"
-for tool in Xvfb xdotool xwininfo xprop; do
+for tool in Xvfb xdotool xwininfo xprop xdg-open; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -106,13 +105,12 @@ for way in TERM INT close; do
   check "$way: no box stays on the screen" [ "$(windows)" -eq 0 ]
 done
 
+# --open-report: p hands report.pdf to the desktop's PDF viewer, through xdg-open.
 book="$work/report"
-mkdir "$book" "$work/bin"
+mkdir "$book"
 cp "$data"/* "$book"
-printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/opened"\n' "$work" >"$work/bin/xdg-open"
-chmod +x "$work/bin/xdg-open"
-(cd "$book" && exec env -u XDG_RUNTIME_DIR PATH="$work/bin:$PATH" MESA_SHADER_CACHE_DISABLE=true \
-  LSAN_OPTIONS="suppressions=$work/leaks:print_suppressions=0" SDL_AUDIODRIVER=dummy \
+(cd "$book" && exec env -u XDG_RUNTIME_DIR MESA_SHADER_CACHE_DISABLE=true \
+  LSAN_OPTIONS="suppressions=$work/leaks:print_suppressions=0" \
   "$program" --open-report </dev/null >/dev/null 2>"$book.err") &
 running=$!
 check "--open-report: the window opens" wait_for_windows 1
@@ -121,10 +119,10 @@ window=$(xdotool search --name '^Lapvault$' | head -n 1)
 xdotool windowfocus --sync "$window" key Return
 sleep 0.5
 xdotool key p
-for _ in $(seq 100); do [ -s "$work/opened" ] && break; sleep 0.1; done
-check "--open-report: p opens report.pdf ($(cat "$work/opened" 2>/dev/null))" \
-  [ "$(cat "$work/opened" 2>/dev/null)" = "$(cd "$book" && pwd)/report.pdf" -a -f "$book/report.pdf" ]
-xdotool key Return
+viewer=$(viewer_of 'report\.pdf')
+check "--open-report: p opens report.pdf in the PDF viewer" [ -n "$viewer" -a -f "$book/report.pdf" ]
+[ -n "$viewer" ] && close_viewer "$viewer"
+xdotool windowfocus --sync "$window" key Return
 sleep 0.5
 xdotool key x
 finish

@@ -12,6 +12,7 @@
 #   Cancel (Cancel goes on, Save saves), Alt+X
 #   runs nothing, and the end of the session saves an unsaved time;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
+# - with --open-report, p opens report.pdf in the PDF viewer (Wine hands it to the desktop's);
 # - the window opens where it was left, full screen too; moved and sized, it opens there
 #   again; left on a monitor that is gone, it opens centred;
 # - Wine and the program print nothing.
@@ -327,6 +328,20 @@ xdotool windowfocus --sync "$window" key Return
 finish
 check "closing the box ends with exit code 1 (gave $code)" [ "$code" = 1 ]
 check "standard error says why" grep -q 'is a file, not a folder' "$work/err"
+
+start --open-report "$(windows_path "$book")"
+wait_for_window
+xdotool windowfocus --sync "$window" key p
+viewer=$(viewer_of 'report\.pdf')
+check "--open-report: p opens report.pdf in the PDF viewer" [ -n "$viewer" ]
+[ -n "$viewer" ] && close_viewer "$viewer"
+# The viewer had the focus: a click gives it back, and the notice takes a click.
+at 400 300
+click
+sleep 1
+xdotool key x
+finish
+check "--open-report: x ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 
 # Out of full screen, moved and made larger, then closed: the next start opens there. Left on a
 # monitor that is no longer there, it opens centred at the first start's size.

@@ -3,10 +3,10 @@
 #include "platform/backends/desktop_window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

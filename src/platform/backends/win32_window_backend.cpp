@@ -1,9 +1,9 @@
 #include "platform/backends/win32_window_backend.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 #include <dwmapi.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
