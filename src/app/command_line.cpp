@@ -89,7 +89,8 @@ Reading ReadCommandLine(const Command& command, const std::vector<std::string>& 
     const std::string name = arg.substr(0, equals);
     const Option* option = Find(command, name);
     if (option == nullptr) return Mistake(command, "unknown option " + name);
-    if (arguments.Has(name)) return Mistake(command, "option " + name + " given twice");
+    if (arguments.Has(name) && !option->repeatable)
+      return Mistake(command, "option " + name + " given twice");
     std::string value;
     if (option->value_name.empty()) {
       if (equals != std::string::npos)

@@ -12,15 +12,19 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "import/book_folder.h"
-#include "import/book_import.h"
-#include "import/import_file.h"
-#include "import/results_folders.h"
-#include "import/results_import.h"
-#include "import/results_reader.h"
-#include "import/track_match.h"
+#include "import/csv/book_folder.h"
+#include "import/csv/csv_import.h"
+#include "import/merge/book_import.h"
+#include "import/merge/driver_writes.h"
+#include "import/merge/import_file.h"
+#include "import/results/driver_names.h"
+#include "import/results/results_folders.h"
+#include "import/results/results_import.h"
+#include "import/results/results_reader.h"
+#include "import/results/track_match.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/cp437.h"
+#include "platform/error_numbers.h"
 #include "platform/file_names.h"
 #include "platform/host/book_lock.h"
 #include "platform/host/desktop_book.h"
@@ -50,6 +54,11 @@ const app::Command kCommand{
                  std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
                 {"--apply", "", "write the changes into the book"},
                 {"--replace", "", "the file's times and teams win over the book's, faster or not"},
+                {"--known", "", "results files: change only the drivers the book holds"},
+                {"--only", "NAME", "results files: just the driver \"First Last\"; again for more",
+                 true},
+                {"--list-drivers", "",
+                 "results files: list their drivers the book lacks, and exit"},
                 {"--follow", "DIR", "import DIR's new results files at every start of Lapvault"},
                 {"--unfollow", "DIR", "no longer import from DIR"}},
     .min_operands = 0,
@@ -68,14 +77,27 @@ class ImportBackend : public platform::HeadlessBackend {
         "lapvault-import: the book could not be read; nothing was written\n");
     fatal_ = true;
   }
-  int Finish(int exit_code) override { return fatal_ ? kFailed : exit_code; }
+  int Finish(int exit_code) override {
+    if (fatal_) return kFailed;
+    // The report is what the user acts on (a dry run's above all): one cut short by a full disk
+    // or a closed pipe must not pass for the whole of it.
+    if (const int error = platform::StandardOutputError()) {
+      platform::WriteStandardError(
+          std::string("lapvault-import: the report could not be written to standard output (") +
+          std::string(platform::ReasonFor(error)) + "); it is not whole\n");
+      return kFailed;
+    }
+    return exit_code;
+  }
 
  private:
   bool fatal_ = false;
 };
 
+// Whatever the message holds of the outside (a path, a name, a cell) reaches the terminal
+// escaped; what is escaped already stays as it is.
 [[noreturn]] void Fail(const std::string& message) {
-  platform::WriteStandardError("lapvault-import: " + message + "\n");
+  platform::WriteStandardError("lapvault-import: " + platform::Printable(message) + "\n");
   std::exit(kFailed);
 }
 
@@ -164,9 +186,9 @@ void NoteFilesLeftOut() {
   if (left_out.empty()) return;
   std::string names;
   for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
-  platform::WriteStandardOutput("note: the book holds more than " +
-                                std::to_string(drivers::kScanLimit) +
-                                " drivers; not read: " + platform::Cp437ToUtf8(names) + "\n");
+  platform::WriteStandardOutput(
+      "note: the book holds more than " + std::to_string(drivers::kScanLimit) +
+      " drivers; not read: " + platform::Printable(platform::Cp437ToUtf8(names)) + "\n");
 }
 
 void Written(const importer::WriteOutcome& outcome) {
@@ -174,7 +196,11 @@ void Written(const importer::WriteOutcome& outcome) {
     const std::size_t count = outcome.written.size();
     platform::WriteStandardOutput("Written: " + std::to_string(count) + " driver file" +
                                   (count == 1 ? "" : "s") + ".\n");
-    return;
+    if (outcome.left.empty()) return;
+    std::string message = "not written: ";
+    for (std::size_t i = 0; i < outcome.left.size(); ++i)
+      message.append(i == 0 ? "" : ", ").append(platform::Printable(outcome.left[i]));
+    Fail(message + "; run the import again to merge into them");
   }
   // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in string sums here.
   std::string message = platform::Printable(outcome.file);
@@ -255,6 +281,7 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
   StartTheMachine();
   importer::LoadBook();
   importer::LoadTrackAliases();
+  importer::LoadDriverNames();
   const importer::FoundFiles found = importer::FindResultsFiles(named);
   if (found.files.empty()) {
     Fail((found.lines.empty() ? "no results file" : found.lines.front()) + "; nothing was written");
@@ -262,7 +289,14 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
   importer::ResultsImport run;
   run.lines = found.lines;
   importer::AddResultsFiles(found.files, run);
-  importer::MergeResults(run, options);
+  importer::DriverChoice choice;
+  choice.known_only = arguments.Has("--known") || arguments.Has("--list-drivers");
+  choice.only = arguments.Values("--only");
+  importer::MergeResults(run, options, choice);
+  if (arguments.Has("--list-drivers")) {
+    platform::WriteStandardOutput(importer::LeftOutList(run));
+    platform::ExitProgram(kAllTaken);
+  }
   platform::WriteStandardOutput(importer::ResultsReport(run));
   if (apply) {
     Written(importer::WriteChangedDrivers(run.import));
@@ -270,8 +304,12 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
     platform::WriteStandardOutput(
         "Dry run: nothing was written. Run again with --apply to write these changes.\n");
   }
+  // Drivers left out by the choice are no fault; those the book had no place for are.
+  bool no_place = false;
+  for (const importer::LeftOutDriver& driver : run.left_out)
+    no_place = no_place || driver.why == importer::LeftOutDriver::kNoPlace;
   const bool all_taken =
-      run.files_left_out == 0 && run.import.rows_refused == 0 && found.lines.empty();
+      run.files_left_out == 0 && run.import.rows_refused == 0 && found.lines.empty() && !no_place;
   platform::ExitProgram(all_taken ? kAllTaken : kSomeRefused);
 }
 
@@ -302,6 +340,12 @@ int main(int argc, char** argv) {
   }
   if (!IsBookFolder(arguments.operands) && !IsCsvImport(arguments.operands))
     return ImportResults(arguments, book, apply, options);
+  if (arguments.Has("--known") || arguments.Has("--only") || arguments.Has("--list-drivers")) {
+    platform::WriteStandardError(
+        "lapvault-import: --known, --only and --list-drivers choose among the drivers of results "
+        "files; a CSV file or a book folder is taken whole\n");
+    return app::kExitUsage;
+  }
   const std::filesystem::path file = PathOf(arguments.operands[0]);
 
   std::string csv;

@@ -101,9 +101,9 @@ TEST_F(ImportResultsTest, BadFilesAreNamedAndTheOthersGoIn) {
       run.out,
       at + "cut.json: the file is no complete JSON (byte " + std::to_string(whole.size() - 39) +
           "): it may be cut short; nothing of it was taken\n" + at +
-          "sebring.xml: the track \"Sebring [Virtua_LM]\" is no circuit of Circuits.dat; if it is "
-          "one, add a line \"Sebring [Virtua_LM] = CIRCUIT NUMBER OR NAME\" to Tracks.txt; "
-          "nothing of it was taken\n" +
+          "sebring.xml: the track \"Sebring International Raceway\" is no circuit of "
+          "Circuits.dat; if it is one, add a line \"Sebring International Raceway = CIRCUIT "
+          "NUMBER OR NAME\" to Tracks.txt; nothing of it was taken\n" +
           at +
           "big.json: larger than 32 MB, far more than any book's lap times; nothing of it was "
           "taken\n"
@@ -113,12 +113,44 @@ TEST_F(ImportResultsTest, BadFilesAreNamedAndTheOthersGoIn) {
           "Written: 1 driver file.\n");
   EXPECT_FALSE(book_.Has("CutShor.crr"));
 
-  book_.Write("Tracks.txt", "# our league's tracks\r\nSebring [Virtua_LM] = Laguna Seca\r\n");
+  book_.Write("Tracks.txt",
+              "# our league's tracks\r\nSebring International Raceway = Laguna Seca\r\n");
   const auto aliased = Import({"--apply", Utf8String(sebring)});
   EXPECT_EQ(aliased.code, 0) << Trace(aliased);
   EXPECT_NE(aliased.out.find("G\u00e9rard Dupont, Laguna Seca, Race: no time -> 2m00.000s\n"),
             std::string::npos)
       << aliased.out;
+}
+
+// The choice of drivers from the command line: --known, --only (again for more), the list the
+// page offers, and the options refused where no results file is imported.
+TEST_F(ImportResultsTest, KnownOnlyAndTheListOfTheOthers) {
+  const auto known = Import({"--known", Utf8String(results_)});
+  EXPECT_EQ(known.code, 0) << Trace(known);
+  EXPECT_EQ(known.out.find("new driver"), std::string::npos) << known.out;
+  EXPECT_NE(known.out.find("drivers the book does not hold left out: Lena Vogt (1m23.900s)"),
+            std::string::npos)
+      << known.out;
+
+  const auto only =
+      Import({"--apply", "--only", "lena vogt", "--only", "Nobody", Utf8String(results_)});
+  EXPECT_EQ(only.code, 0) << Trace(only);
+  EXPECT_TRUE(book_.Has("LenaVogt.crr"));
+  EXPECT_EQ(book_.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "Redline Racing", {{0, 84001, 0}}));
+
+  book_.Remove("LenaVogt.crr");
+  const auto list = Import({"--list-drivers", Utf8String(results_)});
+  EXPECT_EQ(list.code, 0) << Trace(list);
+  EXPECT_EQ(list.out, "Lena Vogt\t1m23.900s\n");
+
+  const fs::path csv = book_.Beside("times.csv");
+  WriteFile(csv, "First name,Last name,Circuit,Race\r\nJo,Smithers,Monza,1:40.000\r\n");
+  const auto refused = Import({"--known", Utf8String(csv)});
+  EXPECT_EQ(refused.code, 2) << Trace(refused);
+  EXPECT_EQ(refused.err,
+            "lapvault-import: --known, --only and --list-drivers choose among the drivers of "
+            "results files; a CSV file or a book folder is taken whole\n");
 }
 
 TEST_F(ImportResultsTest, FollowAndUnfollowChangeResultsTxt) {
