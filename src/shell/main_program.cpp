@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/host/book_lock.h"
+#include "platform/host/desktop_book.h"
 #include "platform/host/running_program.h"
 #include "platform/machine.h"
 #include "platform/printable.h"
@@ -207,6 +208,7 @@ void StartUp() {
   TakeTheBook();
   const importer::ConflictMerge merged = MergeConflictCopies();
   followed_results::ImportFollowedResults();
+  followed_results::ImportGivenFiles(platform::FilesToImport());
   calibration::CalibrateSpeed();
   OpenGraphics();
   desktop::DrawDesktop();

@@ -319,15 +319,15 @@ check "the end of the session saves the typed time (Practice $(practice))" [ "$(
 check "nothing is printed" [ ! -s "$work/out" -a ! -s "$work/err" ]
 cat "$work/out" "$work/err"
 
-# A file where the book should be: the box says so, and closing it ends the program.
+# A book that cannot be made (inside a file): the box says so, and closing it ends the program.
 printf 'not a book' > "$work/file"
-start "$(windows_path "$work/file")"
+start "$(windows_path "$work/file/Book")"
 check "the fatal box shows" wait_for_window
 sleep 1
 xdotool windowfocus --sync "$window" key Return
 finish
 check "closing the box ends with exit code 1 (gave $code)" [ "$code" = 1 ]
-check "standard error says why" grep -q 'is a file, not a folder' "$work/err"
+check "standard error says why" grep -q 'cannot create the book folder' "$work/err"
 
 start --open-report "$(windows_path "$book")"
 wait_for_window
