@@ -182,6 +182,15 @@ void ImportFollowedResults() {
   importer::SaveFollowedMemory(after);
 }
 
+void ForgetImports() {
+  TimesImproved = 0;
+  FilesTaken = 0;
+  FilesLeftOut = 0;
+  LapsRefused = 0;
+  WriteFailed = false;
+  Unread.clear();
+}
+
 void ImportGivenFiles(const std::vector<std::string>& paths) {
   if (paths.empty() || !platform::FindEntry("Circuits.dat")) return;
   std::vector<std::filesystem::path> results;

@@ -29,6 +29,9 @@ void ImportFollowedResults();
 // folders' words. Runs where ImportFollowedResults runs.
 void ImportGivenFiles(const std::vector<std::string>& paths);
 
+// Forgets what the imports so far did, before files that arrive while the program runs.
+void ForgetImports();
+
 // The notice of what ImportFollowedResults and ImportGivenFiles changed, in the work area, until Enter; nothing
 // when it changed nothing. Graphics must be open, the cursor not yet shown.
 void FollowedResultsNotice();

@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/arrived_files.h"
 #include "platform/backends/alt_keys.h"
 #include "platform/backends/bell_sound.h"
 #include "platform/backends/desktop_window.h"
 #include "platform/backends/win32_window_place.h"
 #include "platform/console.h"
 #include "platform/host/local_time.h"
+#include "platform/host/running_program.h"
 #include "platform/host/win32/utf16.h"
 #include "platform/host/win32/window_class.h"
 #include "platform/machine.h"
@@ -204,6 +206,46 @@ HWND OwnerOverRunningWindow() {
                            ::GetModuleHandleW(nullptr), nullptr);
 }
 
+// The files a second start hands over (running_program.cpp), taken when the book they are for
+// is this program's, the current folder; the message is another program's and is read as
+// untrusted: its words within its size, each ended by NUL.
+bool TakeHandedFiles(const COPYDATASTRUCT& message) {
+  if (message.dwData != kHandedFilesMessage || message.lpData == nullptr) return false;
+  const std::string_view words(static_cast<const char*>(message.lpData), message.cbData);
+  std::vector<std::string> paths;
+  for (std::size_t start = 0; start < words.size();) {
+    const std::size_t end = words.find('\0', start);
+    if (end == std::string_view::npos) return false;
+    paths.emplace_back(words.substr(start, end - start));
+    start = end + 1;
+  }
+  if (paths.size() < 2) return false;
+  const auto book = Utf8ToUtf16(paths.front());
+  std::wstring folder(MAX_PATH, L'\0');
+  const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+  if (!book || length == 0 || length >= folder.size()) return false;
+  folder.resize(length);
+  if (::CompareStringOrdinal(book->c_str(), static_cast<int>(book->size()), folder.c_str(),
+                             static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
+    return false;
+  paths.erase(paths.begin());
+  FilesArrived(paths);
+  return true;
+}
+
+// Files dropped onto the window from Explorer.
+void TakeDroppedFiles(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    if (auto utf8 = Utf16ToUtf8(path)) paths.push_back(*utf8);
+  }
+  ::DragFinish(drop);
+  FilesArrived(paths);
+}
+
 const LARGE_INTEGER& StartCount() {
   static const LARGE_INTEGER start = [] {
     LARGE_INTEGER count;
@@ -314,6 +356,7 @@ bool Win32WindowBackend::OpenDisplay() {
     ::ReleaseDC(nullptr, screen);
   }
   FollowDarkMode(window_);
+  ::DragAcceptFiles(window_, TRUE);
   Layout();
   ShowWhereLeft();
   ::UpdateWindow(window_);
@@ -476,6 +519,11 @@ LRESULT Win32WindowBackend::Handle(HWND window, UINT message, WPARAM wparam, LPA
       // end's own code.
       if (wparam && fatal_exit_code_ >= 0) ::ExitProcess(static_cast<UINT>(fatal_exit_code_));
       if (wparam) EndRequested();
+      return 0;
+    case WM_COPYDATA:
+      return TakeHandedFiles(*reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE : FALSE;
+    case WM_DROPFILES:
+      TakeDroppedFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
     case WM_ERASEBKGND:
       return 1;

@@ -1,6 +1,10 @@
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/host/running_program.h"
+#include "platform/host/win32/utf16.h"
 #include "platform/host/win32/window_class.h"
 
 namespace platform {
@@ -8,6 +12,28 @@ namespace {
 
 // Another Lapvault held the mark when this one started: its window is there or coming.
 bool another_was_running = false;
+
+struct HandOver {
+  COPYDATASTRUCT message;
+  bool taken;
+};
+
+// Each Lapvault window is offered the files; the one whose book it is takes them.
+BOOL CALLBACK OfferFiles(HWND window, LPARAM data) {
+  HandOver& hand_over = *reinterpret_cast<HandOver*>(data);
+  wchar_t name[32] = {};
+  ::GetClassNameW(window, name, 32);
+  if (std::wstring_view(name) != kWindowClass) return TRUE;
+  DWORD_PTR answer = FALSE;
+  constexpr UINT kPatienceMs = 5000;
+  if (::SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&hand_over.message),
+                            SMTO_ABORTIFHUNG, kPatienceMs, &answer) &&
+      answer == TRUE) {
+    hand_over.taken = true;
+    return FALSE;
+  }
+  return TRUE;
+}
 
 }  // namespace
 
@@ -41,6 +67,23 @@ void BringRunningWindowForward() {
   // is put on top of the others as well, which not every system does for that alone.
   ::BringWindowToTop(window);
   ::SetForegroundWindow(window);
+}
+
+bool HandFilesToRunningProgram(const std::vector<std::string>& files) {
+  std::wstring folder(MAX_PATH, L'\0');
+  const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+  if (length == 0 || length >= folder.size()) return false;
+  folder.resize(length);
+  const auto book = Utf16ToUtf8(folder);
+  if (!book) return false;
+  std::string words = *book + '\0';
+  for (const std::string& file : files) words += file + '\0';
+  HandOver hand_over{};
+  hand_over.message.dwData = kHandedFilesMessage;
+  hand_over.message.cbData = static_cast<DWORD>(words.size());
+  hand_over.message.lpData = words.data();
+  ::EnumWindows(OfferFiles, reinterpret_cast<LPARAM>(&hand_over));
+  return hand_over.taken;
 }
 
 }  // namespace platform
