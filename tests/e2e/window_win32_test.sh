@@ -13,6 +13,8 @@
 #   runs nothing, and the end of the session saves an unsaved time;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
 # - with --open-report, p opens report.pdf in the PDF viewer (Wine hands it to the desktop's);
+# - a CSV file given to a second start on the open book goes to the running Lapvault, which
+#   imports it and says so; the second start ends at once with exit code 0 and no box;
 # - the window opens where it was left, full screen too; moved and sized, it opens there
 #   again; left on a monitor that is gone, it opens centred;
 # - Wine and the program print nothing.
@@ -342,6 +344,33 @@ sleep 1
 xdotool key x
 finish
 check "--open-report: x ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+
+# A second start on the open book with a CSV file: handed over, imported by the running one.
+start "$(windows_path "$book")"
+wait_for_window
+first=$running
+printf 'First name,Last name,Circuit,Race\nJo,Smithers,Monza,1:05.000\n' >"$work/jo.csv"
+"$wine_run" "$program" "$(windows_path "$book")" "$(windows_path "$work/jo.csv")" \
+  >"$work/second.out" 2>"$work/second.err" &
+running=$!
+finish
+check "the second start hands the file over and ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+running=$first
+race() { sed -n 4p "$book/JoSmit.crr" | awk '{print $3}' | tr -d '\r'; }
+for _ in $(seq 100); do [ "$(race)" = 65000 ] && break; sleep 0.1; done
+check "the running Lapvault imports it (Race at Monza $(race))" [ "$(race)" = 65000 ]
+sleep 1
+check "no box of the second start shows" \
+  [ "$(xdotool search --onlyvisible --name '^Lapvault$' | wc -l)" -eq 1 ]
+# The notice's blue where the desktop's work area is grey.
+part notice 300 140 1 1
+check "the running Lapvault says so in its notice" \
+  [ "$(convert "$work/notice.png" -format '%[hex:p{0,0}]' info:)" = 0000AA ]
+xdotool windowfocus --sync "$window" key Return
+sleep 0.5
+xdotool key x
+finish
+check "and ends with x (gave $code)" [ "$code" = 0 ]
 
 # Out of full screen, moved and made larger, then closed: the next start opens there. Left on a
 # monitor that is no longer there, it opens centred at the first start's size.
