@@ -12,6 +12,8 @@
 # - Retry, once Lapvault is closed, goes on to the pages: an install into another folder with
 #   the desktop shortcut ticked removes the old copy, and its finish page starts Lapvault;
 # - the uninstaller then removes the new copy and both shortcuts;
+# - lapvault-import.exe started as Explorer starts it (a console of its own) shows the dry
+#   run in its window and asks whether to apply; Yes writes the file and says so;
 # - the portable copy of the zip opens the book in its folder Book, not the one in Documents.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
 # Usage: windows_setup_running_test.sh WINE_RUN BUILD_DIR SOURCE_DIR WINDOW_PROBE
@@ -287,6 +289,27 @@ check "the uninstaller removes the new copy" [ ! -e "$elsewhere" ]
 check "and both shortcuts" [ ! -e "$desktop" -a ! -e "$menu" ]
 check "and leaves the book" [ -f "$book/JoSmit.crr" ]
 check "and the refused folder as it was" [ "$(ls -A "$user/Games" "$user/Games/data" | tr '\n' ' ')" = "$user/Games: data  $user/Games/data: notes.txt " ]
+
+# As Explorer starts it with a file dropped onto it: a console window of its own.
+mkdir "$work/dropped"
+cp "$src"/data/* "$work/dropped"/
+printf 'First name,Last name,Circuit,Race\nJo,Smithers,Monza,1:10.000\n' >"$work/jo.csv"
+"$wine_run" start /wait /unix "$build/lapvault-import.exe" --book "Z:$(echo "$work/dropped" | tr / '\\')" \
+  "Z:$(echo "$work/jo.csv" | tr / '\\')" >/dev/null 2>&1 &
+importing=$!
+asking=$(window_of '^Lapvault import$')
+check "lapvault-import.exe started from the desktop asks whether to apply the dry run" \
+  [ -n "$asking" -a ! -f "$work/dropped/JoSmit.crr" ]
+[ -n "$asking" ] && xdotool windowfocus --sync "$asking" key Return
+for _ in $(seq 100); do
+  told=$(xdotool search --onlyvisible --name '^Lapvault import$' 2>/dev/null | grep -vx "$asking" | head -n 1)
+  [ -n "$told" ] && break
+  sleep 0.1
+done
+check "Yes writes the file" [ -f "$work/dropped/JoSmit.crr" ]
+check "and says so" [ -n "$told" ]
+[ -n "$told" ] && xdotool windowfocus --sync "$told" key Return
+check "and the import ends with exit code 0" ended_with "$importing" 0
 
 # The portable copy keeps its book in its own folder Book: the selection it saves on x goes
 # there, and the book in Documents is not touched.
