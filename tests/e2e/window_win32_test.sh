@@ -15,6 +15,7 @@
 # - with --open-report, p opens report.pdf in the PDF viewer (Wine hands it to the desktop's);
 # - a CSV file given to a second start on the open book goes to the running Lapvault, which
 #   imports it and says so; the second start ends at once with exit code 0 and no box;
+# - a CSV file dropped onto the window (XDND, which Wine turns into WM_DROPFILES) is imported;
 # - the window opens where it was left, full screen too; moved and sized, it opens there
 #   again; left on a monitor that is gone, it opens centred;
 # - Wine and the program print nothing.
@@ -366,6 +367,25 @@ check "no box of the second start shows" \
 part notice 300 140 1 1
 check "the running Lapvault says so in its notice" \
   [ "$(convert "$work/notice.png" -format '%[hex:p{0,0}]' info:)" = 0000AA ]
+xdotool windowfocus --sync "$window" key Return
+sleep 0.5
+xdotool key x
+finish
+check "and ends with x (gave $code)" [ "$code" = 0 ]
+
+# A CSV file dropped onto the window, as from a file manager.
+start "$(windows_path "$book")"
+wait_for_window
+printf 'First name,Last name,Circuit,Race\nJo,Smithers,Monza,1:04.000\n' >"$work/dropped.csv"
+geometry
+python3 "$src/tests/e2e/drop_files.py" "$window" $((x + width / 2)) $((y + height / 2)) \
+  "$work/dropped.csv"
+check "a file dropped onto the window is taken (drop exit code $?)" [ $? -eq 0 ]
+for _ in $(seq 100); do [ "$(race)" = 64000 ] && break; sleep 0.1; done
+check "and imported (Race at Monza $(race))" [ "$(race)" = 64000 ]
+sleep 1
+part notice 300 140 1 1
+check "with the notice" [ "$(convert "$work/notice.png" -format '%[hex:p{0,0}]' info:)" = 0000AA ]
 xdotool windowfocus --sync "$window" key Return
 sleep 0.5
 xdotool key x
