@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/host/local_time.h"
 #include "platform/host/running_program.h"
+#include "platform/host/win32/current_folder.h"
 #include "platform/host/win32/utf16.h"
 #include "platform/host/win32/window_class.h"
 #include "platform/machine.h"
@@ -221,10 +222,8 @@ bool TakeHandedFiles(const COPYDATASTRUCT& message) {
   }
   if (paths.size() < 2) return false;
   const auto book = Utf8ToUtf16(paths.front());
-  std::wstring folder(MAX_PATH, L'\0');
-  const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-  if (!book || length == 0 || length >= folder.size()) return false;
-  folder.resize(length);
+  const std::wstring folder = CurrentFolder();
+  if (!book || folder.empty()) return false;
   if (::CompareStringOrdinal(book->c_str(), static_cast<int>(book->size()), folder.c_str(),
                              static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
     return false;
@@ -281,11 +280,8 @@ void OpenWrittenReports() {
 // user starts when wanted.
 void Win32WindowBackend::OfferFile(std::string_view file_name) {
   if (!open_written_reports || !file_name.ends_with(".pdf")) return;
-  const std::wstring name = Wide(file_name);
-  std::wstring path(MAX_PATH, L'\0');
-  const DWORD length =
-      ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(path.size()), path.data(), nullptr);
-  path.resize(length > 0 && length < MAX_PATH ? length : 0);
+  const std::wstring folder = CurrentFolder();
+  const std::wstring path = folder.empty() ? std::wstring() : folder + L"\\" + Wide(file_name);
   const auto opened = reinterpret_cast<INT_PTR>(
       ::ShellExecuteW(window_, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (path.empty() || opened <= 32)

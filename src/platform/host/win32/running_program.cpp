@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/host/running_program.h"
+#include "platform/host/win32/current_folder.h"
 #include "platform/host/win32/utf16.h"
 #include "platform/host/win32/window_class.h"
 
@@ -70,10 +71,8 @@ void BringRunningWindowForward() {
 }
 
 bool HandFilesToRunningProgram(const std::vector<std::string>& files) {
-  std::wstring folder(MAX_PATH, L'\0');
-  const DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-  if (length == 0 || length >= folder.size()) return false;
-  folder.resize(length);
+  const std::wstring folder = CurrentFolder();
+  if (folder.empty()) return false;
   const auto book = Utf16ToUtf8(folder);
   if (!book) return false;
   std::string words = *book + '\0';
