@@ -69,7 +69,7 @@ Reading ReadCommandLine(const Command& command, const std::vector<std::string>& 
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (!options_ended && arg == "/?") {
+    if (!options_ended && platform::IsHelpWord(arg)) {
       arguments.options.emplace(kHelp.name, "");
       continue;
     }

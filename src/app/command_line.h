@@ -63,8 +63,9 @@ struct Reading {
   std::string err;
 };
 
-// Reads args (the words after the command's name). "/?", the help's name on Windows, is
-// --help wherever it stands before "--". Options come first; "--" ends them, and so does the
+// Reads args (the words after the command's name). The system's own words for the help
+// (platform::IsHelpWord: "/?", and on Windows "/h", "/help", "-?") are --help wherever they
+// stand before "--". Options come first; "--" ends them, and so does the
 // first operand: an option after an operand is a mistake, as is an option given
 // twice, an unknown one, a value missing or given to a flag, and too few or too many operands.
 Reading ReadCommandLine(const Command& command, const std::vector<std::string>& args);

@@ -1,5 +1,6 @@
 // The desktop program: the whole program in a window.
 #include "app/command_line.h"
+#include "app/lapvault_command.h"
 #include "platform/backends/desktop_window.h"
 #include "platform/host/desktop_book.h"
 #include "platform/host/running_program.h"
@@ -8,26 +9,14 @@
 #include "platform/machine.h"
 #include "shell/main_program.h"
 
-namespace {
-
-const app::Command kCommand{
-    .name = "lapvault",
-    .operands = platform::kDesktopBookUsage.operands,
-    .about = platform::kDesktopBookUsage.about,
-    .options = {},
-    .min_operands = 0,
-    .max_operands = platform::kDesktopBookUsage.max_operands,
-    .more = "",
-    .manual = "The keys, the book's files and the exit codes: see lapvault(1)."};
-
-}  // namespace
-
 int main(int argc, char** argv) {
   platform::ShowSaveEditsBoxIfAsked(argc, argv);
   platform::UseBinaryStandardStreams();
   app::Arguments arguments;
-  if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
+  if (auto code = app::HandleCommandLine(app::kLapvaultCommand, argc, argv, arguments))
+    return *code;
   platform::MarkProgramRunning();
+  if (arguments.Has("--open-report")) platform::OpenWrittenReports();
   platform::InstallBackend(&platform::DesktopWindow());
   const std::string refused = platform::EnterDesktopBook(arguments.operands);
   if (!refused.empty()) platform::FatalEnd("lapvault: " + refused, 1);

@@ -28,6 +28,7 @@
 #include "platform/file_names.h"
 #include "platform/host/book_lock.h"
 #include "platform/host/desktop_book.h"
+#include "platform/host/desktop_start.h"
 #include "platform/host/standard_streams.h"
 #include "platform/machine.h"
 #include "platform/printable.h"
@@ -315,6 +316,35 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
 
 }  // namespace
 
+namespace {
+
+// Started by Explorer with files dropped onto it, the import's console window would close with
+// its report unread: the dry run prints into it, a box asks whether to apply, and the import
+// with --apply prints below it, its outcome in a last box.
+int ReviewFromTheDesktop() {
+  constexpr const char* kTitle = "Lapvault import";
+  const int dry_run = platform::RunAgain("");
+  if (dry_run < 0) {
+    platform::Tell(kTitle, "The import could not be started.");
+    return 1;
+  }
+  if (dry_run != kAllTaken && dry_run != kSomeRefused) {
+    platform::Tell(kTitle, "Nothing can be imported: the window says why.");
+    return dry_run;
+  }
+  if (!platform::AskYesOrNo(kTitle,
+                            "The window shows what the import would change in the book.\n"
+                            "Apply these changes?"))
+    return dry_run;
+  const int applied = platform::RunAgain("--apply");
+  platform::Tell(kTitle, applied == kAllTaken
+                             ? "The changes are written into the book."
+                             : "Not everything was written into the book: the window says why.");
+  return applied;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   platform::UseBinaryStandardStreams();
   app::Arguments arguments;
@@ -333,6 +363,9 @@ int main(int argc, char** argv) {
     return app::kExitUsage;
   }
   if (follows) return ChangeFollowedFolders(arguments, book);
+  if (!apply && !arguments.operands.empty() && !arguments.Has("--list-drivers") &&
+      platform::StartedFromDesktop())
+    return ReviewFromTheDesktop();
   if (arguments.operands.empty()) {
     platform::WriteStandardError(
         "lapvault-import: FILE... is missing (see lapvault-import --help)\n");

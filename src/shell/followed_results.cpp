@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "import/csv/csv_import.h"
 #include "import/merge/book_import.h"
 #include "import/merge/driver_writes.h"
+#include "import/merge/import_file.h"
 #include "import/results/driver_names.h"
 #include "import/results/followed_memory.h"
 #include "import/results/results_folders.h"
 #include "import/results/results_import.h"
+#include "import/results/results_reader.h"
 #include "import/results/track_match.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -187,6 +190,71 @@ void ImportFollowedResults() {
   // What an older Lapvault reads: only a start that read everything moves it on.
   after.time_mark = Unread.empty() ? started : before.time_mark;
   importer::SaveFollowedMemory(after);
+}
+
+void ForgetImports() {
+  TimesImproved = 0;
+  FilesTaken = 0;
+  FilesLeftOut = 0;
+  LapsRefused = 0;
+  WriteFailed = false;
+  Unread.clear();
+}
+
+void ImportGivenFiles(const std::vector<std::string>& paths) {
+  if (paths.empty() || !platform::FindEntry("Circuits.dat")) return;
+  std::vector<std::filesystem::path> results;
+  std::vector<std::filesystem::path> csv_files;
+  for (const std::string& given : paths) {
+    const std::filesystem::path path = importer::PathOfUtf8(given);
+    std::error_code error;
+    std::string bytes;
+    // A file that cannot be read is left to the results' walk, which names it.
+    if (!std::filesystem::is_directory(path, error) &&
+        importer::ReadImportFile(path, bytes).empty() && !importer::MayBeResults(bytes)) {
+      csv_files.push_back(path);
+      continue;
+    }
+    results.push_back(path);
+  }
+  std::vector<std::string> unread;
+  importer::LoadBook();
+  importer::LoadTrackAliases();
+  importer::LoadDriverNames();
+  if (!results.empty()) {
+    const importer::FoundFiles found = importer::FindResultsFiles(results);
+    unread = found.unread;
+    importer::ResultsImport run;
+    importer::AddResultsFiles(found.files, run);
+    importer::MergeResults(run, {}, importer::DriverChoice{});
+    if (!importer::WroteAll(importer::WriteChangedDrivers(run.import))) {
+      WriteFailed = true;
+      TellOfUnread(unread);
+      return;
+    }
+    TimesImproved += importer::TimesImproved(run.import);
+    FilesTaken += run.files_taken;
+    FilesLeftOut += run.files_left_out;
+    LapsRefused += run.import.rows_refused;
+    for (std::size_t n = 0; n < run.fates.size() && n < found.files.size(); ++n) {
+      if (run.fates[n] == Fate::kUnread) unread.push_back(UnreadLine(run, found.files[n]));
+    }
+  }
+  for (const std::filesystem::path& file : csv_files) {
+    std::string bytes;
+    importer::ReadImportFile(file, bytes);
+    const importer::Import import = importer::ImportRows(bytes, {});
+    if (!importer::WroteAll(importer::WriteChangedDrivers(import))) {
+      WriteFailed = true;
+      break;
+    }
+    TimesImproved += importer::TimesImproved(import);
+    LapsRefused += import.rows_refused;
+    // The notice counts the files the times came from, a CSV file among them.
+    ++FilesTaken;
+  }
+  TellOfUnread(unread);
+  Unread.insert(Unread.end(), unread.begin(), unread.end());
 }
 
 void FollowedResultsNotice() {

@@ -23,7 +23,16 @@ inline std::vector<std::string> Unread;
 // without "Results.txt" is left alone.
 void ImportFollowedResults();
 
-// The notice of what ImportFollowedResults changed, in the work area, until Enter; nothing
+// Imports the files given to the program (results files, folders of them, CSV files; UTF-8
+// paths) into the book through the same merge as lapvault-import --apply, with its rule for
+// who gets in, and writes the drivers that changed; the notice then says it with the followed
+// folders' words. Runs where ImportFollowedResults runs.
+void ImportGivenFiles(const std::vector<std::string>& paths);
+
+// Forgets what the imports so far did, before files that arrive while the program runs.
+void ForgetImports();
+
+// The notice of what ImportFollowedResults and ImportGivenFiles changed, in the work area, until Enter; nothing
 // when it changed nothing. Graphics must be open, the cursor not yet shown.
 void FollowedResultsNotice();
 

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "import/csv/conflict_merge.h"
+#include "platform/arrived_files.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/host/book_lock.h"
+#include "platform/host/desktop_book.h"
 #include "platform/host/running_program.h"
 #include "platform/machine.h"
 #include "platform/printable.h"
@@ -73,6 +75,12 @@ std::string BookFolder() {
 void TakeTheBook() {
   const platform::BookLockResult lock = platform::LockBook();
   if (lock.state == platform::BookLockState::kInUse) {
+    // Files given to a second start go to the Lapvault that has the book, which imports them.
+    const std::vector<std::string>& files = platform::FilesToImport();
+    if (!files.empty() && platform::HandFilesToRunningProgram(files)) {
+      platform::BringRunningWindowForward();
+      platform::ExitProgram(0);
+    }
     platform::BringRunningWindowForward();
     platform::FatalEnd("lapvault: the book " + BookFolder() + " is open in another Lapvault",
                        kBookInUse);
@@ -191,10 +199,34 @@ void RunCommand(char command) {
   }
 }
 
+// Files dropped onto the window, or handed over by a second start, go into the book between
+// commands: the driver table is read again from the files the import wrote, the selected
+// driver kept, and the notice says what changed.
+void ImportArrivedFiles() {
+  const std::vector<std::string> files = platform::TakeArrivedFiles();
+  const std::string selected(drivers::DriverFiles[Select].view());
+  followed_results::ForgetImports();
+  followed_results::ImportGivenFiles(files);
+  drivers::ScanDriverFiles();
+  for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(drivers::DriverFiles[i], i);
+  if (const std::int16_t slot = drivers::SlotOfFile(selected)) Select = slot;
+  CorrectSelection();
+  mouse::MouseHide();
+  DrawStatusTexts();
+  followed_results::FollowedResultsNotice();
+  platform::setfillstyle(platform::SOLID_FILL, 7);
+  platform::bar(100, 100, 550, 440);
+  mouse::MouseShow();
+}
+
 char NextCommand() {
   do {
     mouse::MouseStatus(mouse::MouseButton, mouse::MouseX, mouse::MouseY);
-  } while (mouse::MouseButton != 1 && !platform::KeyPressed());
+  } while (mouse::MouseButton != 1 && !platform::KeyPressed() && !platform::FilesWaiting());
+  if (platform::FilesWaiting()) {
+    ImportArrivedFiles();
+    return ' ';
+  }
   char command = ' ';
   desktop::ToolbarCommand(command);
   if (platform::KeyPressed()) command = static_cast<char>(platform::ReadKey());
@@ -207,6 +239,7 @@ void StartUp() {
   TakeTheBook();
   const importer::ConflictMerge merged = MergeConflictCopies();
   followed_results::ImportFollowedResults();
+  followed_results::ImportGivenFiles(platform::FilesToImport());
   calibration::CalibrateSpeed();
   OpenGraphics();
   desktop::DrawDesktop();

@@ -71,3 +71,19 @@ asking_box() {
     sleep 0.1
   done
 }
+
+# viewer_of NAME: the X window of the PDF viewer showing the file NAME, once it shows (up to
+# 30 s); empty when none does.
+viewer_of() {
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+}
+
+# close_viewer WINDOW: ends the viewer that the program started, by its process.
+close_viewer() {
+  viewer_pid=$(xdotool getwindowpid "$1" 2>/dev/null)
+  [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null
+}

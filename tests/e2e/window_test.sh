@@ -4,13 +4,14 @@
 #   terminal only the one line that says the beeps are silent; the window has its icon;
 # - the message box of a fatal end ("Runtime error 2: Circuits.dat: file not found") ends the
 #   program with that end's exit code on SIGTERM, on SIGINT and when the box is closed, and no
-#   box stays on the screen.
+#   box stays on the screen;
+# - with --open-report, p opens report.pdf in the desktop's PDF viewer.
 # Skipped (77) where Xvfb or xdotool is not installed.
 # Usage: window_test.sh LAPVAULT DATA_DIR
 set -u
 program="$1"
 data="$2"
-for tool in Xvfb xdotool xwininfo xprop; do
+for tool in Xvfb xdotool xwininfo xprop xdg-open; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -104,4 +105,26 @@ for way in TERM INT close; do
   check "$way: no box stays on the screen" [ "$(windows)" -eq 0 ]
 done
 
+# --open-report: p hands report.pdf to the desktop's PDF viewer, through xdg-open.
+book="$work/report"
+mkdir "$book"
+cp "$data"/* "$book"
+(cd "$book" && exec env -u XDG_RUNTIME_DIR MESA_SHADER_CACHE_DISABLE=true \
+  LSAN_OPTIONS="suppressions=$work/leaks:print_suppressions=0" \
+  "$program" --open-report </dev/null >/dev/null 2>"$book.err") &
+running=$!
+check "--open-report: the window opens" wait_for_windows 1
+sleep 2.5
+window=$(xdotool search --name '^Lapvault$' | head -n 1)
+xdotool windowfocus --sync "$window" key Return
+sleep 0.5
+xdotool key p
+viewer=$(viewer_of 'report\.pdf')
+check "--open-report: p opens report.pdf in the PDF viewer" [ -n "$viewer" -a -f "$book/report.pdf" ]
+[ -n "$viewer" ] && close_viewer "$viewer"
+xdotool windowfocus --sync "$window" key Return
+sleep 0.5
+xdotool key x
+finish
+check "--open-report: x ends with exit code 0 (gave $code)" [ "$code" = 0 ]
 [ "$failures" -eq 0 ]

@@ -8,16 +8,24 @@
 # - a time typed into Modify Driver Times and saved is in the driver's file, x ends with 0;
 # - Alt+Enter fills the screen, letterboxed; a driver typed with accents is saved under the
 #   UTF-8 name; Alt+F4 and the end of the session end as x does, with the selection saved;
-# - Alt+F4 with an unsaved time asks in the system's box (Cancel goes on, Yes saves), Alt+X
-#   runs nothing, and the end of the session saves an unsaved time, also with the box up;
+# - Alt+F4 with an unsaved time asks in a task dialog of Save (the default), Don't Save and
+#   Cancel (Cancel goes on, Save saves), Alt+X runs nothing, and the end of the session saves
+#   an unsaved time, also with the box up;
 # - a fatal end shows its message box, and closing it ends with the fatal exit code;
+# - with --open-report, p opens report.pdf in the PDF viewer (Wine hands it to the desktop's);
+# - a CSV file given to a second start on the open book goes to the running Lapvault, which
+#   imports it and says so; the second start ends at once with exit code 0 and no box;
+# - a CSV file dropped onto the window (XDND, which Wine turns into WM_DROPFILES) is imported;
+# - the window opens where it was left, full screen too; moved and sized, it opens there
+#   again; left on a monitor that is gone, it opens centred;
 # - Wine and the program print nothing.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
-# Usage: window_win32_test.sh WINE_RUN LAPVAULT_EXE SOURCE_DIR
+# Usage: window_win32_test.sh WINE_RUN LAPVAULT_EXE SOURCE_DIR WINDOW_PROBE
 set -u
 wine_run="$1"
 program="$2"
 src="$3"
+probe="$4"
 # A prefix of its own beside the one of the other tests, made on its first run: Wine's desktop
 # process stays with the display of the first window of a prefix, and the other tests keep
 # theirs alive. Whatever runs in it is ended before and after the test.
@@ -45,6 +53,7 @@ start_xvfb
 
 # The prefix is made on the first run; its Documents folder is then the book's home.
 "$wine_run" cmd /c exit >/dev/null 2>&1
+"$wine_run" reg delete 'HKCU\Software\Lapvault' /f >/dev/null 2>&1
 documents=$(ls -d "$WINEPREFIX"/drive_c/users/*/Documents | grep -v /Public/ | head -n 1)
 book="$documents/Lapvault"
 rm -rf "$book"
@@ -161,6 +170,7 @@ check "Syncthing is told to keep the lock and the temporary files" \
 geometry
 check "the window shows the screen at a whole scale (${width}x${height})" \
   [ $((width % 640)) -eq 0 -a $((height % 480)) -eq 0 ]
+centred="$x $y $width $height"
 xdotool key t
 sleep 0.5
 check "Select Track is the screenshot's" same_as select-track
@@ -245,8 +255,8 @@ check "the end of the session ends with exit code 0 (gave $code)" [ "$code" = 0 
 check "the selection is saved at the end of the session" \
   [ "$(sed -n 2p "$book/select.mem" | tr -d '\r')" = 3 ]
 
-# A time typed into Modify Driver Times and not saved: Alt+F4 asks in the system's box; Esc
-# (Cancel) goes on, Enter (Yes, save) writes the time and ends with exit code 0. Alt+X in the
+# A time typed into Modify Driver Times and not saved: Alt+F4 asks in a task dialog; Esc
+# (Cancel) goes on, Enter (Save) writes the time and ends with exit code 0. Alt+X in the
 # command loop runs nothing. The end of the session saves such a time unasked.
 unsaved_time() {  # unsaved_time DIGIT: typed into Practice of the first circuit
   xdotool key m
@@ -269,6 +279,9 @@ asking_box() {  # the box that asks, once it shows (up to 30 s); empty when none
 printf '2\r\n3\r\n' > "$book/select.mem"  # Jo Smithers, as in the screenshot
 start "$(windows_path "$book")"
 check "the window opens for the close prompt" wait_for_window
+sleep 1
+geometry
+check "full screen, as it was left (${width}x${height})" [ "$width" = 1400 -a "$height" = 1050 ]
 xdotool windowfocus --sync "$window"
 same_as desktop >/dev/null
 xdotool key alt+x
@@ -278,6 +291,9 @@ unsaved_time 7
 xdotool key alt+F4
 asking=$(asking_box)
 check "Alt+F4 with an unsaved time asks" [ -n "$asking" ]
+"$wine_run" "$probe" buttons >"$work/buttons" 2>&1
+check "Save (the default), Don't Save or Cancel ($(tr '\n' ',' <"$work/buttons"))" \
+  [ "$(tr -d '\r' <"$work/buttons" | tr '\n' ,)" = "&Save *,Do&n't Save,Cancel," ]
 [ -n "$asking" ] && xdotool windowfocus --sync "$asking" key Escape
 sleep 2
 check "Cancel goes on" kill -0 "$running"
@@ -288,8 +304,8 @@ asking=$(asking_box)
 check "a second Alt+F4 asks again" [ -n "$asking" ]
 [ -n "$asking" ] && xdotool windowfocus --sync "$asking" key Return
 finish
-check "Yes ends with exit code 0 (gave $code)" [ "$code" = 0 ]
-check "Yes saves the typed time (Practice $(practice))" [ "$(practice)" = 7 ]
+check "Save ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+check "Save saves the typed time (Practice $(practice))" [ "$(practice)" = 7 ]
 
 printf '2\r\n3\r\n' > "$book/select.mem"  # Jo Smithers, as in the screenshot
 start "$(windows_path "$book")"
@@ -321,13 +337,106 @@ check "the end of the session with the box up saves the typed time (Practice $(p
 check "nothing is printed" [ ! -s "$work/out" -a ! -s "$work/err" ]
 cat "$work/out" "$work/err"
 
-# A file where the book should be: the box says so, and closing it ends the program.
+# A book that cannot be made (inside a file): the box says so, and closing it ends the program.
 printf 'not a book' > "$work/file"
-start "$(windows_path "$work/file")"
+start "$(windows_path "$work/file/Book")"
 check "the fatal box shows" wait_for_window
 sleep 1
 xdotool windowfocus --sync "$window" key Return
 finish
 check "closing the box ends with exit code 1 (gave $code)" [ "$code" = 1 ]
-check "standard error says why" grep -q 'is a file, not a folder' "$work/err"
+check "standard error says why" grep -q 'cannot create the book folder' "$work/err"
+
+start --open-report "$(windows_path "$book")"
+wait_for_window
+xdotool windowfocus --sync "$window" key p
+viewer=$(viewer_of 'report\.pdf')
+check "--open-report: p opens report.pdf in the PDF viewer" [ -n "$viewer" ]
+[ -n "$viewer" ] && close_viewer "$viewer"
+# The viewer had the focus: a click gives it back, and the notice takes a click.
+at 400 300
+click
+sleep 1
+xdotool key x
+finish
+check "--open-report: x ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+
+# A second start on the open book with a CSV file: handed over, imported by the running one.
+start "$(windows_path "$book")"
+wait_for_window
+first=$running
+printf 'First name,Last name,Circuit,Race\nJo,Smithers,Monza,1:05.000\n' >"$work/jo.csv"
+"$wine_run" "$program" "$(windows_path "$book")" "$(windows_path "$work/jo.csv")" \
+  >"$work/second.out" 2>"$work/second.err" &
+running=$!
+finish
+check "the second start hands the file over and ends with exit code 0 (gave $code)" [ "$code" = 0 ]
+running=$first
+race() { sed -n 4p "$book/JoSmit.crr" | awk '{print $3}' | tr -d '\r'; }
+for _ in $(seq 100); do [ "$(race)" = 65000 ] && break; sleep 0.1; done
+check "the running Lapvault imports it (Race at Monza $(race))" [ "$(race)" = 65000 ]
+sleep 1
+check "no box of the second start shows" \
+  [ "$(xdotool search --onlyvisible --name '^Lapvault$' | wc -l)" -eq 1 ]
+# The notice's blue where the desktop's work area is grey.
+part notice 300 140 1 1
+check "the running Lapvault says so in its notice" \
+  [ "$(convert "$work/notice.png" -format '%[hex:p{0,0}]' info:)" = 0000AA ]
+xdotool windowfocus --sync "$window" key Return
+sleep 0.5
+xdotool key x
+finish
+check "and ends with x (gave $code)" [ "$code" = 0 ]
+
+# A CSV file dropped onto the window, as from a file manager.
+start "$(windows_path "$book")"
+wait_for_window
+printf 'First name,Last name,Circuit,Race\nJo,Smithers,Monza,1:04.000\n' >"$work/dropped.csv"
+geometry
+python3 "$src/tests/e2e/drop_files.py" "$window" $((x + width / 2)) $((y + height / 2)) \
+  "$work/dropped.csv"
+check "a file dropped onto the window is taken (drop exit code $?)" [ $? -eq 0 ]
+for _ in $(seq 100); do [ "$(race)" = 64000 ] && break; sleep 0.1; done
+check "and imported (Race at Monza $(race))" [ "$(race)" = 64000 ]
+sleep 1
+part notice 300 140 1 1
+check "with the notice" [ "$(convert "$work/notice.png" -format '%[hex:p{0,0}]' info:)" = 0000AA ]
+xdotool windowfocus --sync "$window" key Return
+sleep 0.5
+xdotool key x
+finish
+check "and ends with x (gave $code)" [ "$code" = 0 ]
+
+# Out of full screen, moved and made larger, then closed: the next start opens there. Left on a
+# monitor that is no longer there, it opens centred at the first start's size.
+start "$(windows_path "$book")"
+wait_for_window
+xdotool windowfocus --sync "$window" key alt+Return
+sleep 1
+xdotool windowmove "$window" 150 90 windowsize "$window" 1000 800
+sleep 1
+geometry
+moved="$x $y $width $height"
+xdotool windowfocus --sync "$window" key x
+finish
+start "$(windows_path "$book")"
+wait_for_window
+sleep 1
+geometry
+check "the window opens where it was left ($x $y $width $height, left $moved)" \
+  [ "$x $y $width $height" = "$moved" ]
+xdotool windowfocus --sync "$window" key x
+finish
+place_key=$("$wine_run" reg query 'HKCU\Software\Lapvault\Window' 2>/dev/null | tr -d '\r' |
+  grep -i '^HKEY.*\\Window\\')
+check "the place is kept for this machine under HKCU" [ -n "$place_key" ]
+"$wine_run" reg add "$place_key" /v Monitor /t REG_SZ /d '\\.\DISPLAY9' /f >/dev/null 2>&1
+start "$(windows_path "$book")"
+wait_for_window
+sleep 1
+geometry
+check "left on a monitor that is gone, it opens centred ($x $y $width $height)" \
+  [ "$x $y $width $height" = "$centred" ]
+xdotool windowfocus --sync "$window" key x
+finish
 [ "$failures" -eq 0 ]

@@ -1,16 +1,19 @@
 #!/bin/sh
 # The Windows installer and uninstaller over a running Lapvault, under Wine on a private Xvfb
 # display, as a user meets them:
-# - while lapvault.exe runs, a quiet install (/S) and a quiet uninstall end with exit code 2
-#   and change nothing; with their pages they ask the user to close Lapvault, and Cancel
+# - while lapvault.exe runs, a quiet install (/S) and a quiet uninstall (the registered one
+#   too, from a batch file) end with exit code 2 and change nothing; with their pages they ask the user to close Lapvault, and Cancel
 #   changes nothing either;
 # - a second lapvault.exe on the open book brings the running window forward (restored when it
 #   was minimised) and ends with the book-in-use code, naming the book;
 # - the window keeps a minimum size, and a window smaller than 640 x 480 shows the whole
 #   picture, smaller;
+# - the folder page refuses a folder holding a data of the user's and stays;
 # - Retry, once Lapvault is closed, goes on to the pages: an install into another folder with
 #   the desktop shortcut ticked removes the old copy, and its finish page starts Lapvault;
 # - the uninstaller then removes the new copy and both shortcuts;
+# - lapvault-import.exe started as Explorer starts it (a console of its own) shows the dry
+#   run in its window and asks whether to apply; Yes writes the file and says so;
 # - the portable copy of the zip opens the book in its folder Book, not the one in Documents.
 # Skipped (77) where Xvfb, xdotool or ImageMagick is not installed.
 # Usage: windows_setup_running_test.sh WINE_RUN BUILD_DIR SOURCE_DIR WINDOW_PROBE
@@ -52,7 +55,7 @@ desktop="$user/Desktop/Lapvault.lnk"
 book="$user/Documents/Lapvault"
 not() { ! "$@"; }
 windows_path() { printf '%s' "$1" | sed 's|.*/drive_c/|C:/|' | tr / '\\'; }
-rm -rf "$programs" "$elsewhere" "$menu" "$desktop" "$book"
+rm -rf "$programs" "$elsewhere" "$menu" "$desktop" "$book" "$user/Games"
 "$wine_run" reg delete 'HKCU\Software\Lapvault' /f >/dev/null 2>&1
 "$wine_run" reg delete 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' /f \
   >/dev/null 2>&1
@@ -114,11 +117,45 @@ ended_with() {  # ended_with PID CODE: waits up to 30 s for the process to end w
   [ "$?" = "$2" ]
 }
 
+above() {  # above A B: X window A is stacked above B (xwininfo lists the topmost first)
+  xwininfo -root -children | awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" \
+    '$1 == a && !seen { ok = 1 } $1 == b { seen = 1 } END { exit !ok }'
+}
+
+# Two starts within a second, as a double click too many makes them: the one that does not get
+# the book shows its box over the window of the one that does, which opens after it, and ends
+# with the book-in-use code.
 "$wine_run" "$programs/lapvault.exe" >"$work/first.out" 2>&1 &
-running=$!
+one=$!
+sleep 0.3
+"$wine_run" "$programs/lapvault.exe" >"$work/twin.out" 2>&1 &
+other=$!
+running=$one
 first_window=$(program_window)
 check "the installed Lapvault opens its window" [ -n "$first_window" ]
+twin_box=""
+for _ in $(seq 100); do twin_box=$(box_window); [ -n "$twin_box" ] && break; sleep 0.1; done
+check "the other start shows its box" [ -n "$twin_box" ]
 sleep 2
+check "above the window that holds the book, opened after it" above "$twin_box" "$first_window"
+over() {  # over A B: the middle of X window A is inside window B
+  eval "$(xdotool getwindowgeometry --shell "$2")"
+  left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  middle_x=$((X + WIDTH / 2)) middle_y=$((Y + HEIGHT / 2))
+  [ "$middle_x" -gt "$left" ] && [ "$middle_x" -lt "$right" ] &&
+    [ "$middle_y" -gt "$top" ] && [ "$middle_y" -lt "$bottom" ]
+}
+check "and over it" over "$twin_box" "$first_window"
+[ -n "$twin_box" ] && xdotool windowfocus --sync "$twin_box" key Return
+# Either may have got the book.
+for _ in $(seq 100); do
+  kill -0 "$one" 2>/dev/null || { running=$other; other=$one; break; }
+  kill -0 "$other" 2>/dev/null || break
+  sleep 0.1
+done
+check "and ends with the book-in-use code 99" ended_with "$other" 99
+sleep 1
 state >"$work/before"
 
 "$wine_run" "$setup" /S >/dev/null 2>&1
@@ -130,10 +167,15 @@ uninstaller="$(windows_path "$programs")"
 code=$?
 check "a quiet uninstall while Lapvault runs ends with exit code 2 (gave $code)" [ "$code" -eq 2 ]
 check "and changes nothing" unchanged
-# As the uninstall list runs it: from a copy of itself, which ends on its own.
-"$wine_run" "$programs/uninstall.exe" /S >/dev/null 2>&1
-sleep 5
-check "the uninstall list's quiet uninstall changes nothing either" unchanged
+# As the uninstall list registers it, from a batch file that reads its exit code.
+"$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' \
+  /v QuietUninstallString >"$work/quiet" 2>&1
+quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' "$work/quiet" | tr -d '\r')
+printf '@echo off\r\n%s\r\necho exit code %%ERRORLEVEL%%\r\n' "$quiet" >"$work/uninstall.bat"
+"$wine_run" cmd /c "$(printf 'Z:%s' "$work/uninstall.bat" | tr / '\\')" >"$work/uninstall.log" 2>&1
+check "the registered quiet uninstall ends with exit code 2 in a batch file" \
+  grep -q '^exit code 2' "$work/uninstall.log"
+check "and changes nothing either" unchanged
 
 # With their pages, both ask; Cancel leaves everything as it was.
 ask_and_cancel() {  # ask_and_cancel WHAT PROGRAM [ARG...]: its box, Escape, and the outcome
@@ -151,10 +193,6 @@ ask_and_cancel Setup "$setup"
 ask_and_cancel Uninstall "$programs/uninstall.exe" "_?=$uninstaller"
 
 # A second start on the open book: the running window comes forward over another program's.
-above() {  # above A B: X window A is stacked above B (xwininfo lists the topmost first)
-  xwininfo -root -children | awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" \
-    '$1 == a && !seen { ok = 1 } $1 == b { seen = 1 } END { exit !ok }'
-}
 "$wine_run" notepad >/dev/null 2>&1 &
 notepad=$(window_of 'Notepad$')
 sleep 1
@@ -210,7 +248,18 @@ xdotool key Return
 page=$(window_of '^Lapvault 1.0 Setup $')
 check "Retry goes on to the pages" [ -n "$page" ]
 sleep 1
+# A folder holding a data of the user's is refused on the folder page, which stays.
+mkdir -p "$user/Games/data"
+printf 'mine\r\n' >"$user/Games/data/notes.txt"
 xdotool windowfocus --sync "$page"
+xdotool type "$(windows_path "$user/Games")"
+xdotool key Return
+refusal=$(window_of '^Lapvault 1.0 Setup$')
+check "the folder page refuses a folder with a data of the user's" [ -n "$refusal" ]
+[ -n "$refusal" ] && xdotool windowfocus --sync "$refusal" key Return
+sleep 1
+xdotool windowfocus --sync "$page"
+xdotool key ctrl+a BackSpace
 xdotool type "$(windows_path "$elsewhere")"
 xdotool key Return
 sleep 1
@@ -239,6 +288,28 @@ for _ in $(seq 100); do [ -e "$elsewhere/uninstall.exe" ] || break; sleep 0.1; d
 check "the uninstaller removes the new copy" [ ! -e "$elsewhere" ]
 check "and both shortcuts" [ ! -e "$desktop" -a ! -e "$menu" ]
 check "and leaves the book" [ -f "$book/JoSmit.crr" ]
+check "and the refused folder as it was" [ "$(ls -A "$user/Games" "$user/Games/data" | tr '\n' ' ')" = "$user/Games: data  $user/Games/data: notes.txt " ]
+
+# As Explorer starts it with a file dropped onto it: a console window of its own.
+mkdir "$work/dropped"
+cp "$src"/data/* "$work/dropped"/
+printf 'First name,Last name,Circuit,Race\nJo,Smithers,Monza,1:10.000\n' >"$work/jo.csv"
+"$wine_run" start /wait /unix "$build/lapvault-import.exe" --book "Z:$(echo "$work/dropped" | tr / '\\')" \
+  "Z:$(echo "$work/jo.csv" | tr / '\\')" >/dev/null 2>&1 &
+importing=$!
+asking=$(window_of '^Lapvault import$')
+check "lapvault-import.exe started from the desktop asks whether to apply the dry run" \
+  [ -n "$asking" -a ! -f "$work/dropped/JoSmit.crr" ]
+[ -n "$asking" ] && xdotool windowfocus --sync "$asking" key Return
+for _ in $(seq 100); do
+  told=$(xdotool search --onlyvisible --name '^Lapvault import$' 2>/dev/null | grep -vx "$asking" | head -n 1)
+  [ -n "$told" ] && break
+  sleep 0.1
+done
+check "Yes writes the file" [ -f "$work/dropped/JoSmit.crr" ]
+check "and says so" [ -n "$told" ]
+[ -n "$told" ] && xdotool windowfocus --sync "$told" key Return
+check "and the import ends with exit code 0" ended_with "$importing" 0
 
 # The portable copy keeps its book in its own folder Book: the selection it saves on x goes
 # there, and the book in Documents is not touched.

@@ -16,4 +16,8 @@ Backend& DesktopWindow();
 inline constexpr char kSaveEditsBoxArgument[] = "--ask-to-save-edits";
 void ShowSaveEditsBoxIfAsked(int argc, char** argv);
 
+// From now on the report.pdf that p writes is opened in the system's viewer of PDF files, for
+// a user who would otherwise not know where to find it (--open-report).
+void OpenWrittenReports();
+
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -666,9 +667,47 @@ int SdlWindowBackend::Finish(int exit_code) {
 
 namespace platform {
 
-Backend& DesktopWindow() {
+namespace {
+
+SdlWindowBackend& TheWindow() {
   static SdlWindowBackend window;
   return window;
+}
+
+}  // namespace
+
+Backend& DesktopWindow() {
+  return TheWindow();
+}
+
+void OpenWrittenReports() {
+  TheWindow().open_written_reports = true;
+}
+
+// The report in the desktop's viewer of PDF files, through xdg-open, started without a shell
+// and left to run on its own: a grandchild, so that no zombie waits for this program to reap
+// it. The CSV is for a spreadsheet the user starts when wanted.
+void SdlWindowBackend::OfferFile(std::string_view file_name) {
+  if (!open_written_reports || !file_name.ends_with(".pdf")) return;
+  std::error_code error;
+  const std::string path = (std::filesystem::current_path(error) / file_name).string();
+  if (error) return;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::fork() == 0) {
+      const int nowhere = ::open("/dev/null", O_RDWR);
+      if (nowhere >= 0) {
+        ::dup2(nowhere, STDIN_FILENO);
+        ::dup2(nowhere, STDOUT_FILENO);
+      }
+      const char* const words[] = {"xdg-open", path.c_str(), nullptr};
+      ::execvp(words[0], const_cast<char* const*>(words));
+      std::fprintf(stderr, "lapvault: %s could not be opened (xdg-open is not installed)\n",
+                   std::string(file_name).c_str());
+    }
+    ::_exit(0);
+  }
+  if (child > 0) ::waitpid(child, nullptr, 0);
 }
 
 void ShowSaveEditsBoxIfAsked(int argc, char** argv) {

@@ -31,6 +31,9 @@ class SdlWindowBackend : public Backend {
   void ShowFatal(std::string_view message, int exit_code) override;
   CloseAnswer AskToSaveEdits() override;
   int Finish(int exit_code) override;
+  void OfferFile(std::string_view file_name) override;
+
+  bool open_written_reports = false;
 
  private:
   // Handles waiting events; true when any arrived.

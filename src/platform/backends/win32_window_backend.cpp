@@ -1,7 +1,9 @@
 #include "platform/backends/win32_window_backend.h"
 
+#include <commctrl.h>
 #include <dwmapi.h>
 #include <mmsystem.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -9,12 +11,16 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/arrived_files.h"
 #include "platform/backends/alt_keys.h"
 #include "platform/backends/bell_sound.h"
 #include "platform/backends/desktop_window.h"
+#include "platform/backends/win32_window_place.h"
 #include "platform/console.h"
 #include "platform/host/local_time.h"
+#include "platform/host/running_program.h"
 #include "platform/host/stop_signals.h"
+#include "platform/host/win32/current_folder.h"
 #include "platform/host/win32/utf16.h"
 #include "platform/host/win32/window_class.h"
 #include "platform/machine.h"
@@ -170,6 +176,81 @@ std::wstring Wide(std::string_view utf8) {
   return std::wstring(utf8.begin(), utf8.end());
 }
 
+// Save / Don't Save / Cancel, as Windows programs ask before they close: Enter is Save and Esc
+// Cancel, so that neither key throws edits away. A system without task dialogs is asked the
+// same in a message box of Yes, No and Cancel. Returns IDYES, IDNO or IDCANCEL.
+int AskSaveDontSaveCancel(HWND owner) {
+  const TASKDIALOG_BUTTON buttons[] = {{IDYES, L"&Save"}, {IDNO, L"Do&n't Save"}};
+  TASKDIALOGCONFIG dialog{};
+  dialog.cbSize = sizeof dialog;
+  dialog.hwndParent = owner;
+  dialog.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION | TDF_POSITION_RELATIVE_TO_WINDOW;
+  dialog.dwCommonButtons = TDCBF_CANCEL_BUTTON;
+  dialog.pszWindowTitle = L"Lapvault";
+  dialog.pszMainIcon = TD_WARNING_ICON;
+  dialog.pszMainInstruction = L"Save the changes before Lapvault closes?";
+  dialog.pszContent = L"The open screen has changes that are not saved.";
+  dialog.cButtons = 2;
+  dialog.pButtons = buttons;
+  dialog.nDefaultButton = IDYES;
+  int pressed = IDCANCEL;
+  if (::TaskDialogIndirect(&dialog, &pressed, nullptr, nullptr) == S_OK) return pressed;
+  return ::MessageBoxW(owner,
+                       L"The open screen has changes that are not saved.\n"
+                       L"Save them before Lapvault closes?",
+                       L"Lapvault", MB_YESNOCANCEL | MB_ICONWARNING | MB_SETFOREGROUND);
+}
+
+// A box of a program that has no window yet (a second start on a book that is open) goes over
+// the window of the running Lapvault, where the user looks: its owner is a hidden window of
+// this program that covers that one, and it stays on top of the others.
+HWND OwnerOverRunningWindow() {
+  const HWND running = ::FindWindowW(kWindowClass, nullptr);
+  RECT place;
+  if (running == nullptr || !::GetWindowRect(running, &place)) return nullptr;
+  return ::CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+                           ::GetModuleHandleW(nullptr), nullptr);
+}
+
+// The files a second start hands over (running_program.cpp), taken when the book they are for
+// is this program's, the current folder; the message is another program's and is read as
+// untrusted: its words within its size, each ended by NUL.
+bool TakeHandedFiles(const COPYDATASTRUCT& message) {
+  if (message.dwData != kHandedFilesMessage || message.lpData == nullptr) return false;
+  const std::string_view words(static_cast<const char*>(message.lpData), message.cbData);
+  std::vector<std::string> paths;
+  for (std::size_t start = 0; start < words.size();) {
+    const std::size_t end = words.find('\0', start);
+    if (end == std::string_view::npos) return false;
+    paths.emplace_back(words.substr(start, end - start));
+    start = end + 1;
+  }
+  if (paths.size() < 2) return false;
+  const auto book = Utf8ToUtf16(paths.front());
+  const std::wstring folder = CurrentFolder();
+  if (!book || folder.empty()) return false;
+  if (::CompareStringOrdinal(book->c_str(), static_cast<int>(book->size()), folder.c_str(),
+                             static_cast<int>(folder.size()), TRUE) != CSTR_EQUAL)
+    return false;
+  paths.erase(paths.begin());
+  FilesArrived(paths);
+  return true;
+}
+
+// Files dropped onto the window from Explorer.
+void TakeDroppedFiles(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(::DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(::DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    if (auto utf8 = Utf16ToUtf8(path)) paths.push_back(*utf8);
+  }
+  ::DragFinish(drop);
+  FilesArrived(paths);
+}
+
 const LARGE_INTEGER& StartCount() {
   static const LARGE_INTEGER start = [] {
     LARGE_INTEGER count;
@@ -189,13 +270,8 @@ HANDLE save_edits_box = nullptr;
 DWORD save_edits_box_thread = 0;
 std::atomic<int> save_edits_pressed{IDCANCEL};
 
-// Yes saves, No discards; Enter is Yes and Esc Cancel, so that neither key throws edits away.
-DWORD WINAPI AskOnItsOwnThread(LPVOID) {
-  save_edits_pressed =
-      ::MessageBoxW(nullptr,
-                    L"The open screen has changes that are not saved.\n"
-                    L"Save them before Lapvault closes?",
-                    L"Lapvault", MB_YESNOCANCEL | MB_ICONWARNING | MB_SETFOREGROUND);
+DWORD WINAPI AskOnItsOwnThread(LPVOID owner) {
+  save_edits_pressed = AskSaveDontSaveCancel(static_cast<HWND>(owner));
   return 0;
 }
 
@@ -213,9 +289,34 @@ void EndSaveEditsBox() {
 
 }  // namespace
 
-Backend& DesktopWindow() {
+namespace {
+
+Win32WindowBackend& TheWindow() {
   static Win32WindowBackend window;
   return window;
+}
+
+}  // namespace
+
+Backend& DesktopWindow() {
+  return TheWindow();
+}
+
+void OpenWrittenReports() {
+  TheWindow().open_written_reports = true;
+}
+
+// The report in the program the user opens PDF files with; the CSV is for a spreadsheet the
+// user starts when wanted.
+void Win32WindowBackend::OfferFile(std::string_view file_name) {
+  if (!open_written_reports || !file_name.ends_with(".pdf")) return;
+  const std::wstring folder = CurrentFolder();
+  const std::wstring path = folder.empty() ? std::wstring() : folder + L"\\" + Wide(file_name);
+  const auto opened = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteW(window_, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (path.empty() || opened <= 32)
+    std::fprintf(stderr, "lapvault: %s could not be opened (no program opens PDF files?)\n",
+                 std::string(file_name).c_str());
 }
 
 // The box asks from a thread of the program's own here: no second run is needed.
@@ -284,8 +385,9 @@ bool Win32WindowBackend::OpenDisplay() {
     ::ReleaseDC(nullptr, screen);
   }
   FollowDarkMode(window_);
+  ::DragAcceptFiles(window_, TRUE);
   Layout();
-  ::ShowWindow(window_, SW_SHOWNORMAL);
+  ShowWhereLeft();
   ::UpdateWindow(window_);
   ::SetForegroundWindow(window_);
   shown_.Invalidate();
@@ -293,7 +395,28 @@ bool Win32WindowBackend::OpenDisplay() {
   return true;
 }
 
+// The window opens where it was left on this machine, or centred on a first start and when the
+// monitor it was on is gone.
+void Win32WindowBackend::ShowWhereLeft() {
+  const std::optional<WindowPlace> place = RememberedWindowPlace();
+  if (!place || !::SetWindowPlacement(window_, &place->placement)) {
+    ::ShowWindow(window_, SW_SHOWNORMAL);
+    return;
+  }
+  if (place->full_screen) ToggleFullScreen();
+}
+
+void Win32WindowBackend::KeepPlace() {
+  WindowPlace place{};
+  place.full_screen = full_screen_;
+  place.placement = placement_;
+  place.placement.length = sizeof place.placement;
+  if (!full_screen_ && !::GetWindowPlacement(window_, &place.placement)) return;
+  RememberWindowPlace(place);
+}
+
 void Win32WindowBackend::CloseDisplay() {
+  if (window_ != nullptr) KeepPlace();
   if (window_ != nullptr) ::DestroyWindow(window_);
   window_ = nullptr;
   if (dib_ != nullptr) ::DeleteObject(dib_);
@@ -428,6 +551,11 @@ LRESULT Win32WindowBackend::Handle(HWND window, UINT message, WPARAM wparam, LPA
         EndSaveEditsBox();
         EndRequested();
       }
+      return 0;
+    case WM_COPYDATA:
+      return TakeHandedFiles(*reinterpret_cast<const COPYDATASTRUCT*>(lparam)) ? TRUE : FALSE;
+    case WM_DROPFILES:
+      TakeDroppedFiles(reinterpret_cast<HDROP>(wparam));
       return 0;
     case WM_ERASEBKGND:
       return 1;
@@ -688,8 +816,10 @@ void Win32WindowBackend::ShowFatal(std::string_view message, int exit_code) {
   // The message has gone to standard error, which a program started from the Start menu does
   // not have; the box says it to the user. The program ends with the code once it is closed.
   fatal_exit_code_ = exit_code;
-  ::MessageBoxW(window_, Wide(Sentence(WithoutProgramName(message))).c_str(), L"Lapvault",
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  const HWND owner = window_ != nullptr ? window_ : OwnerOverRunningWindow();
+  ::MessageBoxW(owner, Wide(Sentence(WithoutProgramName(message))).c_str(), L"Lapvault",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND | (window_ != nullptr ? 0 : MB_TOPMOST));
+  if (owner != window_) ::DestroyWindow(owner);
 }
 
 // The window goes on being shown, and takes no input, while the box asks; Ctrl+C in the console
@@ -697,7 +827,7 @@ void Win32WindowBackend::ShowFatal(std::string_view message, int exit_code) {
 CloseAnswer Win32WindowBackend::AskToSaveEdits() {
   save_edits_pressed = IDCANCEL;
   save_edits_box =
-      ::CreateThread(nullptr, 0, AskOnItsOwnThread, nullptr, 0, &save_edits_box_thread);
+      ::CreateThread(nullptr, 0, AskOnItsOwnThread, window_, 0, &save_edits_box_thread);
   // A box that cannot be shown loses nothing: the program goes on.
   if (save_edits_box == nullptr) return CloseAnswer::kCancel;
   ::EnableWindow(window_, FALSE);

@@ -33,6 +33,9 @@ class Win32WindowBackend : public Backend {
   void ShowFatal(std::string_view message, int exit_code) override;
   CloseAnswer AskToSaveEdits() override;
   int Finish(int exit_code) override;
+  void OfferFile(std::string_view file_name) override;
+
+  bool open_written_reports = false;
 
   // The window procedure's work, for the window of this backend.
   LRESULT Handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -52,6 +55,8 @@ class Win32WindowBackend : public Backend {
   void Character(wchar_t unit);
   void Mouse(UINT message, WPARAM wparam, LPARAM lparam);
   void ToggleFullScreen();
+  void ShowWhereLeft();
+  void KeepPlace();
   void Layout();
   void ReduceToFit();
   bool Reduced() const;

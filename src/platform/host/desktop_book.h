@@ -22,6 +22,12 @@ extern const DesktopBookUsage kDesktopBookUsage;
 // Empty, or why the program cannot start there (one line for the user).
 std::string EnterDesktopBook(const std::vector<std::string>& operands);
 
+// The files and folders the desktop program was given to import into the book rather than to
+// open as it (UTF-8, full paths), as EnterDesktopBook told them apart: on Windows, where
+// Explorer starts it with the files dropped onto it. Empty where the program takes no such
+// operands.
+const std::vector<std::string>& FilesToImport();
+
 // The book that a command given none opens, in UTF-8: Lapvault in the home folder; on Windows
 // the folder Book beside the programs where there is one (the portable copy), otherwise
 // Lapvault in the Documents folder. Empty when the system names no such folder.

@@ -5,12 +5,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 // argv[0] first, as main has them.
 std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
+
+// Whether the word asks for the help in the system's own way: "/?" everywhere, and on Windows,
+// where its programs take options after a slash, also "/h", "/help" and "-?" in any letter
+// case (on Linux "/h" is a path).
+bool IsHelpWord(std::string_view word);
 
 // Whether the system installs the programs' manual pages, so that a help text may point to
 // them: on Linux it does, Windows has none.

@@ -5,6 +5,9 @@
 // do nothing. Each system has its own form of this module.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace platform {
 
 // The name of that mutex, as the installer asks for it too.
@@ -16,5 +19,14 @@ void MarkProgramRunning();
 // Shows the window of a running Lapvault in front of the others, restored if it was minimised
 // (with several running, the one the system names first); nothing when there is none.
 void BringRunningWindowForward();
+
+// Hands the files (UTF-8 paths) to the running Lapvault that has the book in the current folder
+// open, which imports them between its commands; true when one took them. False where the
+// desktop program is given no files to import.
+bool HandFilesToRunningProgram(const std::vector<std::string>& files);
+
+// The identifier of the message that hands them over, and how it names the book: the first
+// path, then the files' (each ended by NUL).
+inline constexpr unsigned long kHandedFilesMessage = 0x4C56'4649;
 
 }  // namespace platform

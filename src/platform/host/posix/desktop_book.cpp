@@ -16,6 +16,11 @@ std::string EnterDesktopBook(const std::vector<std::string>&) {
   return {};
 }
 
+const std::vector<std::string>& FilesToImport() {
+  static const std::vector<std::string> none;
+  return none;
+}
+
 std::string DefaultBookFolder() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') return {};

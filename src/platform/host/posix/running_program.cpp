@@ -8,4 +8,8 @@ void MarkProgramRunning() {}
 
 void BringRunningWindowForward() {}
 
+bool HandFilesToRunningProgram(const std::vector<std::string>&) {
+  return false;
+}
+
 }  // namespace platform

@@ -112,6 +112,45 @@ bool WriteSyncIgnore(const std::wstring& book) {
   return placed;
 }
 
+// SHCreateDirectoryExW takes only a full path: a book named relative to the current folder is
+// that folder's. A name that cannot be made full stays as given, for the refusal to name.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  return full;
+}
+
+// Explorer runs a program opened inside a zip from a copy of it alone in the temporary folder
+// (Temp1_NAME.zip), and other tools do the same: without the installation files beside it.
+bool StartedInsideZip(const std::wstring& folder) {
+  std::wstring temp(MAX_PATH + 1, L'\0');
+  const DWORD length = ::GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
+  temp.resize(length <= MAX_PATH ? length : 0);
+  std::wstring lower = folder + L"\\";
+  ::CharLowerBuffW(lower.data(), static_cast<DWORD>(lower.size()));
+  ::CharLowerBuffW(temp.data(), static_cast<DWORD>(temp.size()));
+  return lower.find(L".zip\\") != std::wstring::npos ||
+         (!temp.empty() && lower.compare(0, temp.size(), temp) == 0);
+}
+
+std::vector<std::string> files_to_import;
+
+// A folder the program opens as its book: one that holds the book's circuits or a driver file,
+// or nothing yet (a new book the user made for it).
+bool IsBookFolder(const std::wstring& folder) {
+  if (NamesIn(folder, false).empty()) return true;
+  for (const std::wstring& name : NamesIn(folder, true)) {
+    const bool driver = name.size() > 4 && ::CompareStringOrdinal(name.c_str() + name.size() - 4, 4,
+                                                                  L".crr", 4, TRUE) == CSTR_EQUAL;
+    if (driver || HasIgnoringCase({name}, L"Circuits.dat")) return true;
+  }
+  return false;
+}
+
 // The book a program given none opens.
 std::wstring DefaultBook() {
   const std::wstring portable = PortableBook();
@@ -120,13 +159,19 @@ std::wstring DefaultBook() {
 
 }  // namespace
 
+// Explorer passes the files dropped onto the program; far more than that is no drop.
+constexpr int kMostOperands = 10000;
+
 const DesktopBookUsage kDesktopBookUsage{
-    "[FOLDER]",
+    "[FOLDER] [FILE]...",
     "Keeps a book of lap times in a 640 x 480 window. The book is FOLDER, by default\n"
     "the folder Book beside lapvault.exe where there is one (the portable copy), and\n"
     "otherwise Documents\\Lapvault. The installation files the book lacks are copied\n"
-    "in; a file it has, in any letter case, is kept.",
-    1};
+    "in; a file it has, in any letter case, is kept. FOLDER is a book when it holds\n"
+    "Circuits.dat or driver files, is empty or does not exist yet; the results files,\n"
+    "CSV files and folders of results files given are imported into the book first,\n"
+    "as lapvault-import --apply imports them.",
+    kMostOperands};
 
 // The import's help gives it in its line of --book, beside "the book folder (default: ".
 const char* const kDefaultBookShown = "Book beside it, or Documents\\Lapvault";
@@ -164,18 +209,38 @@ std::string PrepareBook(const std::wstring& book, const std::wstring& data) {
 
 std::string EnterDesktopBook(const std::vector<std::string>& operands) {
   std::wstring book;
-  if (!operands.empty()) {
-    const auto given = Utf8ToUtf16(operands[0]);
-    if (!given || given->empty()) return "the book folder's name cannot be read";
-    book = *given;
-  } else {
+  files_to_import.clear();
+  // Whatever else is given is imported: a file, or a folder that is no book (of results files).
+  for (const std::string& operand : operands) {
+    const auto given = Utf8ToUtf16(operand);
+    if (!given || given->empty()) return "the name " + operand + " cannot be read";
+    const std::wstring full = FullPath(*given);
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    const bool folder =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (folder && IsBookFolder(full))) {
+      if (!book.empty()) return "two books are named: " + Shown(book) + " and " + Shown(full);
+      book = full;
+    } else {
+      files_to_import.push_back(Shown(full));
+    }
+  }
+  if (book.empty()) {
     book = DefaultBook();
     if (book.empty()) return "the Documents folder cannot be found; name the book folder";
   }
-  const std::string refused = PrepareBook(book, ProgramFolder() + L"\\data");
+  const std::wstring data = ProgramFolder() + L"\\data";
+  if (!IsFolder(data) && StartedInsideZip(ProgramFolder()))
+    return "Lapvault was started from inside its zip: extract the whole zip first (Extract "
+           "All), then start lapvault.exe in the folder it makes";
+  const std::string refused = PrepareBook(book, data);
   if (!refused.empty()) return refused;
   if (!::SetCurrentDirectoryW(book.c_str())) return "cannot enter the book folder " + Shown(book);
   return {};
+}
+
+const std::vector<std::string>& FilesToImport() {
+  return files_to_import;
 }
 
 std::string DefaultBookFolder() {

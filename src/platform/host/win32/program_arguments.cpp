@@ -10,6 +10,20 @@ namespace platform {
 
 const bool kHasManualPages = false;
 
+bool IsHelpWord(std::string_view word) {
+  for (std::string_view help : {"/?", "/h", "/help", "-?"}) {
+    if (word.size() != help.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < word.size() && same; ++i) {
+      const char c =
+          word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
+      same = c == help[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
   int count = 0;
   LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
