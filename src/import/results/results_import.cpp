@@ -1,0 +1,169 @@
+#include "import/results/results_import.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+#include "import/merge/import_cells.h"
+#include "import/merge/import_file.h"
+#include "import/results/results.h"
+#include "import/results/results_folders.h"
+#include "import/results/results_reader.h"
+#include "import/results/track_match.h"
+#include "platform/cp437.h"
+#include "store/drivers.h"
+
+namespace importer {
+namespace {
+
+void AddRows(std::string_view shown, const Results& results, int circuit, ResultsImport& run) {
+  for (const ResultsSession& session : results.sessions) {
+    for (const ResultsDriver& driver : session.drivers) {
+      if (driver.best <= 0) continue;
+      TimeRow row;
+      if (driver.one_string) {
+        SplitName(driver.first, row.first, row.last);
+      } else {
+        row.first = driver.first;
+        row.last = driver.last;
+      }
+      row.where = std::string(shown) + ", " + session.name + ", " + row.first + " " + row.last;
+      row.team = driver.team;
+      row.circuit = circuit;
+      row.kind = session.kind;
+      row.time = driver.best;
+      run.rows.push_back(std::move(row));
+    }
+  }
+}
+
+// The files read at once: a few, as a results file is parsed in memory whole.
+constexpr std::size_t kMostReaders = 8;
+
+struct ReadFile {
+  std::string unreadable;  // why the file could not be read; empty when it was
+  Results results;
+};
+
+ReadFile ReadOne(const std::filesystem::path& path) {
+  ReadFile read;
+  std::string bytes;
+  read.unreadable = ReadImportFile(path, bytes);
+  if (read.unreadable.empty()) read.results = ReadResults(bytes);
+  return read;
+}
+
+void AddResults(std::string_view shown, const Results& results, ResultsImport& run) {
+  ++run.files;
+  if (!results.fault.empty()) {
+    ++run.files_left_out;
+    run.lines.push_back(std::string(shown) + ": " + results.fault + "; nothing of it was taken");
+    return;
+  }
+  for (const std::string& skipped : results.skipped) {
+    run.lines.push_back(std::string(shown) + ": the session " + Quoted(skipped) +
+                        " is of no kind the book keeps; left out");
+  }
+  if (results.sessions.empty()) {
+    ++run.files_taken;
+    return;
+  }
+  const TrackMatch match = MatchTrack(results.track_names, results.track_suggested);
+  if (match.circuit == 0) {
+    ++run.files_left_out;
+    run.lines.push_back(std::string(shown) + ": " + match.fault + "; nothing of it was taken");
+    return;
+  }
+  ++run.files_taken;
+  AddRows(shown, results, match.circuit, run);
+}
+
+}  // namespace
+
+void SplitName(std::string_view name, std::string& first, std::string& last) {
+  const std::string tidy = TidyName(name);
+  const std::string cp437 = platform::Utf8ToCp437(tidy);
+  for (std::int16_t d = 1; d <= drivers::MaxAantal; ++d) {
+    const drivers::DriverRec& driver = drivers::Drivers[d];
+    const std::string joined =
+        TidyName(std::string(driver.Firstname.view()) + " " + std::string(driver.Lastname.view()));
+    if (SameTextIgnoringCase(joined, cp437)) {
+      first = platform::Cp437ToUtf8(TidyName(driver.Firstname.view()));
+      last = platform::Cp437ToUtf8(TidyName(driver.Lastname.view()));
+      return;
+    }
+  }
+  const std::size_t blank = tidy.find(' ');
+  first = tidy.substr(0, blank);
+  last = blank == std::string::npos ? std::string() : tidy.substr(blank + 1);
+}
+
+void AddResultsFile(std::string_view shown, std::string_view bytes, ResultsImport& run) {
+  AddResults(shown, ReadResults(bytes), run);
+}
+
+void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImport& run) {
+  std::vector<ReadFile> read(files.size());
+  std::atomic<std::size_t> next{0};
+  // Reading a file touches nothing but the file and its own results.
+  const auto work = [&files, &read, &next] {
+    for (std::size_t i = next++; i < files.size(); i = next++) read[i] = ReadOne(files[i]);
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t wanted = std::min<std::size_t>(kMostReaders, files.size());
+  try {
+    while (helpers.size() + 1 < std::min<std::size_t>(wanted, std::thread::hardware_concurrency()))
+      helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // A system without threads (the browser's module): this thread reads them all.
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string shown = ShownPath(files[i]);
+    if (!read[i].unreadable.empty()) {
+      ++run.files;
+      ++run.files_left_out;
+      run.lines.push_back(shown + ": " + read[i].unreadable + "; nothing of it was taken");
+      continue;
+    }
+    AddResults(shown, read[i].results, run);
+  }
+}
+
+void MergeResults(ResultsImport& run, const Options& options) {
+  ImportTimeRows(run.rows, options, run.import);
+  run.rows.clear();
+}
+
+std::string ResultsReport(const ResultsImport& run) {
+  std::string text;
+  for (const std::string& fault : TrackAliasFaults) text += "note: " + fault + "\n";
+  for (const std::string& line : run.lines) text += line + "\n";
+  for (const std::string& note : run.import.notes) text += "note: " + note + "\n";
+  const std::string changes = ChangeLines(run.import);
+  text += changes;
+  int created = 0, times_changed = 0;
+  for (const Event& event : run.import.events) {
+    if (!Changes(event)) continue;
+    created += event.what == Event::kCreated;
+    times_changed += event.what == Event::kTime;
+  }
+  const int improved = TimesImproved(run.import);
+  text += "Files read: " + std::to_string(run.files) +
+          "; taken: " + std::to_string(run.files_taken) +
+          "; left out: " + std::to_string(run.files_left_out) +
+          "; best laps read: " + std::to_string(run.import.rows) +
+          "; drivers created: " + std::to_string(created) +
+          "; times improved: " + std::to_string(improved) +
+          "; times left alone: " + std::to_string(run.import.times_given - times_changed) +
+          "; refused: " + std::to_string(run.import.rows_refused) + ".\n";
+  for (const Refusal& refusal : run.import.refused)
+    text += refusal.where + " refused: " + refusal.why + "\n";
+  if (changes.empty() && run.files_taken > 0)
+    text += "Nothing changed: the book already holds these times, or faster ones.\n";
+  return text;
+}
+
+}  // namespace importer
