@@ -14,8 +14,10 @@
 #include "import/merge/book_import.h"
 #include "import/merge/import_cells.h"
 #include "import/merge/kinds.h"
+#include "import/results/driver_names.h"
 #include "import/results/results.h"
 #include "import/results/results_formats.h"
+#include "import/results/results_input.h"
 #include "import/results/results_import.h"
 #include "import/results/track_match.h"
 #include "store/drivers.h"
@@ -86,6 +88,7 @@ inline void CheckMerge(std::string_view input) {
   MakeBook();
   importer::LoadBook();
   importer::ReadTrackAliases("");
+  importer::ReadDriverNames("");
   importer::ResultsImport run;
   importer::AddResultsFile("input", input, run);
   importer::MergeResults(run, {});
