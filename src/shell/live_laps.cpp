@@ -28,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t kLookEveryMs = 1000;
+// A little under the second at which the waiting window wakes to look for stop requests, so
+// that each of its wakes looks and it wakes no more often for it.
+constexpr std::int64_t kLookEveryMs = 900;
 // The notice holds this many bests; the rest it counts.
 constexpr std::size_t kBestsShown = 3;
 

@@ -156,6 +156,37 @@ TEST_F(LiveProgramTest, AnF1SessionPlayedOverUdpEndsUpInLive) {
             test_support::DriverFileBytes("Ann", "Example", "", {{0, 81234, 84000}}));
 }
 
+TEST_F(LiveProgramTest, KilledAtOnceItLeavesEveryLapItPrinted) {
+  const int port = FreePort();
+  Start({"--port", std::to_string(port), "--driver", "Ann Example", "f1"});
+  ASSERT_TRUE(OutputHas("waiting for F1")) << Output();
+  platform::UdpSocket game;
+  platform::UdpFault fault;
+  ASSERT_EQ(game.Open("127.0.0.1", 0, fault), "");
+  platform::UdpPeer live;
+  ASSERT_EQ(platform::ResolveUdpPeer("127.0.0.1", port, live), "");
+  F1Frame frame;
+  auto send = [&](const Bytes& packet) {
+    ++frame.frame;
+    ASSERT_TRUE(game.SendTo(live, packet));
+  };
+  send(F1Session(frame, 1, 3));
+  for (int lap = 1; lap <= 4; ++lap) {
+    send(F1LapData(frame, {static_cast<std::uint32_t>(90000 + lap), lap, false, 1}));
+    std::vector<HistoryLap> history;
+    for (int done = 1; done < lap; ++done) history.push_back({90000u + done + 1, true});
+    send(F1History(frame, 0, history));
+  }
+  ASSERT_TRUE(OutputHas("lap 3")) << Output();
+  process_->Kill();
+  process_->Wait();
+  process_.reset();
+  std::size_t files = 0;
+  const std::vector<live::LiveLap> laps = LiveLaps(book_.dir(), files);
+  ASSERT_EQ(files, 1u);
+  EXPECT_EQ(laps.size(), 3u) << "every lap printed is in the file, which reads whole";
+}
+
 TEST_F(LiveProgramTest, APortInUseIsNamedWithTheWayOut) {
   platform::UdpSocket other;
   platform::UdpFault fault;
