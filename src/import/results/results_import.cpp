@@ -55,9 +55,11 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
       TimeRow& row = taken.time;
       BookNames(driver, row.first, row.last);
       if (results.known_drivers_only && !InBook(row.first, row.last)) {
-        run.lines.push_back(std::string(shown) + ": " + TidyName(row.first + " " + row.last) +
-                            " is no driver of the book; add the driver, or a line for the name "
-                            "to Drivers.txt, and the laps go in at the next import");
+        const std::string name = TidyName(row.first + " " + row.last);
+        run.lines.push_back(std::string(shown) + ": " + name +
+                            " is no driver of the book; add the driver, or the line \"" + name +
+                            " = First Last\" to Drivers.txt with the book's name for them, and "
+                            "the laps go in at the next import");
         ++run.laps_waiting;
         continue;
       }
