@@ -54,7 +54,7 @@ const app::Command kCommand{
                  std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
                 {"--driver", "NAME", "the book's driver who drives on this PC (\"First Last\")"},
                 {"--port", "PORT", "F1: the port to listen on (20777); ACC: the game's (9000)"},
-                {"--listen", "ADDR", "F1: take packets on this address (127.0.0.1; 0.0.0.0: LAN)"},
+                {"--listen", "ADDR", "F1: the address to listen on (127.0.0.1; 0.0.0.0: LAN)"},
                 {"--host", "ADDR", "ACC: the PC the game runs on (127.0.0.1)"},
                 {"--password", "TEXT", "ACC: the connection password of broadcasting.json"},
                 {"--all-cars", "", "ACC: every car's laps, not only the focused car's"},
