@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -126,14 +128,19 @@ struct Candidate {
   std::vector<std::size_t> rows;
 };
 
-Candidate& CandidateOf(std::vector<Candidate>& candidates, const ResultsRow& row) {
-  const std::string name = NameOf(row.time);
-  for (Candidate& candidate : candidates) {
-    if (SameName(candidate.name, name)) return candidate;
+// A server's grid of 126 drivers over a season of files is many rows: the drivers are found by
+// their key.
+struct Candidates {
+  std::vector<Candidate> list;
+  std::map<std::string, std::size_t> by_key;
+
+  Candidate& Of(const ResultsRow& row) {
+    const std::string name = NameOf(row.time);
+    const auto [at, added] = by_key.emplace(NameKeyOf(name), list.size());
+    if (added) list.push_back({name, 0, row.ai, {}});
+    return list[at->second];
   }
-  candidates.push_back({name, 0, row.ai, {}});
-  return candidates.back();
-}
+};
 
 // The first of a long list, so that a line names a server's grid without filling the screen.
 constexpr std::size_t kMostNamesInALine = 30;
@@ -170,10 +177,10 @@ void NoteLeftOut(ResultsImport& run, const DriverChoice& choice) {
     const std::string names = NamesLine(run.left_out, line.why);
     if (!names.empty()) run.lines.push_back(line.text + names + take);
   }
+  std::set<std::string> in_files;
+  for (const ResultsRow& row : run.rows) in_files.insert(NameKeyOf(NameOf(row.time)));
   for (const std::string& name : choice.only) {
-    bool found = false;
-    for (const ResultsRow& row : run.rows) found = found || SameName(NameOf(row.time), name);
-    if (!found)
+    if (in_files.count(NameKeyOf(name)) == 0)
       run.lines.push_back("--only " + Quoted(name) + ": no driver of the files has that name");
   }
 }
@@ -183,21 +190,23 @@ void NoteLeftOut(ResultsImport& run, const DriverChoice& choice) {
 // order.
 std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choice) {
   std::vector<TimeRow> taken;
-  std::vector<Candidate> candidates;
+  Candidates found;
+  std::set<std::string> only;
+  for (const std::string& name : choice.only) only.insert(NameKeyOf(name));
   for (std::size_t i = 0; i < run.rows.size(); ++i) {
     const ResultsRow& row = run.rows[i];
-    bool named = false;
-    for (const std::string& name : choice.only) named = named || SameName(NameOf(row.time), name);
+    const bool named = only.count(NameKeyOf(NameOf(row.time))) != 0;
     const bool in_book = !row.ai && BookDriverOf(row.time) != 0;
     const bool choosing = choice.known_only || !choice.only.empty();
     if (named || (in_book && (choice.known_only || choice.only.empty()))) {
       taken.push_back(row.time);
       continue;
     }
-    Candidate& candidate = CandidateOf(candidates, row);
+    Candidate& candidate = found.Of(row);
     KeepFaster(candidate.best, row.time.time);
     if (!row.ai && !in_book && !choosing) candidate.rows.push_back(i);
   }
+  std::vector<Candidate>& candidates = found.list;
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.best < b.best; });
   int places = drivers::kScanLimit - drivers::MaxAantal;
