@@ -15,6 +15,7 @@
 #include "import/results/results_reader.h"
 #include "import/results/track_match.h"
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "store/drivers.h"
 #include "store/lap_times.h"
 
@@ -57,7 +58,7 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
       TimeRow& row = taken.time;
       BookNames(driver, row.first, row.last);
       if (results.known_drivers_only && !InBook(row.first, row.last)) {
-        const std::string name = TidyName(row.first + " " + row.last);
+        const std::string name = platform::Printable(TidyName(row.first + " " + row.last));
         run.lines.push_back(std::string(shown) + ": " + name +
                             " is no driver of the book; add the driver, or the line \"" + name +
                             " = First Last\" to Drivers.txt with the book's name for them, and "
@@ -65,7 +66,10 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
         ++run.laps_waiting;
         continue;
       }
-      row.where = std::string(shown) + ", " + session.name + ", " + row.first + " " + row.last;
+      // The names are the file's, and may hold anything.
+      row.where = std::string(shown) + ", " + platform::Printable(session.name) + ", " +
+                  platform::Printable(row.first + " " + row.last);
+      row.file = static_cast<int>(run.fates.size());
       row.team = driver.team;
       row.circuit = circuit;
       row.kind = session.kind;
@@ -95,6 +99,7 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
   ++run.files;
   if (!results.fault.empty()) {
     ++run.files_left_out;
+    run.fates.push_back(ResultsImport::Fate::kLeftOut);
     run.lines.push_back(std::string(shown) + ": " + results.fault + "; nothing of it was taken");
     return;
   }
@@ -104,16 +109,19 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
   }
   if (results.sessions.empty()) {
     ++run.files_taken;
+    run.fates.push_back(ResultsImport::Fate::kTaken);
     return;
   }
   const TrackMatch match = MatchTrack(results.track_names, results.track_suggested);
   if (match.circuit == 0) {
     ++run.files_left_out;
+    run.fates.push_back(ResultsImport::Fate::kUnplaced);
     run.lines.push_back(std::string(shown) + ": " + match.fault + "; nothing of it was taken");
     return;
   }
   ++run.files_taken;
   AddRows(shown, results, match.circuit, run);
+  run.fates.push_back(ResultsImport::Fate::kTaken);
 }
 
 std::string NameOf(const TimeRow& row) {
@@ -188,8 +196,10 @@ void NoteLeftOut(ResultsImport& run, const DriverChoice& choice) {
 // The rows of the drivers the rules of results_import.h take, in the order of the files but
 // for new drivers, whose rows come after, fastest driver first, so that they are made in that
 // order.
-std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choice) {
+std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choice,
+                                   std::vector<bool>& row_taken) {
   std::vector<TimeRow> taken;
+  row_taken.assign(run.rows.size(), false);
   Candidates found;
   std::set<std::string> only;
   for (const std::string& name : choice.only) only.insert(NameKeyOf(name));
@@ -200,6 +210,7 @@ std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choic
     const bool choosing = choice.known_only || !choice.only.empty();
     if (named || (in_book && (choice.known_only || choice.only.empty()))) {
       taken.push_back(row.time);
+      row_taken[i] = true;
       continue;
     }
     Candidate& candidate = found.Of(row);
@@ -219,7 +230,10 @@ std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choic
     } else if (!choice.known_only && places > 0) {
       // A name the book cannot hold is refused by the merge, and takes no place from another.
       if (!candidate.rows.empty() && NamesFit(run.rows[candidate.rows.front()].time)) --places;
-      for (const std::size_t i : candidate.rows) taken.push_back(run.rows[i].time);
+      for (const std::size_t i : candidate.rows) {
+        taken.push_back(run.rows[i].time);
+        row_taken[i] = true;
+      }
       continue;
     } else if (!choice.known_only) {
       left.why = LeftOutDriver::kNoPlace;
@@ -276,6 +290,7 @@ void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImp
     if (!read[i].unreadable.empty()) {
       ++run.files;
       ++run.files_left_out;
+      run.fates.push_back(ResultsImport::Fate::kUnread);
       run.lines.push_back(shown + ": " + read[i].unreadable + "; nothing of it was taken");
       continue;
     }
@@ -284,8 +299,20 @@ void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImp
 }
 
 void MergeResults(ResultsImport& run, const Options& options, const DriverChoice& choice) {
-  const std::vector<TimeRow> taken = ChooseDrivers(run, choice);
+  std::vector<bool> row_taken;
+  const std::vector<TimeRow> taken = ChooseDrivers(run, choice, row_taken);
   ImportTimeRows(taken, options, run.import);
+  // A file with a lap the book could not place (its driver refused or left out; the AI grid is
+  // never taken) may go in once Drivers.txt or the drivers change.
+  std::vector<int> unplaced = run.import.files_refused;
+  for (std::size_t i = 0; i < run.rows.size(); ++i) {
+    if (!row_taken[i] && !run.rows[i].ai) unplaced.push_back(run.rows[i].time.file);
+  }
+  for (const int file : unplaced) {
+    if (file < 0 || static_cast<std::size_t>(file) >= run.fates.size()) continue;
+    auto& fate = run.fates[static_cast<std::size_t>(file)];
+    if (fate == ResultsImport::Fate::kTaken) fate = ResultsImport::Fate::kUnplaced;
+  }
   run.rows.clear();
 }
 
