@@ -22,7 +22,9 @@
 #include "import/live/lap_checks.h"
 #include "import/live/live_file.h"
 #include "import/live/live_writer.h"
+#include "import/results/driver_names.h"
 #include "platform/backends/headless_backend.h"
+#include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/host/desktop_book.h"
 #include "platform/host/documents_folder.h"
@@ -124,6 +126,7 @@ void EnterLiveFolder(const std::filesystem::path& book) {
 
 // What the run has received and kept.
 struct Run {
+  std::filesystem::path book;  // absolute
   live::LiveWriter writer;
   std::map<std::string, std::int32_t> bests;  // game, track, kind, driver -> best valid lap
   std::map<std::string, int> dropped;         // why -> how many
@@ -139,6 +142,41 @@ std::string TimeShown(std::int32_t time_ms) {
   std::string text = lap_times::LapTimeText(time_ms);
   text.erase(0, text.find_first_not_of(' '));
   return text;
+}
+
+// The first lines of a file of the book, at most count of them, as written (code page 437).
+std::vector<std::string> FirstLines(const std::filesystem::path& file, int count) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  while (static_cast<int>(lines.size()) < count && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line.substr(0, 64));
+  }
+  return lines;
+}
+
+// Whether a lap of that name will find its driver when the book takes it: through Drivers.txt,
+// or a driver file of the name. The book is read afresh each time, as drivers are added while
+// lapvault-live runs; nothing of it is written.
+bool BookHasDriver(const std::filesystem::path& book, const std::string& name) {
+  std::ifstream names(book / "Drivers.txt", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(names)), std::istreambuf_iterator<char>());
+  importer::ReadDriverNames(text);
+  const std::string book_name = importer::BookNameOf(name);
+  const std::string wanted = book_name.empty() ? name : book_name;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(book, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string file = Shown(it->path().filename());
+    if (file.size() < 5 || !platform::SameNameIgnoringCase(file.substr(file.size() - 4), ".crr"))
+      continue;
+    const std::vector<std::string> lines = FirstLines(it->path(), 2);
+    if (lines.size() == 2 &&
+        importer::SameName(platform::Cp437ToUtf8(lines[0] + " " + lines[1]), wanted))
+      return true;
+  }
+  return false;
 }
 
 void Report(Run& run, std::string_view game, live::Fed&& fed) {
@@ -170,6 +208,14 @@ void Report(Run& run, std::string_view game, live::Fed&& fed) {
       line += "  (" + (lap.driver.empty() ? std::string("no name") : lap.driver) + ")";
     const std::string error = run.writer.Add(lap);
     if (!error.empty()) line += "\n  not written yet: " + error;
+    const std::string name =
+        lap.book_driver.empty() && lap.game == "ACC" ? lap.driver : lap.book_driver;
+    if (!name.empty() && !BookHasDriver(run.book, name)) {
+      line += "\n  " + platform::Printable(name) +
+              " is no driver of the book: add the driver, "
+              "or the line \"" +
+              platform::Printable(name) + " = First Last\" to Drivers.txt";
+    }
     Say(line);
   }
 }
@@ -331,8 +377,10 @@ int main(int argc, char** argv) {
   static platform::HeadlessBackend backend;
   platform::InstallBackend(&backend);
   platform::PowerOn();
+  book = std::filesystem::absolute(book, error);
   EnterLiveFolder(book);
   Run run;
+  run.book = book;
   run.verbose = arguments.Has("--verbose");
   live::F1Decoder f1(driver);
   live::AccClient acc(settings);

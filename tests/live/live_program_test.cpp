@@ -157,6 +157,7 @@ TEST_F(LiveProgramTest, AnF1SessionPlayedOverUdpEndsUpInLive) {
 }
 
 TEST_F(LiveProgramTest, KilledAtOnceItLeavesEveryLapItPrinted) {
+  book_.Write("AnnExam.crr", test_support::DriverFileBytes("Ann", "Example", "", {}));
   const int port = FreePort();
   Start({"--port", std::to_string(port), "--driver", "Ann Example", "f1"});
   ASSERT_TRUE(OutputHas("waiting for F1")) << Output();
@@ -178,6 +179,7 @@ TEST_F(LiveProgramTest, KilledAtOnceItLeavesEveryLapItPrinted) {
     send(F1History(frame, 0, history));
   }
   ASSERT_TRUE(OutputHas("lap 3")) << Output();
+  EXPECT_EQ(Output().find("no driver of the book"), std::string::npos) << "Ann is in the book";
   process_->Kill();
   process_->Wait();
   process_.reset();
@@ -316,6 +318,10 @@ TEST_F(LiveProgramTest, AnAccSessionPlayedOverUdpEndsUpInLive) {
   game.Send(AccLapCompleted(5));
   game.Send(AccCarUpdate(5, 4, {139876}));
   ASSERT_TRUE(OutputHas("lap 4")) << Output();
+  EXPECT_TRUE(
+      OutputHas("Lena Vogt is no driver of the book: add the driver, or the line "
+                "\"Lena Vogt = First Last\" to Drivers.txt"))
+      << Output();
   std::size_t files = 0;
   const std::vector<live::LiveLap> laps = LiveLaps(book_.dir(), files);
   ASSERT_EQ(laps.size(), 1u);
