@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,8 +31,21 @@ std::string Plural(int count, const std::string& word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
-bool Holds(const std::vector<FileMark>& marks, const FileMark& mark) {
-  return std::find(marks.begin(), marks.end(), mark) != marks.end();
+// The memory looked up by file: a followed folder of a season's server files holds thousands.
+struct Known {
+  std::set<FileMark> taken;
+  std::map<FileMark, std::uint64_t> unplaced;  // with the book's places they were read against
+  std::set<FileMark> all;
+};
+
+Known KnownOf(const importer::FollowedMemory& memory) {
+  Known known;
+  known.taken.insert(memory.taken.begin(), memory.taken.end());
+  for (const importer::UnplacedFile& file : memory.unplaced)
+    known.unplaced.emplace(file.mark, file.places);
+  known.all = known.taken;
+  for (const auto& [mark, places] : known.unplaced) known.all.insert(mark);
+  return known;
 }
 
 bool UnderFolder(const std::string& path, const std::string& folder) {
@@ -42,33 +56,26 @@ bool UnderFolder(const std::string& path, const std::string& folder) {
 
 // What was remembered of a file this start did not see: kept while its folder could not be read
 // whole (a share not mounted is not a share emptied), forgotten once the file is gone.
-bool StillThere(const FileMark& mark, const importer::FoundFiles& found) {
-  if (Holds(found.marks, mark)) return false;  // seen, and remembered as seen
+bool StillThere(const FileMark& mark, const std::set<FileMark>& seen,
+                const importer::FoundFiles& found) {
+  if (seen.contains(mark)) return false;  // seen, and remembered as seen
   for (const std::string& folder : found.unread_folders) {
     if (mark.path == folder || UnderFolder(mark.path, folder)) return true;
   }
   return false;
 }
 
-const importer::UnplacedFile* UnplacedAs(const importer::FollowedMemory& memory,
-                                         const FileMark& mark) {
-  for (const importer::UnplacedFile& file : memory.unplaced) {
-    if (file.mark == mark) return &file;
-  }
-  return nullptr;
-}
-
 // The files of found that are new or changed since they were read, or that were left out for a
 // place the book lacked and may now be placed: the book has changed since they were read.
-std::vector<std::size_t> FilesToRead(const importer::FoundFiles& found,
-                                     const importer::FollowedMemory& memory, std::uint64_t places) {
+std::vector<std::size_t> FilesToRead(const importer::FoundFiles& found, const Known& known,
+                                     std::uint64_t places) {
   std::vector<std::size_t> wanted;
   std::set<std::string> paths;  // a folder followed inside another gives its files twice
   for (std::size_t i = 0; i < found.files.size(); ++i) {
     const FileMark& mark = found.marks[i];
-    if (!paths.insert(mark.path).second || Holds(memory.taken, mark)) continue;
-    const importer::UnplacedFile* unplaced = UnplacedAs(memory, mark);
-    if (unplaced != nullptr && unplaced->places == places) continue;
+    if (!paths.insert(mark.path).second || known.taken.contains(mark)) continue;
+    const auto unplaced = known.unplaced.find(mark);
+    if (unplaced != known.unplaced.end() && unplaced->second == places) continue;
     wanted.push_back(i);
   }
   return wanted;
@@ -110,17 +117,19 @@ void ImportFollowedResults() {
   const std::int64_t started = importer::NowMs();
   std::vector<std::filesystem::path> paths;
   for (const std::string& folder : folders) paths.push_back(importer::PathOfUtf8(folder));
-  const importer::FoundFiles found = importer::FindResultsFiles(paths);
-  Unread = found.unread;
   const importer::FollowedMemory before = importer::LoadFollowedMemory();
-  const std::vector<std::size_t> wanted = FilesToRead(found, before, importer::PlacesDigest());
+  const Known known = KnownOf(before);
+  const importer::FoundFiles found = importer::FindResultsFiles(paths, known.all);
+  Unread = found.unread;
+  const std::vector<std::size_t> wanted = FilesToRead(found, known, importer::PlacesDigest());
 
   importer::FollowedMemory after;
+  const std::set<FileMark> seen(found.marks.begin(), found.marks.end());
   for (const FileMark& mark : before.taken) {
-    if (StillThere(mark, found)) after.taken.push_back(mark);
+    if (StillThere(mark, seen, found)) after.taken.push_back(mark);
   }
   for (const importer::UnplacedFile& file : before.unplaced) {
-    if (StillThere(file.mark, found)) after.unplaced.push_back(file);
+    if (StillThere(file.mark, seen, found)) after.unplaced.push_back(file);
   }
   std::vector<std::filesystem::path> files;
   for (const std::size_t i : wanted) files.push_back(found.files[i]);
@@ -149,10 +158,11 @@ void ImportFollowedResults() {
   std::set<std::size_t> read(wanted.begin(), wanted.end());
   for (std::size_t i = 0; i < found.files.size(); ++i) {
     if (read.contains(i)) continue;
-    if (Holds(before.taken, found.marks[i])) {
-      after.taken.push_back(found.marks[i]);
-    } else if (const importer::UnplacedFile* unplaced = UnplacedAs(before, found.marks[i])) {
-      after.unplaced.push_back(*unplaced);
+    const FileMark& mark = found.marks[i];
+    if (known.taken.contains(mark)) {
+      after.taken.push_back(mark);
+    } else if (const auto unplaced = known.unplaced.find(mark); unplaced != known.unplaced.end()) {
+      after.unplaced.push_back({mark, unplaced->second});
     }
   }
   // Those read now were read against the book as this start leaves it: a driver this merge made

@@ -59,7 +59,7 @@ void Unread(FoundFiles& found, const fs::path& path, const std::string& why) {
 // A folder and every folder inside it, one level at a time, so that a folder that cannot be
 // read is passed over with its line instead of ending the walk. Links to folders are not
 // followed: a link to a folder above would never end.
-void AddFolder(const fs::path& folder, FoundFiles& found) {
+void AddFolder(const fs::path& folder, const std::set<FileMark>& known, FoundFiles& found) {
   const std::size_t unread_before = found.unread.size();
   std::vector<fs::path> files;
   std::vector<fs::path> folders{folder};
@@ -82,13 +82,14 @@ void AddFolder(const fs::path& folder, FoundFiles& found) {
   std::sort(files.begin(), files.end());
   std::size_t taken = 0;
   for (const fs::path& file : files) {
-    bool may_be = false;
-    const std::string why = HeadMayBeResults(file, may_be);
+    FileMark mark = MarkOf(file);
+    bool may_be = known.contains(mark);
+    const std::string why = may_be ? "" : HeadMayBeResults(file, may_be);
     if (!why.empty()) {
       Unread(found, file, why);
     } else if (may_be) {
       found.files.push_back(file);
-      found.marks.push_back(MarkOf(file));
+      found.marks.push_back(std::move(mark));
       ++taken;
     }
   }
@@ -149,13 +150,13 @@ std::string ShownPath(const fs::path& path) {
   return platform::Printable(PathText(path));
 }
 
-FoundFiles FindResultsFiles(const std::vector<fs::path>& paths) {
+FoundFiles FindResultsFiles(const std::vector<fs::path>& paths, const std::set<FileMark>& known) {
   FoundFiles found;
   for (const fs::path& path : paths) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::directory) {
-      AddFolder(path, found);
+      AddFolder(path, known, found);
     } else if (status.type() == fs::file_type::not_found) {
       // A followed folder on a drive that is not there now, say: its files are not known yet.
       Unread(found, path, "no such file or folder");

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace importer {
@@ -21,6 +23,9 @@ struct FileMark {
   std::int64_t written = 0;  // in the file system clock's ticks, from its own epoch
 
   bool operator==(const FileMark&) const = default;
+  bool operator<(const FileMark& other) const {
+    return std::tie(path, size, written) < std::tie(other.path, other.size, other.written);
+  }
 };
 
 struct FoundFiles {
@@ -34,8 +39,11 @@ struct FoundFiles {
 };
 
 // The files named, and the files in the folders named whose first bytes may begin a results
-// file. A folder or a file inside that cannot be read is named and the walk goes on past it.
-FoundFiles FindResultsFiles(const std::vector<std::filesystem::path>& paths);
+// file (or that are among known, as they were when they were found before, which are not
+// opened again). A folder or a file inside that cannot be read is named and the walk goes on
+// past it.
+FoundFiles FindResultsFiles(const std::vector<std::filesystem::path>& paths,
+                            const std::set<FileMark>& known = {});
 
 // The path as it opens the file again (UTF-8 text, exactly), and a path of such text.
 std::string PathText(const std::filesystem::path& path);
