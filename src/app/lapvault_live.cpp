@@ -271,6 +271,10 @@ live::AccBroadcasting ReadAccBroadcasting() {
     Say("ACC: " + Shown(file) + " is not used: " + found.fault);
     return {};
   }
+  if (found.off) {
+    Say("ACC: the game does not listen: its updListenerPort is 0 in " + Shown(file) +
+        "; set it to 9000 there and start the game again");
+  }
   return found;
 }
 

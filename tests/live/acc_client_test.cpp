@@ -209,6 +209,7 @@ TEST(AccSettings, ReadsTheGamesUtf16FileAndRefusesWhatIsNotIt) {
     EXPECT_EQ(read.password, "p\xC3\xA4ss");
   }
   EXPECT_NE(live::ParseAccBroadcasting("{\"updListenerPort\": 70000}").fault, "");
+  EXPECT_TRUE(live::ParseAccBroadcasting("{\"updListenerPort\": 0}").off);
   EXPECT_NE(live::ParseAccBroadcasting("[1,2").fault, "");
 }
 

@@ -74,6 +74,8 @@ AccBroadcasting ParseAccBroadcasting(std::string_view bytes) {
     if (port->is_number_integer() && port->get<std::int64_t>() >= 1 &&
         port->get<std::int64_t>() <= 65535)
       settings.port = static_cast<int>(port->get<std::int64_t>());
+    else if (port->is_number_integer() && port->get<std::int64_t>() == 0)
+      settings.off = true;
     else
       settings.fault = "its updListenerPort is no port";
   }

@@ -9,7 +9,8 @@
 namespace live {
 
 struct AccBroadcasting {
-  int port = 0;  // 0 when the file gives none
+  int port = 0;      // 0 when the file gives none
+  bool off = false;  // updListenerPort 0: the game does not listen
   std::string password;
   std::string fault;  // why the file could not be read; empty when it was
 };
