@@ -23,7 +23,7 @@ set(data_files_nsh ${CMAKE_BINARY_DIR}/installer/data_files.nsh)
 file(CONFIGURE OUTPUT ${data_files_nsh}
   CONTENT "!macro ForEachDataFile MACRO PREFIX\n${data_file_lines}!macroend\n" @ONLY)
 set(programs $<TARGET_FILE:lapvault> $<TARGET_FILE:lapvault-console>
-  $<TARGET_FILE:lapvault-replay> $<TARGET_FILE:lapvault-import>)
+  $<TARGET_FILE:lapvault-replay> $<TARGET_FILE:lapvault-import> $<TARGET_FILE:lapvault-live>)
 set(setup ${CMAKE_BINARY_DIR}/Lapvault-${PROJECT_VERSION}-setup.exe)
 find_program(MAKENSIS makensis)
 if(MAKENSIS)
@@ -46,7 +46,7 @@ if(MAKENSIS)
     OUTPUT ${setup}
     COMMAND ${MAKENSIS} -V2 ${nsis_defines} -DUNINSTALLER=${uninstaller} -DOUTFILE=${setup} ${nsi}
     DEPENDS ${nsi} ${data_files_nsh} ${uninstaller} ${CMAKE_SOURCE_DIR}/LICENSE lapvault
-            lapvault-console lapvault-replay lapvault-import lapvault_data ${window_icon}
+            lapvault-console lapvault-replay lapvault-import lapvault-live lapvault_data ${window_icon}
             ${data_files})
   add_custom_target(lapvault_setup ALL DEPENDS ${setup})
 endif()
@@ -64,6 +64,6 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${portable}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${portable}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS lapvault lapvault-console lapvault-replay lapvault-import ${data_files}
+  DEPENDS lapvault lapvault-console lapvault-replay lapvault-import lapvault-live ${data_files}
           ${CMAKE_SOURCE_DIR}/LICENSE)
 add_custom_target(lapvault_zip ALL DEPENDS ${zip})

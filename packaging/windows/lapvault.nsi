@@ -98,6 +98,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 The Lapva
   !insertmacro ${MACRO} "${PREFIX}lapvault.com"
   !insertmacro ${MACRO} "${PREFIX}lapvault-replay.exe"
   !insertmacro ${MACRO} "${PREFIX}lapvault-import.exe"
+  !insertmacro ${MACRO} "${PREFIX}lapvault-live.exe"
 !macroend
 
 ; Sets $R8 to 1 when the program file is there and cannot be written: it runs.
@@ -386,6 +387,7 @@ Section "Lapvault" SecPrograms
     File "${PROGRAMS}\lapvault.com"
     File "${PROGRAMS}\lapvault-replay.exe"
     File "${PROGRAMS}\lapvault-import.exe"
+    File "${PROGRAMS}\lapvault-live.exe"
     File "/oname=LICENSE.txt" "${LICENSE}"
     ; The installation files, copied into the book at each start where it lacks them.
     SetOutPath "$INSTDIR\data"
@@ -446,6 +448,9 @@ Section "-Shortcuts"
     DeleteRegValue HKCU "Software\Lapvault" "OpenReport"
   ${EndIf}
   CreateShortcut "$SMPROGRAMS\Lapvault.lnk" "$INSTDIR\lapvault.exe" "$0" "$INSTDIR\lapvault.exe" 0
+  ; The laps of the games while they are driven, into the installed book, in a console window
+  ; that stays open to be read, also after a refusal (a port another program holds).
+  CreateShortcut "$SMPROGRAMS\Lapvault Live.lnk" "$SYSDIR\cmd.exe" '/k ""$INSTDIR\lapvault-live.exe""' "$INSTDIR\lapvault.exe" 0
   ${If} ${SectionIsSelected} ${SecDesktop}
     CreateShortcut "$DESKTOP\Lapvault.lnk" "$INSTDIR\lapvault.exe" "$0" "$INSTDIR\lapvault.exe" 0
   ${Else}
@@ -543,6 +548,7 @@ Section "Uninstall"
     Abort
   ${EndIf}
   Delete "$SMPROGRAMS\Lapvault.lnk"
+  Delete "$SMPROGRAMS\Lapvault Live.lnk"
   Delete "$DESKTOP\Lapvault.lnk"
   !insertmacro RemoveCopy "un." "$INSTDIR"
   StrCpy $1 "$INSTDIR"

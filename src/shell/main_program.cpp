@@ -28,6 +28,7 @@
 #include "screens/show_status.h"
 #include "shell/desktop.h"
 #include "shell/followed_results.h"
+#include "shell/live_laps.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "toolkit/calibration.h"
@@ -222,6 +223,15 @@ void ImportArrivedFiles() {
 char NextCommand() {
   do {
     mouse::MouseStatus(mouse::MouseButton, mouse::MouseX, mouse::MouseY);
+    // The one thing done between commands: laps driven meanwhile go into the book, which is
+    // read again for them; the selection follows its driver's file as at the start.
+    if (mouse::MouseButton != 1 && !platform::KeyPressed() && live_laps::LookAtLive()) {
+      FollowSelectedFile();
+      CorrectSelection();
+      mouse::MouseHide();
+      DrawStatusTexts();
+      mouse::MouseShow();
+    }
   } while (mouse::MouseButton != 1 && !platform::KeyPressed() && !platform::FilesWaiting());
   if (platform::FilesWaiting()) {
     ImportArrivedFiles();
@@ -240,6 +250,7 @@ void StartUp() {
   const importer::ConflictMerge merged = MergeConflictCopies();
   followed_results::ImportFollowedResults();
   followed_results::ImportGivenFiles(platform::FilesToImport());
+  live_laps::MergeLiveLaps();
   calibration::CalibrateSpeed();
   OpenGraphics();
   desktop::DrawDesktop();
@@ -250,6 +261,7 @@ void StartUp() {
   platform::SetCloseProcedure(&FinishExit);
   if (MaxAantal == 0) DriverFilesNotice();
   followed_results::FollowedResultsNotice();
+  live_laps::NewBestsNotice();
   for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(drivers::DriverFiles[i], i);
   FollowSelectedFile();
   CorrectSelection();

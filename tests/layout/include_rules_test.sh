@@ -35,6 +35,8 @@ allowed() {
     # files lean on it and never on each other, and the merge knows neither.
     import/*:machine | import/*:host | import/*:store) return 0 ;;
     import/csv:import/merge | import/results:import/merge) return 0 ;;
+    # The laps lapvault-live keeps are read as results files, in the form it writes them.
+    import/results:import/live) return 0 ;;
     screens:machine | screens:host | screens:toolkit | screens:store) return 0 ;;
     shell:machine | shell:host | shell:toolkit | shell:store | shell:screens | shell:import/*) return 0 ;;
     app:*) return 0 ;;

@@ -50,7 +50,8 @@ rm -rf "$programs" "$menu" "$book"
 not() { ! "$@"; }
 
 installed() {
-  for file in lapvault.exe lapvault.com lapvault-replay.exe lapvault-import.exe uninstall.exe \
+  for file in lapvault.exe lapvault.com lapvault-replay.exe lapvault-import.exe lapvault-live.exe \
+    uninstall.exe \
     installed-files.txt; do
     [ -f "$programs/$file" ] || return 1
   done
@@ -96,6 +97,7 @@ check "the folder is at the end of the user's PATH" \
 check "Run finds lapvault" grep -qF "$installed_at\\lapvault.exe" "$work/app-paths"
 check "the programs and the installation files are installed" installed
 check "the Start menu has Lapvault" [ -f "$menu" ]
+check "the Start menu has Lapvault Live" [ -f "$(dirname "$menu")/Lapvault Live.lnk" ]
 check "the uninstall list has Lapvault" listed
 "$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' \
   /v EstimatedSize >"$work/size" 2>&1
@@ -123,6 +125,7 @@ long_paths() {
 }
 for program in "lapvault.exe:Lapvault" "lapvault.com:Lapvault at the Command Prompt" \
   "lapvault-import.exe:Lapvault lap time import" "lapvault-replay.exe:Lapvault replay runner" \
+  "lapvault-live.exe:Lapvault laps while you drive" \
   "uninstall.exe:Lapvault $version uninstaller"; do
   check "${program%%:*} has version information" \
     version_info "$programs/${program%%:*}" "${program#*:}"
@@ -192,7 +195,7 @@ check "the programs are gone once it has ended" [ ! -e "$programs/lapvault.exe" 
 # Its own file goes once it has ended, and the folder with it when nothing else is in it.
 for _ in $(seq 100); do [ -f "$programs/uninstall.exe" ] || break; sleep 0.1; done
 check "the uninstaller takes the programs away" [ ! -e "$programs/lapvault.exe" -a ! -e "$programs/data/Circuits.dat" -a ! -e "$programs/uninstall.exe" -a ! -e "$programs/installed-files.txt" ]
-check "and the Start-menu entry" [ ! -e "$menu" ]
+check "and the Start-menu entries" [ ! -e "$menu" -a ! -e "$(dirname "$menu")/Lapvault Live.lnk" ]
 check "and the uninstall entry" not listed
 check "and the folder from the PATH, the user's own staying" \
   [ "$(user_path)" = "C:\\Mine;%USERPROFILE%\\bin" ]
@@ -215,7 +218,8 @@ check "the zip holds the four programs" \
   sh -c "cmp -s '$build/lapvault.exe' '$work/zip/Lapvault-1.0/lapvault.exe' &&
          cmp -s '$build/lapvault.com' '$work/zip/Lapvault-1.0/lapvault.com' &&
          cmp -s '$build/lapvault-replay.exe' '$work/zip/Lapvault-1.0/lapvault-replay.exe' &&
-         cmp -s '$build/lapvault-import.exe' '$work/zip/Lapvault-1.0/lapvault-import.exe'"
+         cmp -s '$build/lapvault-import.exe' '$work/zip/Lapvault-1.0/lapvault-import.exe' &&
+         cmp -s '$build/lapvault-live.exe' '$work/zip/Lapvault-1.0/lapvault-live.exe'"
 check "and the installation files" diff -r "$src/data" "$work/zip/Lapvault-1.0/data"
 check "and the licence" cmp -s "$src/LICENSE" "$work/zip/Lapvault-1.0/LICENSE.txt"
 check "and its book, holding the installation files" \

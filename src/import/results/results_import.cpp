@@ -24,6 +24,18 @@
 namespace importer {
 namespace {
 
+// Whether the book holds a driver of these names (UTF-8), letter case aside.
+bool InBook(const std::string& first, const std::string& last) {
+  const std::string wanted = platform::Utf8ToCp437(TidyName(first + " " + last));
+  for (std::int16_t d = 1; d <= drivers::MaxAantal; ++d) {
+    const drivers::DriverRec& driver = drivers::Drivers[d];
+    const std::string joined =
+        TidyName(std::string(driver.Firstname.view()) + " " + std::string(driver.Lastname.view()));
+    if (SameTextIgnoringCase(joined, wanted)) return true;
+  }
+  return false;
+}
+
 // The driver's names in the book: by Drivers.txt where it names the game's name, else as the
 // game gives them.
 void BookNames(const ResultsDriver& driver, std::string& first, std::string& last) {
@@ -68,6 +80,15 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
       taken.ai = driver.ai;
       TimeRow& row = taken.time;
       BookNames(driver, row.first, row.last);
+      if (results.known_drivers_only && !InBook(row.first, row.last)) {
+        const std::string name = platform::Printable(TidyName(row.first + " " + row.last));
+        run.lines.push_back(std::string(shown) + ": " + name +
+                            " is no driver of the book; add the driver, or the line \"" + name +
+                            " = First Last\" to Drivers.txt with the book's name for them, and "
+                            "the laps go in at the next import");
+        ++run.laps_waiting;
+        continue;
+      }
       // The names are the file's, and may hold anything.
       row.where = std::string(shown) + ", " + platform::Printable(session.name) + ", " +
                   platform::Printable(row.first + " " + row.last);

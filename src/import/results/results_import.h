@@ -63,6 +63,7 @@ struct ResultsImport {
   int files = 0;
   int files_taken = 0;
   int files_left_out = 0;   // of a known kind, but unreadable or of an unknown track
+  int laps_waiting = 0;     // of a driver the book lacks, from a file that adds none
   std::vector<Fate> fates;  // of each file given, in their order
 };
 

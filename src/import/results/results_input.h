@@ -17,6 +17,10 @@ class ResultsInput {
   // json_keys: the keys whose members a JSON document keeps (the readers' keys).
   ResultsInput(std::string bytes, const std::unordered_set<std::string_view>& json_keys);
 
+  // The bytes as the file holds them, for the formats that are no JSON or XML (a CSV of
+  // Lapvault's own, a telemetry file): the readers of those make their text from the bytes only
+  // where the first mark is theirs, so these are still the file's.
+  std::string_view Bytes() const { return bytes_; }
   // The first character that is not a blank or a line end, or 0: '{' for JSON, '<' for XML.
   char FirstMark() const { return mark_; }
   // The text in UTF-8, bytes that are no UTF-8 taken as Latin-1 where latin1_bytes; nullptr when
