@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "fuzz_machine.h"
-#include "import/ac_results_reader.h"
 #include "results_checks.h"
 
 namespace {
 
 importer::Results Read(std::string_view bytes) {
-  return fuzz::ReadJsonWith(bytes, importer::kAcKeys, importer::ReadAcResults);
+  return fuzz::ReadAs("Assetto Corsa", bytes);
 }
 
 }  // namespace

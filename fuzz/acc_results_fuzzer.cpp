@@ -6,13 +6,12 @@
 #include <string_view>
 
 #include "fuzz_machine.h"
-#include "import/acc_results_reader.h"
 #include "results_checks.h"
 
 namespace {
 
 importer::Results Read(std::string_view bytes) {
-  return fuzz::ReadJsonWith(bytes, importer::kAccKeys, importer::ReadAccResults);
+  return fuzz::ReadAs("Assetto Corsa Competizione", bytes);
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "fuzz_machine.h"
-#include "import/book_import.h"
-#include "import/csv_reader.h"
-#include "import/import_cells.h"
+#include "import/csv/csv_import.h"
+#include "import/csv/csv_reader.h"
+#include "import/merge/book_import.h"
+#include "import/merge/import_cells.h"
 #include "store/drivers.h"
 
 namespace {

@@ -10,17 +10,14 @@
 #include <string_view>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
-
 #include "fuzz_machine.h"
-#include "import/book_import.h"
-#include "import/import_cells.h"
-#include "import/import_columns.h"
-#include "import/json_document.h"
-#include "import/results.h"
-#include "import/results_import.h"
-#include "import/results_text.h"
-#include "import/track_match.h"
+#include "import/merge/book_import.h"
+#include "import/merge/import_cells.h"
+#include "import/merge/kinds.h"
+#include "import/results/results.h"
+#include "import/results/results_formats.h"
+#include "import/results/results_import.h"
+#include "import/results/track_match.h"
 #include "store/drivers.h"
 
 namespace fuzz {
@@ -102,18 +99,14 @@ inline void CheckMerge(std::string_view input) {
   }
 }
 
-// A JSON results file read by one game's reader alone, past the telling of the game, so that the
-// fuzzer reaches all of that reader: the bytes decoded, parsed with that game's keys, read.
-template <typename Reader>
-importer::Results ReadJsonWith(std::string_view bytes,
-                               const std::unordered_set<std::string_view>& keys, Reader read) {
-  std::string text;
-  importer::Results results;
-  results.fault = importer::DecodeResultsText(bytes, false, text);
-  nlohmann::json document;
-  if (results.fault.empty()) results.fault = importer::ParseJsonDocument(text, keys, document);
-  if (!results.fault.empty()) return results;
-  return read(document);
+// A results file read by one row of the formats table alone, past the telling of the game, so
+// that the fuzzer reaches all of that reader: a JSON format's document keeps its own keys.
+inline importer::Results ReadAs(std::string_view game, std::string_view bytes) {
+  const importer::ResultsFormat* format = importer::FindResultsFormat(game);
+  Check(format != nullptr, "a game the formats table lacks");
+  static const std::unordered_set<std::string_view> kNoKeys;
+  importer::ResultsInput input(bytes, format->json_keys != nullptr ? *format->json_keys : kNoKeys);
+  return format->read(input);
 }
 
 // What every results reader is held to on one input: its results, the same drivers when a file

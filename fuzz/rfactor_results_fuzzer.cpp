@@ -7,18 +7,12 @@
 #include <string_view>
 
 #include "fuzz_machine.h"
-#include "import/results_text.h"
-#include "import/rfactor_results_reader.h"
 #include "results_checks.h"
 
 namespace {
 
 importer::Results Read(std::string_view bytes) {
-  std::string text;
-  importer::Results results;
-  results.fault = importer::DecodeResultsText(bytes, true, text);
-  if (!results.fault.empty()) return results;
-  return importer::ReadRfactorResults(text);
+  return fuzz::ReadAs("rFactor 2 / Le Mans Ultimate", bytes);
 }
 
 std::size_t NameBytes(const importer::Results& results) {

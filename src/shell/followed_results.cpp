@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "import/book_import.h"
-#include "import/results_folders.h"
-#include "import/results_import.h"
-#include "import/track_match.h"
+#include "import/merge/book_import.h"
+#include "import/results/results_folders.h"
+#include "import/results/results_import.h"
+#include "import/results/track_match.h"
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/graphics.h"

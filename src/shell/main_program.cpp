@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "import/conflict_merge.h"
+#include "import/csv/conflict_merge.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"

@@ -1,4 +1,5 @@
-#include "import/book_import.h"
+#include "import/merge/book_import.h"
+#include "import/csv/csv_import.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "import/csv_reader.h"
+#include "import/csv/csv_reader.h"
 
 #include <gtest/gtest.h>
 

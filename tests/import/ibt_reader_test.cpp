@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "import/import_columns.h"
+#include "import/merge/kinds.h"
 #include "import/results/formats/iracing_laps.h"
 #include "support/ibt_files.h"
 

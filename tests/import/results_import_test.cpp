@@ -1,11 +1,11 @@
-#include "import/results_import.h"
+#include "import/results/results_import.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "import/track_match.h"
+#include "import/results/track_match.h"
 #include "store/drivers.h"
 #include "support/machine_fixture.h"
 #include "support/replay_runner.h"

@@ -1,11 +1,11 @@
-#include "import/results_reader.h"
+#include "import/results/results_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "import/import_columns.h"
+#include "import/csv/import_columns.h"
 #include "support/results_fixtures.h"
 
 namespace results_reader_test {

@@ -1,4 +1,4 @@
-#include "import/track_match.h"
+#include "import/results/track_match.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The folders keep the design only while their includes keep to it: the machine
 # (src/platform) knows the operating system through the interfaces of host/ alone, no host
-# folder knows another, nothing above the machine sees a host folder or a backend, and the
-# layers above it include downwards only. tsort finds a loop among the files' own includes.
+# folder knows another, nothing above the machine sees a host folder or a backend, the layers
+# above it include downwards only, and in the import the CSV and results readers reach the
+# merge, never the other way nor each other. tsort finds a loop among the files' own includes.
 # Usage: include_rules_test.sh SOURCE_DIR
 set -eu
 src="$1/src"
@@ -16,6 +17,8 @@ layer() {
     platform/host/*) echo host ;;
     platform/backends/*) echo backends ;;
     platform/*) echo machine ;;
+    import/results/*) echo import/results ;;
+    import/*/*) echo "import/$(echo "$1" | cut -d/ -f2)" ;;
     *) echo "${1%%/*}" ;;
   esac
 }
@@ -28,9 +31,12 @@ allowed() {
     backends:machine | backends:host | backends:host/*) return 0 ;;
     toolkit:machine | toolkit:host | toolkit:store) return 0 ;;
     store:machine | store:host) return 0 ;;
-    import:machine | import:host | import:store) return 0 ;;
+    # The merge is the one way into the book; what reads CSV files and what reads results
+    # files lean on it and never on each other, and the merge knows neither.
+    import/*:machine | import/*:host | import/*:store) return 0 ;;
+    import/csv:import/merge | import/results:import/merge) return 0 ;;
     screens:machine | screens:host | screens:toolkit | screens:store) return 0 ;;
-    shell:machine | shell:host | shell:toolkit | shell:store | shell:screens | shell:import) return 0 ;;
+    shell:machine | shell:host | shell:toolkit | shell:store | shell:screens | shell:import/*) return 0 ;;
     app:*) return 0 ;;
   esac
   return 1

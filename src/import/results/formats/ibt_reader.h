@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "import/results.h"
+#include "import/results/results.h"
 
 namespace importer {
 

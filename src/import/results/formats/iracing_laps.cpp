@@ -1,6 +1,6 @@
 #include "import/results/formats/iracing_laps.h"
 
-#include "import/results.h"
+#include "import/results/results.h"
 #include "platform/rounding.h"
 
 namespace importer {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "import/import_columns.h"
-#include "import/results.h"
+#include "import/merge/kinds.h"
+#include "import/results/results.h"
 
 namespace importer {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "import/results.h"
+#include "import/results/results.h"
 
 namespace importer {
 namespace {

@@ -1,4 +1,4 @@
-#include "import/results_text.h"
+#include "import/results/results_text.h"
 
 #include <algorithm>
 #include <cstddef>

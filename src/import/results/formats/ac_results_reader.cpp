@@ -1,13 +1,13 @@
-#include "import/ac_results_reader.h"
+#include "import/results/formats/ac_results_reader.h"
 
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "import/import_cells.h"
-#include "import/import_columns.h"
-#include "import/json_document.h"
+#include "import/merge/import_cells.h"
+#include "import/merge/kinds.h"
+#include "import/results/json_document.h"
 
 namespace importer {
 namespace {
@@ -128,18 +128,12 @@ std::string ReadLaps(const json& document, Session& session) {
   return "";
 }
 
-}  // namespace
-
-const std::unordered_set<std::string_view> kAcKeys = {
-    "TrackName", "TrackConfig", "Type",       "Cars",    "Driver", "Name",    "Team", "Guid",
-    "Result",    "DriverName",  "DriverGuid", "BestLap", "Laps",   "LapTime", "Cuts"};
-
-bool IsAcResults(const json& document) {
+bool IsAcDocument(const json& document) {
   return Member(document, "TrackName") != nullptr &&
          (Member(document, "Result") != nullptr || Member(document, "Laps") != nullptr);
 }
 
-Results ReadAcResults(const json& document) {
+Results ReadAcDocument(const json& document) {
   Results results;
   results.game = "Assetto Corsa";
   std::string track, layout, type;
@@ -170,6 +164,27 @@ Results ReadAcResults(const json& document) {
   if (results.fault.empty()) results.fault = ReadLaps(document, reading);
   if (results.fault.empty()) results.sessions.push_back(std::move(session));
   return results;
+}
+
+}  // namespace
+
+const std::unordered_set<std::string_view> kAcKeys = {
+    "TrackName", "TrackConfig", "Type",       "Cars",    "Driver", "Name",    "Team", "Guid",
+    "Result",    "DriverName",  "DriverGuid", "BestLap", "Laps",   "LapTime", "Cuts"};
+
+bool IsAcResults(ResultsInput& input) {
+  const json* document = input.Json();
+  return document != nullptr && IsAcDocument(*document);
+}
+
+Results ReadAcResults(ResultsInput& input) {
+  const json* document = input.Json();
+  if (document == nullptr) {
+    Results results;
+    results.fault = input.Fault().empty() ? "the file is no JSON object" : input.Fault();
+    return results;
+  }
+  return ReadAcDocument(*document);
 }
 
 }  // namespace importer

@@ -1,4 +1,5 @@
-// Merging the rows of an import file into the driver table in memory, and writing the drivers
+// The one merge of every import: rows of times, from a CSV file, a results file or another
+// book, into the driver table in memory, and the writing of the drivers
 // that changed. A row's driver is found by first and last name (letter case aside); one the
 // book lacks is made as the add command makes it. A time goes in when it is faster than the
 // book's (of several rows for one driver and circuit the fastest counts), or always with
@@ -6,12 +7,17 @@
 // wrong in it is refused whole: nothing of it goes in.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "import/merge/kinds.h"
+#include "store/circuits.h"
+#include "store/drivers.h"
 #include "store/lap_time.h"
 
 namespace importer {
@@ -59,12 +65,41 @@ struct Import {
 // the driver files of the scan. A file that cannot be read is a fatal I/O error.
 void LoadBook();
 
-// The book must be loaded. Changes only the table in memory.
-Import ImportRows(std::string_view csv, const Options& options);
-
 // What the import did, as lines for the user: one per change, then the summary, then every
 // refused row.
 std::string ImportReport(const Import& import);
+
+// One row as the book takes it: the names and the team in code page 437, a circuit 1..16, and
+// a time of each kind (0 where the row gives none).
+struct BookRow {
+  std::string first;
+  std::string last;
+  bool has_team = false;
+  std::string team;
+  int circuit = 0;
+  std::array<LapTime, kKinds> times{};
+};
+
+// Where the merge of one source's rows stands: the event of a driver's time on a circuit, or
+// of a driver's team, plus 1 (0 while this source has not changed it), so that a later row
+// only beats what an earlier row of the same source gave when it is faster; and the cut
+// cells noted already, so that each is noted once.
+struct RowMerge {
+  const Options& options;
+  Import& import;
+  std::array<std::array<std::array<int, kKinds>, circuits::kCircuits + 1>, drivers::kSlots + 1>
+      time_event{};
+  std::array<int, drivers::kSlots + 1> team_event{};
+  std::set<std::string> cut_noted{};
+};
+
+// A name or team cell of a row into text (code page 437); an empty text, or the row's fault.
+// A cell cut to longest is noted once, at where the row comes from ("line 3", a file).
+std::string ReadRowText(RowMerge& merge, std::string_view at, std::string_view cell,
+                        std::string_view what, std::size_t longest, std::string& text);
+
+// Takes a row into the book, or, with a fault, counts it refused at its line (or where).
+void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, std::string where);
 
 // A driver's best lap of a session of a results file, as its reader gives it: names and team
 // in UTF-8, a circuit 1..16, a kind of time.

@@ -1,6 +1,6 @@
-#include "import/book_folder.h"
+#include "import/csv/book_folder.h"
 
-#include "import/driver_rows.h"
+#include "import/csv/driver_rows.h"
 #include "platform/cp437.h"
 #include "platform/dir_search.h"
 #include "platform/error_numbers.h"

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "import/csv_reader.h"
+#include "import/csv/csv_reader.h"
+#include "import/merge/kinds.h"
 
 namespace importer {
 
@@ -28,9 +29,7 @@ enum Column {
   kColumns
 };
 
-// The three kinds of time, each with its column in milliseconds and its column as written.
-enum Kind { kPracticeKind, kQualifyingKind, kRaceKind, kKinds };
-std::string_view KindName(int kind);
+// Each kind of time has its column in milliseconds and its column as written.
 Column MsColumn(int kind);
 Column TextColumn(int kind);
 

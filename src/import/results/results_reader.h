@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "import/results.h"
+#include "import/results/results.h"
 
 namespace importer {
 

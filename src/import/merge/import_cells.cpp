@@ -1,4 +1,4 @@
-#include "import/import_cells.h"
+#include "import/merge/import_cells.h"
 
 #include <algorithm>
 #include <cstdint>

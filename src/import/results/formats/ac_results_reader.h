@@ -4,19 +4,19 @@
 // count.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <unordered_set>
 
-#include "import/results.h"
+#include "import/results/results.h"
+#include "import/results/results_input.h"
 
 namespace importer {
 
 // The keys of the document that the reader reads.
 extern const std::unordered_set<std::string_view> kAcKeys;
 
-bool IsAcResults(const nlohmann::json& document);
+bool IsAcResults(ResultsInput& input);
 
-Results ReadAcResults(const nlohmann::json& document);
+Results ReadAcResults(ResultsInput& input);
 
 }  // namespace importer

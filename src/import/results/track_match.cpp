@@ -1,11 +1,11 @@
-#include "import/track_match.h"
+#include "import/results/track_match.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
-#include "import/import_cells.h"
-#include "import/import_file.h"
+#include "import/merge/import_cells.h"
+#include "import/merge/import_file.h"
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "store/circuits.h"

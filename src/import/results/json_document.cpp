@@ -1,11 +1,11 @@
-#include "import/json_document.h"
+#include "import/results/json_document.h"
 
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "import/import_cells.h"
-#include "import/results.h"
+#include "import/merge/import_cells.h"
+#include "import/results/results.h"
 
 namespace importer {
 namespace {

@@ -1,12 +1,12 @@
-#include "import/results_folders.h"
+#include "import/results/results_folders.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
 
-#include "import/import_file.h"
-#include "import/results_reader.h"
+#include "import/merge/import_file.h"
+#include "import/results/results_reader.h"
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/host/regular_file.h"

@@ -6,13 +6,14 @@
 
 #include <string_view>
 
-#include "import/results.h"
+#include "import/results/results.h"
+#include "import/results/results_input.h"
 
 namespace importer {
 
-// Whether the text, UTF-8, is a document of this format (its root element).
-bool IsRfactorResults(std::string_view text);
+// Whether the file is a document of this format (its root element).
+bool IsRfactorResults(ResultsInput& input);
 
-Results ReadRfactorResults(std::string_view text);
+Results ReadRfactorResults(ResultsInput& input);
 
 }  // namespace importer

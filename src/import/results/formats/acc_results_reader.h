@@ -3,11 +3,11 @@
 // drivers; each lap names its car and driver and whether it counts for a best lap.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 #include <unordered_set>
 
-#include "import/results.h"
+#include "import/results/results.h"
+#include "import/results/results_input.h"
 
 namespace importer {
 
@@ -15,8 +15,8 @@ namespace importer {
 // The keys of the document that the reader reads.
 extern const std::unordered_set<std::string_view> kAccKeys;
 
-bool IsAccResults(const nlohmann::json& document);
+bool IsAccResults(ResultsInput& input);
 
-Results ReadAccResults(const nlohmann::json& document);
+Results ReadAccResults(ResultsInput& input);
 
 }  // namespace importer

@@ -1,4 +1,4 @@
-#include "import/import_file.h"
+#include "import/merge/import_file.h"
 
 #include <cstdint>
 #include <cstdio>

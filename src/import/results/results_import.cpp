@@ -1,16 +1,16 @@
-#include "import/results_import.h"
+#include "import/results/results_import.h"
 
 #include <algorithm>
 #include <atomic>
 #include <system_error>
 #include <thread>
 
-#include "import/import_cells.h"
-#include "import/import_file.h"
-#include "import/results.h"
-#include "import/results_folders.h"
-#include "import/results_reader.h"
-#include "import/track_match.h"
+#include "import/merge/import_cells.h"
+#include "import/merge/import_file.h"
+#include "import/results/results.h"
+#include "import/results/results_folders.h"
+#include "import/results/results_reader.h"
+#include "import/results/track_match.h"
 #include "platform/cp437.h"
 #include "store/drivers.h"
 

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "import/book_import.h"
-#include "import/import_cells.h"
-#include "import/import_columns.h"
+#include "import/merge/book_import.h"
+#include "import/merge/import_cells.h"
+#include "import/merge/kinds.h"
 #include "platform/cp437.h"
 #include "store/drivers.h"
 #include "store/lap_times.h"

@@ -1,6 +1,6 @@
-#include "import/driver_rows.h"
+#include "import/csv/driver_rows.h"
 
-#include "import/import_cells.h"
+#include "import/merge/import_cells.h"
 #include "platform/cp437.h"
 #include "store/circuits.h"
 #include "store/report_csv.h"

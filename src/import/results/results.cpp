@@ -1,6 +1,6 @@
-#include "import/results.h"
+#include "import/results/results.h"
 
-#include "import/import_cells.h"
+#include "import/merge/import_cells.h"
 
 namespace importer {
 

@@ -1,4 +1,4 @@
-#include "import/rfactor_results_reader.h"
+#include "import/results/formats/rfactor_results_reader.h"
 
 #include <cstdint>
 #include <memory>
@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "import/import_cells.h"
-#include "import/import_columns.h"
+#include "import/merge/import_cells.h"
+#include "import/merge/kinds.h"
 #include "platform/rounding.h"
 
 namespace importer {
@@ -176,9 +176,7 @@ void ReadRaceResults(const Node& race, Results& results) {
   }
 }
 
-}  // namespace
-
-bool IsRfactorResults(std::string_view text) {
+bool IsRfactorText(std::string_view text) {
   std::size_t at = 0;
   // Past the declaration and any comments, the first element is the root.
   while ((at = text.find('<', at)) != std::string_view::npos) {
@@ -194,7 +192,7 @@ bool IsRfactorResults(std::string_view text) {
   return false;
 }
 
-Results ReadRfactorResults(std::string_view text) {
+Results ReadRfactorText(std::string_view text) {
   Results results;
   results.game = "rFactor 2 / Le Mans Ultimate";
   if (results.fault = CheckNesting(text); !results.fault.empty()) return results;
@@ -216,6 +214,25 @@ Results ReadRfactorResults(std::string_view text) {
   }
   ReadRaceResults(*race, results);
   return results;
+}
+
+}  // namespace
+
+// The games declare UTF-8 and write some names in Latin-1.
+bool IsRfactorResults(ResultsInput& input) {
+  if (input.FirstMark() != '<') return false;
+  const std::string* text = input.Text(true);
+  return text != nullptr && IsRfactorText(*text);
+}
+
+Results ReadRfactorResults(ResultsInput& input) {
+  const std::string* text = input.Text(true);
+  if (text == nullptr) {
+    Results results;
+    results.fault = input.Fault();
+    return results;
+  }
+  return ReadRfactorText(*text);
 }
 
 }  // namespace importer

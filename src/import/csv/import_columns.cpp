@@ -1,8 +1,8 @@
-#include "import/import_columns.h"
+#include "import/csv/import_columns.h"
 
 #include <algorithm>
 
-#include "import/import_cells.h"
+#include "import/merge/import_cells.h"
 
 namespace importer {
 namespace {
@@ -63,11 +63,6 @@ std::string Needed(const Columns& columns) {
 }
 
 }  // namespace
-
-std::string_view KindName(int kind) {
-  constexpr std::string_view kKindNames[kKinds] = {"Practice", "Qualifying", "Race"};
-  return kKindNames[kind];
-}
 
 Column MsColumn(int kind) {
   return static_cast<Column>(kPracticeMs + 2 * kind);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/book_import.h"
+#include "import/merge/book_import.h"
 
 namespace importer {
 

@@ -1,7 +1,8 @@
-#include "import/conflict_merge.h"
+#include "import/csv/conflict_merge.h"
 
-#include "import/book_import.h"
-#include "import/driver_rows.h"
+#include "import/csv/csv_import.h"
+#include "import/csv/driver_rows.h"
+#include "import/merge/book_import.h"
 #include "platform/cp437.h"
 #include "platform/dir_search.h"
 #include "platform/error_numbers.h"

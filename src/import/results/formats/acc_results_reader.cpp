@@ -1,13 +1,13 @@
-#include "import/acc_results_reader.h"
+#include "import/results/formats/acc_results_reader.h"
 
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "import/import_cells.h"
-#include "import/import_columns.h"
-#include "import/json_document.h"
+#include "import/merge/import_cells.h"
+#include "import/merge/kinds.h"
+#include "import/results/json_document.h"
 
 namespace importer {
 namespace {
@@ -133,18 +133,11 @@ std::string ReadSession(const json& document, ResultsSession& session) {
   return "";
 }
 
-}  // namespace
-
-const std::unordered_set<std::string_view> kAccKeys = {
-    "sessionType", "trackName", "sessionResult", "leaderBoardLines", "car",           "carId",
-    "teamName",    "drivers",   "firstName",     "lastName",         "shortName",     "timing",
-    "bestLap",     "laps",      "driverIndex",   "laptime",          "isValidForBest"};
-
-bool IsAccResults(const json& document) {
+bool IsAccDocument(const json& document) {
   return Member(document, "sessionResult") != nullptr && Member(document, "trackName") != nullptr;
 }
 
-Results ReadAccResults(const json& document) {
+Results ReadAccDocument(const json& document) {
   Results results;
   results.game = "Assetto Corsa Competizione";
   std::string track, type;
@@ -166,6 +159,28 @@ Results ReadAccResults(const json& document) {
   results.fault = ReadSession(document, session);
   if (results.fault.empty()) results.sessions.push_back(std::move(session));
   return results;
+}
+
+}  // namespace
+
+const std::unordered_set<std::string_view> kAccKeys = {
+    "sessionType", "trackName", "sessionResult", "leaderBoardLines", "car",           "carId",
+    "teamName",    "drivers",   "firstName",     "lastName",         "shortName",     "timing",
+    "bestLap",     "laps",      "driverIndex",   "laptime",          "isValidForBest"};
+
+bool IsAccResults(ResultsInput& input) {
+  const json* document = input.Json();
+  return document != nullptr && IsAccDocument(*document);
+}
+
+Results ReadAccResults(ResultsInput& input) {
+  const json* document = input.Json();
+  if (document == nullptr) {
+    Results results;
+    results.fault = input.Fault().empty() ? "the file is no JSON object" : input.Fault();
+    return results;
+  }
+  return ReadAccDocument(*document);
 }
 
 }  // namespace importer

@@ -1,0 +1,39 @@
+#include "import/results/results_formats.h"
+
+#include "import/results/formats/ac_results_reader.h"
+#include "import/results/formats/acc_results_reader.h"
+#include "import/results/formats/rfactor_results_reader.h"
+
+namespace importer {
+namespace {
+
+const ResultsFormat kFormats[] = {
+    {"Assetto Corsa Competizione", IsAccResults, ReadAccResults, &kAccKeys},
+    {"Assetto Corsa", IsAcResults, ReadAcResults, &kAcKeys},
+    {"rFactor 2 / Le Mans Ultimate", IsRfactorResults, ReadRfactorResults},
+};
+
+}  // namespace
+
+constinit const std::span<const ResultsFormat> kResultsFormats = kFormats;
+
+const std::unordered_set<std::string_view>& AllJsonKeys() {
+  static const std::unordered_set<std::string_view> kKeys = [] {
+    std::unordered_set<std::string_view> keys;
+    for (const ResultsFormat& format : kResultsFormats) {
+      if (format.json_keys != nullptr)
+        keys.insert(format.json_keys->begin(), format.json_keys->end());
+    }
+    return keys;
+  }();
+  return kKeys;
+}
+
+const ResultsFormat* FindResultsFormat(std::string_view game) {
+  for (const ResultsFormat& format : kResultsFormats) {
+    if (format.game == game) return &format;
+  }
+  return nullptr;
+}
+
+}  // namespace importer
