@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 // blanks a tool may put first.
 constexpr std::size_t kHead = 512;
 
-bool HeadMayBeResults(const fs::path& path) {
-  std::FILE* file = nullptr;
-  if (platform::OpenRegularFile(ShownPath(path), file) != 0) return false;
-  char head[kHead];
-  const std::size_t read = std::fread(head, 1, sizeof head, file);
-  std::fclose(file);
-  return MayBeResults(std::string_view(head, read));
-}
-
 std::int64_t WrittenMs(const fs::path& path) {
   std::error_code error;
   const fs::file_time_type written = fs::last_write_time(path, error);
@@ -52,7 +43,7 @@ void AddFolder(const fs::path& folder, std::int64_t since_ms, FoundFiles& found)
     std::error_code type_error;
     if (!walk->is_regular_file(type_error)) continue;
     if (since_ms > 0 && WrittenMs(walk->path()) < since_ms) continue;
-    if (HeadMayBeResults(walk->path())) files.push_back(walk->path());
+    if (FileMayBeResults(walk->path())) files.push_back(walk->path());
   }
   if (error) {
     found.lines.push_back(ShownPath(folder) + ": " + error.message());
@@ -118,6 +109,15 @@ bool SameFolder(std::string_view line, const std::string& folder) {
 }
 
 }  // namespace
+
+bool FileMayBeResults(const fs::path& path) {
+  std::FILE* file = nullptr;
+  if (platform::OpenRegularFile(ShownPath(path), file) != 0) return false;
+  char head[kHead];
+  const std::size_t read = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return MayBeResults(std::string_view(head, read));
+}
 
 std::string ShownPath(const fs::path& path) {
   const std::u8string utf8 = path.u8string();

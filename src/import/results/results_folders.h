@@ -25,6 +25,10 @@ struct FoundFiles {
 FoundFiles FindResultsFiles(const std::vector<std::filesystem::path>& paths,
                             std::int64_t since_ms = 0);
 
+// Whether the first bytes of the file may begin a results file; false for a file that cannot
+// be opened.
+bool FileMayBeResults(const std::filesystem::path& path);
+
 // The path as messages show it (UTF-8), and a path of UTF-8 text.
 std::string ShownPath(const std::filesystem::path& path);
 std::filesystem::path PathOfUtf8(std::string_view utf8);

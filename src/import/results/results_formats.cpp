@@ -2,12 +2,15 @@
 
 #include "import/results/formats/ac_results_reader.h"
 #include "import/results/formats/acc_results_reader.h"
+#include "import/results/formats/ibt_reader.h"
 #include "import/results/formats/rfactor_results_reader.h"
 
 namespace importer {
 namespace {
 
 const ResultsFormat kFormats[] = {
+    // A telemetry file is binary, told by its header before any format decodes it as text.
+    {"iRacing", IsIbtResults, ReadIbtResults},
     {"Assetto Corsa Competizione", IsAccResults, ReadAccResults, &kAccKeys},
     {"Assetto Corsa", IsAcResults, ReadAcResults, &kAcKeys},
     {"rFactor 2 / Le Mans Ultimate", IsRfactorResults, ReadRfactorResults},

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "import/results/formats/ibt_reader.h"
 #include "import/results/results_formats.h"
 #include "import/results/results_input.h"
 #include "import/results/results_text.h"
@@ -21,7 +22,7 @@ Results Refused(std::string fault) {
 
 bool MayBeResults(std::string_view head) {
   const char mark = FirstMark(head);
-  return mark == '{' || mark == '<';
+  return mark == '{' || mark == '<' || MayBeIbt(head);
 }
 
 Results ReadResults(std::string_view bytes) {

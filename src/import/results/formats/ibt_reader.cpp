@@ -9,6 +9,8 @@
 #include "import/results/formats/iracing_session.h"
 #include "import/results/formats/session_info.h"
 #include "import/results/formats/telemetry_layout.h"
+#include "platform/host/regular_file.h"
+#include "platform/machine.h"
 
 namespace importer {
 namespace {
@@ -153,6 +155,34 @@ Results ReadIbt(TelemetryBytes& bytes) {
     results.track_names.clear();
   }
   return results;
+}
+
+bool IsIbtResults(ResultsInput& input) {
+  return MayBeIbt(input.Bytes());
+}
+
+Results ReadIbtResults(ResultsInput& input) {
+  MemoryTelemetryBytes bytes(input.Bytes());
+  return ReadIbt(bytes);
+}
+
+bool IsIbtFile(const std::string& name) {
+  std::FILE* file = nullptr;
+  if (platform::OpenRegularFile(name, file) != 0) return false;
+  char head[kTelemetryHeaderSize];
+  const std::size_t read = std::fread(head, 1, sizeof head, file);
+  std::fclose(file);
+  return MayBeIbt(std::string_view(head, read));
+}
+
+std::string ReadIbtFile(const std::string& name, Results& results) {
+  std::FILE* file = nullptr;
+  if (const int opened = platform::OpenRegularFile(name, file); opened != 0)
+    return std::string(platform::ReasonFor(opened));
+  FileTelemetryBytes bytes(file);
+  results = ReadIbt(bytes);
+  std::fclose(file);
+  return "";
 }
 
 }  // namespace importer

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "import/results/results.h"
+#include "import/results/results_input.h"
 
 namespace importer {
 
@@ -50,6 +51,15 @@ bool MayBeIbt(std::string_view head);
 
 // The driver's laps of each session of the file, as results.
 Results ReadIbt(TelemetryBytes& bytes);
+
+// The row of the formats table, for a file's bytes in memory (the page, the fuzzers).
+bool IsIbtResults(ResultsInput& input);
+Results ReadIbtResults(ResultsInput& input);
+
+// A file on the disk (its name in UTF-8): whether it begins as a telemetry file does, and its
+// results, read in runs; no limit is set to its size. An empty text, or why it cannot be opened.
+bool IsIbtFile(const std::string& name);
+std::string ReadIbtFile(const std::string& name, Results& results);
 
 // Holds at most this many bytes of records at a time.
 inline constexpr std::size_t kIbtRecordRun = 1024 * 1024;
