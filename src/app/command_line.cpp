@@ -89,7 +89,8 @@ Reading ReadCommandLine(const Command& command, const std::vector<std::string>& 
     const std::string name = arg.substr(0, equals);
     const Option* option = Find(command, name);
     if (option == nullptr) return Mistake(command, "unknown option " + name);
-    if (arguments.Has(name)) return Mistake(command, "option " + name + " given twice");
+    if (arguments.Has(name) && !option->repeatable)
+      return Mistake(command, "option " + name + " given twice");
     std::string value;
     if (option->value_name.empty()) {
       if (equals != std::string::npos)
@@ -101,7 +102,8 @@ Reading ReadCommandLine(const Command& command, const std::vector<std::string>& 
     } else {
       return Mistake(command, "option " + name + " needs a value " + option->value_name);
     }
-    arguments.options.emplace(name, value);
+    if (option->repeatable) arguments.repeated[name].push_back(value);
+    arguments.options.insert_or_assign(name, value);
   }
   // Help and version answer whatever else is asked, once the words themselves made sense.
   if (arguments.Has(kHelp.name)) {

@@ -20,9 +20,10 @@ inline constexpr int kExitUsage = 2;
 std::string VersionLine();
 
 struct Option {
-  std::string name;        // "--data"
-  std::string value_name;  // "DIR" for an option that takes a value; empty for a flag
-  std::string help;        // one line
+  std::string name;         // "--data"
+  std::string value_name;   // "DIR" for an option that takes a value; empty for a flag
+  std::string help;         // one line
+  bool repeatable = false;  // may be given more than once; each value is kept in order
 };
 
 struct Command {
@@ -40,6 +41,8 @@ struct Command {
 struct Arguments {
   std::map<std::string, std::string, std::less<>> options;  // name -> value ("" for a flag)
   std::vector<std::string> operands;
+  // Every value of a repeatable option, in the order given.
+  std::map<std::string, std::vector<std::string>, std::less<>> repeated;
 
   bool Has(std::string_view option) const { return options.find(option) != options.end(); }
 };

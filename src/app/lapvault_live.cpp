@@ -1,0 +1,423 @@
+// lapvault-live [--book DIR] [f1|acc]: takes every lap of F1 23/24/25 and Assetto Corsa
+// Competizione as it is driven, over the games' UDP telemetry, and keeps each session's laps in
+// the book's folder Live/, where Lapvault and lapvault-import take them. It never writes a
+// driver file: the book has one writer.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "import/live/acc_client.h"
+#include "import/live/acc_settings.h"
+#include "import/live/capture_file.h"
+#include "import/live/f1_decoder.h"
+#include "import/live/lap_checks.h"
+#include "import/live/live_file.h"
+#include "import/live/live_writer.h"
+#include "platform/file_names.h"
+#include "platform/host/desktop_book.h"
+#include "platform/host/documents_folder.h"
+#include "platform/host/standard_streams.h"
+#include "platform/host/stop_signals.h"
+#include "platform/host/udp_socket.h"
+#include "platform/printable.h"
+#include "store/lap_times.h"
+
+namespace {
+
+constexpr int kFailed = 2;
+constexpr int kF1Port = 20777;
+constexpr int kAccPort = 9000;
+constexpr const char* kLocal = "127.0.0.1";
+// The largest file --replay reads: hours of packets at the games' highest rate.
+constexpr std::uintmax_t kLargestReplay = std::uintmax_t{2} << 30;
+
+const app::Command kCommand{
+    .name = "lapvault-live",
+    .operands = "[f1|acc]",
+    .about =
+        "Takes every lap of F1 23, 24 and 25 and of Assetto Corsa Competizione as it\n"
+        "is driven, from the games' UDP telemetry, and keeps each session's laps in the\n"
+        "book's folder Live/. Lapvault takes them into the driver files while it is\n"
+        "open, or at its next start. Without f1 or acc it waits for both games.",
+    .options = {{"--book", "DIR",
+                 std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
+                {"--driver", "NAME", "the book's driver who drives on this PC (\"First Last\")"},
+                {"--port", "PORT", "F1: the port to listen on (20777); ACC: the game's (9000)"},
+                {"--listen", "ADDR", "F1: take packets on this address (127.0.0.1; 0.0.0.0: LAN)"},
+                {"--host", "ADDR", "ACC: the PC the game runs on (127.0.0.1)"},
+                {"--password", "TEXT", "ACC: the connection password of broadcasting.json"},
+                {"--all-cars", "", "ACC: every car's laps, not only the focused car's"},
+                {"--forward", "HOST:PORT", "F1: re-send every packet there (repeatable)", true},
+                {"--record", "FILE", "keep the packets received, with their times, in FILE"},
+                {"--replay", "FILE", "play a recording, or a pcap or pcapng capture"},
+                {"--verbose", "", "say why each dropped packet was dropped"}},
+    .min_operands = 0,
+    .max_operands = 1,
+    .more =
+        "It runs until Ctrl+C. Exit codes: 0 when it was stopped, 2 for a mistake on the\n"
+        "command line, a book it cannot use, or a port it cannot open.",
+    .manual = "The games' settings and the files: see lapvault-live(1)."};
+
+void Say(const std::string& line) {
+  platform::WriteStandardOutput(line + "\n");
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+  platform::WriteStandardError("lapvault-live: " + message + "\n");
+  std::exit(kFailed);
+}
+
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Shown(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return platform::Printable(std::string(utf8.begin(), utf8.end()));
+}
+
+std::string Option(const app::Arguments& arguments, std::string_view name,
+                   const std::string& otherwise = "") {
+  const auto found = arguments.options.find(name);
+  return found == arguments.options.end() ? otherwise : found->second;
+}
+
+int PortOf(const std::string& text, std::string_view what) {
+  int port = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || port > 65535) Fail(std::string(what) + " " + text + " is no port");
+    port = port * 10 + (c - '0');
+  }
+  if (text.empty() || port < 1 || port > 65535)
+    Fail(std::string(what) + " " + text + " is no port");
+  return port;
+}
+
+// Enters the book's folder Live/, made when it is missing.
+void EnterLiveFolder(const std::filesystem::path& book) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(book, error))
+    Fail("there is no book " + Shown(book) +
+         "; start Lapvault once to make it, or name the book with --book");
+  std::filesystem::current_path(book, error);
+  if (error) Fail("cannot open the book " + Shown(book) + ": " + error.message());
+  if (!platform::FindEntry("Circuits.dat"))
+    Fail(Shown(book) + " is not a Lapvault book: it has no Circuits.dat");
+  const std::filesystem::path live = PathOf(std::string(live::kLiveFolder));
+  std::filesystem::create_directory(live, error);
+  if (!error) std::filesystem::current_path(live, error);
+  if (error) Fail("cannot use " + Shown(book / live) + ": " + error.message());
+}
+
+// What the run has received and kept.
+struct Run {
+  live::LiveWriter writer;
+  std::map<std::string, std::int32_t> bests;  // game, track, kind, driver -> best valid lap
+  std::map<std::string, int> dropped;         // why -> how many
+  bool verbose = false;
+  std::unique_ptr<std::ofstream> record;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  double Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
+};
+
+std::string TimeShown(std::int32_t time_ms) {
+  std::string text = lap_times::LapTimeText(time_ms);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+void Report(Run& run, std::string_view game, live::Fed&& fed) {
+  for (const std::string& note : fed.notes) Say(std::string(game) + ": " + note);
+  if (!fed.dropped.empty()) {
+    const int count = ++run.dropped[fed.dropped];
+    // A flood says itself a few times, then only in the closing count.
+    if (run.verbose && count <= 10) Say(std::string(game) + ": dropped " + fed.dropped);
+  }
+  for (const live::TakenBack& back : fed.taken_back) {
+    const std::string error = run.writer.TakeBack(back);
+    Say(std::string(game) + ": lap " + std::to_string(back.lap) + " taken back by a flashback" +
+        (error.empty() ? "" : "; " + error));
+  }
+  for (const live::LiveLap& lap : fed.laps) {
+    std::string line = lap.game + "  " + lap.track + "  " + live::KindName(lap.kind) + "  lap " +
+                       std::to_string(lap.lap) + "  " + TimeShown(lap.time_ms) + "  " +
+                       (lap.valid ? "valid" : lap.why_invalid);
+    const std::string key = lap.game + '\n' + lap.track + '\n' + live::KindName(lap.kind) + '\n' +
+                            lap.driver + '\n' + lap.book_driver;
+    if (lap.valid) {
+      auto best = run.bests.find(key);
+      if (best == run.bests.end() || lap.time_ms < best->second) {
+        run.bests[key] = lap.time_ms;
+        line += "  best so far";
+      }
+    }
+    if (lap.game == "ACC" || lap.book_driver.empty())
+      line += "  (" + (lap.driver.empty() ? std::string("no name") : lap.driver) + ")";
+    const std::string error = run.writer.Add(lap);
+    if (!error.empty()) line += "\n  not written yet: " + error;
+    Say(line);
+  }
+}
+
+void Record(Run& run, live::Game game, const std::vector<std::uint8_t>& bytes) {
+  if (!run.record) return;
+  const auto us = static_cast<std::uint64_t>(run.Now() * 1e6);
+  const std::string entry = live::RecordingEntry(game, us, bytes.data(), bytes.size());
+  run.record->write(entry.data(), static_cast<std::streamsize>(entry.size()));
+  if (!*run.record) {
+    Say("the recording could not be written on; it ends here");
+    run.record.reset();
+  }
+}
+
+struct Forward {
+  std::string shown;
+  platform::UdpPeer peer;
+};
+
+std::vector<Forward> ForwardsOf(const app::Arguments& arguments) {
+  std::vector<Forward> forwards;
+  const auto given = arguments.repeated.find("--forward");
+  if (given == arguments.repeated.end()) return forwards;
+  for (const std::string& target : given->second) {
+    const std::size_t colon = target.rfind(':');
+    if (colon == std::string::npos || colon == 0) Fail("--forward " + target + " is not HOST:PORT");
+    std::string host = target.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+      host = host.substr(1, host.size() - 2);
+    Forward forward{target, {}};
+    const std::string error =
+        platform::ResolveUdpPeer(host, PortOf(target.substr(colon + 1), "--forward"), forward.peer);
+    if (!error.empty()) Fail("--forward " + target + ": " + error);
+    forwards.push_back(forward);
+  }
+  return forwards;
+}
+
+// ACC's own settings, where the game keeps them on this PC.
+live::AccBroadcasting ReadAccBroadcasting() {
+  const std::string documents = platform::DocumentsFolder();
+  if (documents.empty()) return {};
+  const std::filesystem::path file =
+      PathOf(documents) / "Assetto Corsa Competizione" / "Config" / "broadcasting.json";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return {};
+  // A settings file of a few hundred bytes; more is not the game's.
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(64 * 1024, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  live::AccBroadcasting found = live::ParseAccBroadcasting(bytes);
+  if (!found.fault.empty()) {
+    Say("ACC: " + Shown(file) + " is not used: " + found.fault);
+    return {};
+  }
+  return found;
+}
+
+bool Takes(const std::string& game, std::string_view which) {
+  return game.empty() || game == which;
+}
+
+int Replay(Run& run, const std::filesystem::path& file, const std::string& game,
+           live::F1Decoder& f1, live::AccClient& acc, int f1_port, int acc_port) {
+  std::ifstream in(file, std::ios::binary);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!in || error) Fail("cannot read " + Shown(file));
+  if (size > kLargestReplay) Fail(Shown(file) + " is larger than any recording");
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  std::vector<live::CapturedDatagram> datagrams;
+  if (const std::string fault = live::ReadCapture(bytes, datagrams); !fault.empty())
+    Fail(Shown(file) + ": " + fault);
+  int played = 0;
+  double last_tick = 0;
+  for (const live::CapturedDatagram& datagram : datagrams) {
+    const bool to_f1 =
+        datagram.game >= 0 ? datagram.game == 0 : datagram.destination_port == f1_port;
+    const bool from_acc =
+        datagram.game >= 0 ? datagram.game == 1 : datagram.source_port == acc_port;
+    if (datagram.time_s - last_tick >= 1.0) {
+      last_tick = datagram.time_s;
+      if (Takes(game, "f1")) Report(run, "F1", f1.Tick(datagram.time_s));
+    }
+    if (to_f1 && Takes(game, "f1")) {
+      Report(run, "F1", f1.Feed(datagram.bytes, datagram.time_s));
+      ++played;
+    } else if (from_acc && Takes(game, "acc")) {
+      live::Fed fed = acc.Feed(datagram.bytes, datagram.time_s);
+      fed.replies.clear();  // no game to answer
+      Report(run, "ACC", std::move(fed));
+      ++played;
+    }
+  }
+  Report(run, "F1", f1.Finish());
+  Say("played " + std::to_string(played) + " of the " + std::to_string(datagrams.size()) +
+      " datagrams of " + Shown(file));
+  return 0;
+}
+
+void SayDropped(const Run& run) {
+  int total = 0;
+  for (const auto& [why, count] : run.dropped) total += count;
+  if (total == 0) return;
+  Say(std::to_string(total) + " packets dropped" + (run.verbose ? ":" : " (--verbose says why)"));
+  if (run.verbose)
+    for (const auto& [why, count] : run.dropped) Say("  " + std::to_string(count) + " x " + why);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::UseBinaryStandardStreams();
+  platform::CatchStopSignals();
+  app::Arguments arguments;
+  if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
+  const std::string game = arguments.operands.empty() ? "" : arguments.operands[0];
+  if (!game.empty() && game != "f1" && game != "acc")
+    Fail("the game is f1 or acc, not " + platform::Printable(game));
+  if (game.empty() && arguments.Has("--port"))
+    Fail("--port names the port of one game: give f1 or acc too");
+  const std::string driver = live::CleanName(Option(arguments, "--driver"));
+
+  std::filesystem::path book;
+  if (arguments.Has("--book")) {
+    book = PathOf(Option(arguments, "--book"));
+  } else {
+    const std::string folder = platform::DefaultBookFolder();
+    if (folder.empty()) Fail("no default book folder is known; name the book with --book");
+    book = PathOf(folder);
+  }
+  // The files of the command line are named from where the user stands.
+  std::error_code error;
+  auto absolute = [&](std::string_view option) {
+    const std::string name = Option(arguments, option);
+    return name.empty() ? std::filesystem::path() : std::filesystem::absolute(PathOf(name), error);
+  };
+  const std::filesystem::path replay = absolute("--replay");
+  const std::filesystem::path record = absolute("--record");
+  const std::vector<Forward> forwards = ForwardsOf(arguments);
+
+  const int f1_port = game == "f1" && arguments.Has("--port")
+                          ? PortOf(Option(arguments, "--port"), "--port")
+                          : kF1Port;
+  live::AccSettings settings;
+  settings.book_driver = driver;
+  settings.all_cars = arguments.Has("--all-cars");
+  const live::AccBroadcasting found =
+      game == "f1" ? live::AccBroadcasting{} : ReadAccBroadcasting();
+  settings.password =
+      arguments.Has("--password") ? Option(arguments, "--password") : found.password;
+  const int acc_port = game == "acc" && arguments.Has("--port")
+                           ? PortOf(Option(arguments, "--port"), "--port")
+                           : (found.port > 0 ? found.port : kAccPort);
+  const std::string acc_host = Option(arguments, "--host", kLocal);
+
+  EnterLiveFolder(book);
+  Run run;
+  run.verbose = arguments.Has("--verbose");
+  live::F1Decoder f1(driver);
+  live::AccClient acc(settings);
+  if (!replay.empty()) return Replay(run, replay, game, f1, acc, f1_port, acc_port);
+
+  if (!record.empty()) {
+    run.record = std::make_unique<std::ofstream>(record, std::ios::binary | std::ios::trunc);
+    run.record->write(live::kRecordingMagic.data(),
+                      static_cast<std::streamsize>(live::kRecordingMagic.size()));
+    if (!*run.record) Fail("cannot write the recording " + Shown(record));
+  }
+
+  platform::UdpSocket f1_socket;
+  platform::UdpSocket acc_socket;
+  platform::UdpSocket forward_socket;
+  platform::UdpPeer acc_peer;
+  if (Takes(game, "f1")) {
+    const std::string listen = Option(arguments, "--listen", kLocal);
+    platform::UdpFault fault = platform::UdpFault::kNone;
+    const std::string failure = f1_socket.Open(listen, f1_port, fault);
+    if (fault == platform::UdpFault::kInUse) {
+      Fail("UDP port " + std::to_string(f1_port) +
+           " is in use by another program: give the game and lapvault-live another with "
+           "--port, or let that program forward the packets to Lapvault");
+    }
+    if (!failure.empty()) Fail(failure);
+    Say("F1: waiting for F1 23, 24 or 25 on UDP " + listen + ":" + std::to_string(f1_port) +
+        " (in the game: Settings, Telemetry Settings, UDP Telemetry On, port " +
+        std::to_string(f1_port) + ")");
+    if (driver.empty())
+      Say("F1: no --driver given: the laps wait in Live/ until a driver is named for them");
+    if (!forwards.empty()) {
+      platform::UdpFault ignored;
+      const std::string opened = forward_socket.Open("", 0, ignored);
+      if (!opened.empty()) Fail("--forward: " + opened);
+    }
+  }
+  if (Takes(game, "acc")) {
+    const std::string resolved = platform::ResolveUdpPeer(acc_host, acc_port, acc_peer);
+    if (!resolved.empty()) Fail("--host " + acc_host + ": " + resolved);
+    platform::UdpFault fault = platform::UdpFault::kNone;
+    const bool local = acc_host == kLocal || acc_host == "localhost";
+    const std::string failure = acc_socket.Open(local ? kLocal : "", 0, fault);
+    if (!failure.empty()) Fail(failure);
+    Say("ACC: registering with the game at " + acc_host + ":" + std::to_string(acc_port) +
+        (found.port > 0 ? " (from broadcasting.json)" : ""));
+  }
+
+  std::vector<platform::UdpSocket*> sockets;
+  if (f1_socket.IsOpen()) sockets.push_back(&f1_socket);
+  if (acc_socket.IsOpen()) sockets.push_back(&acc_socket);
+  std::vector<std::uint8_t> bytes;
+  double last_tick = -1e9;
+  auto send = [&](live::Fed& fed) {
+    for (const live::Bytes& reply : fed.replies) acc_socket.SendTo(acc_peer, reply);
+    fed.replies.clear();
+  };
+  while (!platform::StopRequested()) {
+    platform::WaitForDatagrams(sockets, 200);
+    const double now = run.Now();
+    if (now - last_tick >= 0.5) {
+      last_tick = now;
+      if (f1_socket.IsOpen()) Report(run, "F1", f1.Tick(now));
+      if (acc_socket.IsOpen()) {
+        live::Fed fed = acc.Tick(now);
+        send(fed);
+        Report(run, "ACC", std::move(fed));
+      }
+    }
+    platform::UdpPeer from;
+    // A bounded number a turn, so that a flood of one game leaves time for the other.
+    for (int i = 0; i < 2000 && f1_socket.IsOpen() && f1_socket.Receive(bytes, from); ++i) {
+      for (const Forward& forward : forwards) forward_socket.SendTo(forward.peer, bytes);
+      Record(run, live::Game::kF1, bytes);
+      Report(run, "F1", f1.Feed(bytes, run.Now()));
+    }
+    for (int i = 0; i < 2000 && acc_socket.IsOpen() && acc_socket.Receive(bytes, from); ++i) {
+      // Only the game we registered with speaks for it.
+      if (!platform::SamePeer(from, acc_peer)) {
+        ++run.dropped["a datagram from another address than the game's"];
+        continue;
+      }
+      Record(run, live::Game::kAcc, bytes);
+      live::Fed fed = acc.Feed(bytes, run.Now());
+      send(fed);
+      Report(run, "ACC", std::move(fed));
+    }
+    if (run.record) run.record->flush();
+  }
+  Report(run, "F1", f1.Finish());
+  run.record.reset();
+  SayDropped(run);
+  return 0;
+}
