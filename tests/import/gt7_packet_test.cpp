@@ -1,5 +1,7 @@
 #include "import/live/gt7_packet.h"
 
+#include "import/live/gt7_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,3 +85,52 @@ TEST(Gt7PacketTest, TakesALapWhenTheCounterRises) {
 
 }  // namespace
 }  // namespace gt7_packet_test
+
+namespace gt7_decoder_test {
+namespace {
+
+using test_support::Gt7Datagram;
+using test_support::Gt7Plain;
+
+// The decoder asks for the heartbeat at the start, after every hundred packets and each second
+// without any, and gives the laps with a time, each a lap of the track and kind named for it.
+TEST(Gt7DecoderTest, AsksForTheHeartbeatAndGivesTheTimedLaps) {
+  live::Gt7Decoder decoder("Spa-Francorchamps", live::SessionKind::kRace, "Jo Smithers");
+  int heartbeats = 0;
+  std::string laps;
+  auto take = [&](live::Fed fed) {
+    heartbeats += static_cast<int>(fed.replies.size());
+    for (const live::LiveLap& lap : fed.laps) {
+      laps += lap.session + "/" + std::to_string(lap.lap) + "=" + std::to_string(lap.time_ms) +
+              (lap.valid ? " " : "? ");
+      EXPECT_EQ(lap.track, "Spa-Francorchamps");
+      EXPECT_EQ(lap.kind, live::SessionKind::kRace);
+      EXPECT_EQ(lap.book_driver, "Jo Smithers");
+    }
+  };
+  take(decoder.Tick(0));
+  EXPECT_EQ(heartbeats, 1);
+  Gt7Plain plain;
+  const std::pair<std::int16_t, std::int32_t> stretches[] = {
+      {0, -1}, {1, -1}, {2, 92345}, {3, 91500}, {1, -1}, {2, 95000}};
+  double now = 0;
+  for (const auto& [lap, last_ms] : stretches) {
+    for (int p = 0; p < 60; ++p) {
+      ++plain.packet_id;
+      plain.seed = static_cast<std::uint32_t>(plain.packet_id) * 2654435761u;
+      plain.current_lap = lap;
+      plain.last_lap_ms = last_ms;
+      now += 1.0 / 60;
+      take(decoder.Feed(Gt7Datagram(plain), now));
+    }
+  }
+  EXPECT_EQ(heartbeats, 1 + 360 / 100);
+  EXPECT_EQ(laps, "1/1=92345 1/2=91500 2/1=95000 ");
+  take(decoder.Tick(now + 0.5));
+  EXPECT_EQ(heartbeats, 4);
+  take(decoder.Tick(now + 1.5));
+  EXPECT_EQ(heartbeats, 5);
+}
+
+}  // namespace
+}  // namespace gt7_decoder_test

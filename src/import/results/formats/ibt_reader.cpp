@@ -9,6 +9,7 @@
 #include "import/results/formats/iracing_session.h"
 #include "import/results/formats/session_info.h"
 #include "import/results/formats/telemetry_layout.h"
+#include "import/results/results_input.h"
 #include "platform/host/regular_file.h"
 #include "platform/machine.h"
 

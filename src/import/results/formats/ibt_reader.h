@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "import/results/results.h"
-#include "import/results/results_input.h"
 
 namespace importer {
 
@@ -53,6 +52,7 @@ bool MayBeIbt(std::string_view head);
 Results ReadIbt(TelemetryBytes& bytes);
 
 // The row of the formats table, for a file's bytes in memory (the page, the fuzzers).
+class ResultsInput;
 bool IsIbtResults(ResultsInput& input);
 Results ReadIbtResults(ResultsInput& input);
 
