@@ -25,6 +25,7 @@
 #include "import/live/live_file.h"
 #include "import/live/live_writer.h"
 #include "import/results/track_match.h"
+#include "platform/backends/headless_backend.h"
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/host/desktop_book.h"
@@ -32,6 +33,7 @@
 #include "platform/host/standard_streams.h"
 #include "platform/host/stop_signals.h"
 #include "platform/host/udp_socket.h"
+#include "platform/machine.h"
 #include "platform/printable.h"
 #include "store/circuits.h"
 #include "store/lap_times.h"
@@ -81,8 +83,10 @@ const app::Command kCommand{
         "command line, a book it cannot use, or a port it cannot open.",
     .manual = "The games' settings and the files: see lapvault-live(1)."};
 
+// Each line reaches a log file or a pipe at once: the program runs until it is stopped.
 void Say(const std::string& line) {
   platform::WriteStandardOutput(line + "\n");
+  std::fflush(stdout);
 }
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -450,6 +454,10 @@ int main(int argc, char** argv) {
                            : (found.port > 0 ? found.port : kAccPort);
   const std::string acc_host = Option(arguments, "--host", kLocal);
 
+  // No display: the Live/ files are written through the same steps as the book's own.
+  static platform::HeadlessBackend backend;
+  platform::InstallBackend(&backend);
+  platform::PowerOn();
   std::optional<live::Gt7Decoder> gt7;
   platform::UdpPeer console;
   if (game == "gt7") {

@@ -101,9 +101,9 @@ TEST_F(ImportResultsTest, BadFilesAreNamedAndTheOthersGoIn) {
       run.out,
       at + "cut.json: the file is no complete JSON (byte " + std::to_string(whole.size() - 39) +
           "): it may be cut short; nothing of it was taken\n" + at +
-          "sebring.xml: the track \"Sebring [Virtua_LM]\" is no circuit of Circuits.dat; if it is "
-          "one, add a line \"Sebring [Virtua_LM] = CIRCUIT NUMBER OR NAME\" to Tracks.txt; "
-          "nothing of it was taken\n" +
+          "sebring.xml: the track \"Sebring International Raceway\" is no circuit of "
+          "Circuits.dat; if it is one, add a line \"Sebring International Raceway = CIRCUIT "
+          "NUMBER OR NAME\" to Tracks.txt; nothing of it was taken\n" +
           at +
           "big.json: larger than 32 MB, far more than any book's lap times; nothing of it was "
           "taken\n"
@@ -113,7 +113,8 @@ TEST_F(ImportResultsTest, BadFilesAreNamedAndTheOthersGoIn) {
           "Written: 1 driver file.\n");
   EXPECT_FALSE(book_.Has("CutShor.crr"));
 
-  book_.Write("Tracks.txt", "# our league's tracks\r\nSebring [Virtua_LM] = Laguna Seca\r\n");
+  book_.Write("Tracks.txt",
+              "# our league's tracks\r\nSebring International Raceway = Laguna Seca\r\n");
   const auto aliased = Import({"--apply", Utf8String(sebring)});
   EXPECT_EQ(aliased.code, 0) << Trace(aliased);
   EXPECT_NE(aliased.out.find("G\u00e9rard Dupont, Laguna Seca, Race: no time -> 2m00.000s\n"),

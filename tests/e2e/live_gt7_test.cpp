@@ -65,14 +65,12 @@ class TestConsole {
     if (budget_ == 0 && !HeartbeatWithin(10)) return false;
     HeartbeatWithin(0);
     --budget_;
-    if (!socket_.SendTo(peer_, packet)) std::fprintf(stderr, "send failed\n");
-    ++sent_count;
-    std::this_thread::sleep_for(std::chrono::microseconds(2000));
+    socket_.SendTo(peer_, packet);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
     return true;
   }
 
   int heartbeats = 0;
-  int sent_count = 0;
 
  private:
   platform::UdpSocket socket_;
@@ -96,7 +94,7 @@ TEST(LiveGt7Test, LapsOfATestConsoleGoIntoLive) {
       LAPVAULT_LIVE, book.dir(),
       {"--book", std::string(dir.begin(), dir.end()), "--driver", "Jo Smithers", "--console",
        "127.0.0.1:" + std::to_string(console.Port()), "--listen", "127.0.0.1", "--port",
-       std::to_string(FreePort()), "--track", "spa", "--kind", "qualifying", "--verbose", "--record", "/tmp/gt7rec.bin", "gt7"},
+       std::to_string(FreePort()), "--track", "spa", "--kind", "qualifying", "--verbose", "gt7"},
       out, err);
   ASSERT_TRUE(console.HeartbeatWithin(30)) << ReadAll(out) << ReadAll(err);
 
@@ -125,14 +123,14 @@ TEST(LiveGt7Test, LapsOfATestConsoleGoIntoLive) {
       sent = sent && console.Send(Gt7Datagram(wrong));
     }
   }
-  ASSERT_TRUE(sent) << "the heartbeat stopped after " << console.heartbeats << " sent " << console.sent_count << "\n" << ReadAll(out);
+  ASSERT_TRUE(sent) << "the heartbeat stopped after " << console.heartbeats << "\n" << ReadAll(out);
   EXPECT_GE(console.heartbeats, 4);
 
   // The laps are in Live/ once the last is written; then the run is stopped.
   const fs::path live_folder = book.dir() / "Live";
   std::string file;
   for (auto until = Clock::now() + std::chrono::seconds(20);
-       file.find("93.007") == std::string::npos && Clock::now() < until;) {
+       file.find("1:33.007") == std::string::npos && Clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(live_folder, error))
@@ -152,7 +150,10 @@ TEST(LiveGt7Test, LapsOfATestConsoleGoIntoLive) {
   EXPECT_NE(outcome.out.find("GT7  Spa-Francorchamps  Qualifying  lap 2  1m31.500s  valid  best"),
             std::string::npos)
       << Trace(outcome);
-  // Once the program has gone, no heartbeat comes: the console would stop.
+  // Once the program has gone, no heartbeat comes (those it sent before are passed over): the
+  // console would stop.
+  while (console.HeartbeatWithin(0)) {
+  }
   EXPECT_FALSE(console.HeartbeatWithin(1.5));
 }
 

@@ -79,17 +79,15 @@ TEST_F(ResultsImportTest, ABadFileChangesNothingTheOthersGoInAndASecondRunChange
                                                                   {"sebring.xml", unknown},
                                                                   {"slower.json", slower}};
   const ResultsImport first = Run(files);
-  EXPECT_EQ(
-      ResultsReport(first),
-      "cut.json: the file is no complete JSON (byte 301): it may be cut short; nothing of it "
-      "was taken\n"
-      "sebring.xml: the track \"Sebring [Virtua_LM]\" is no circuit of Circuits.dat; if it is "
-      "one, add a line \"Sebring [Virtua_LM] = CIRCUIT NUMBER OR NAME\" to Tracks.txt; "
-      "nothing of it was taken\n"
-      "Ann Lee: new driver, file AnnLee.crr, team \"Red\"\n"
-      "Ann Lee, Spa-Francorchamps, Race: no time -> 2m19.500s\n"
-      "Files read: 4; taken: 2; left out: 2; best laps read: 2; drivers created: 1; times "
-      "improved: 1; times left alone: 1; refused: 0.\n");
+  EXPECT_EQ(ResultsReport(first),
+            "cut.json: the file is no complete JSON (byte 301): it may be cut short; nothing of it "
+            "was taken\n"
+            "sebring.xml: the track \"Sebring\" is no circuit of Circuits.dat; if it is one, add a "
+            "line \"Sebring = CIRCUIT NUMBER OR NAME\" to Tracks.txt; nothing of it was taken\n"
+            "Ann Lee: new driver, file AnnLee.crr, team \"Red\"\n"
+            "Ann Lee, Spa-Francorchamps, Race: no time -> 2m19.500s\n"
+            "Files read: 4; taken: 2; left out: 2; best laps read: 2; drivers created: 1; times "
+            "improved: 1; times left alone: 1; refused: 0.\n");
   EXPECT_EQ(Names(), "[Jean Eric|Vergne][Ann|Lee]");
   EXPECT_EQ(Drivers[1].Race[1], 100000);
 
@@ -101,6 +99,34 @@ TEST_F(ResultsImportTest, ABadFileChangesNothingTheOthersGoInAndASecondRunChange
                 "Nothing changed: the book already holds these times, or faster ones.\n"),
             std::string::npos)
       << ResultsReport(second);
+}
+
+// A track of rFactor 2 and Le Mans Ultimate is looked up by its course, then its venue, then
+// its event, so that two layouts of one venue can be two circuits and an event's name, which
+// changes from event to event, is the last resort.
+TEST_F(ResultsImportTest, RfactorTracksAreFoundByCourseThenVenueThenEvent) {
+  WriteBytes("Tracks.txt",
+             "Bahrain Outer Circuit = Monaco\r\nBahrain International Circuit = Interlagos\r\n"
+             "6 Hours of Fuji = Suzuka\r\nBapco 8 Hours = Imola\r\n");
+  const auto file = [](std::string venue, std::string course, std::string event, std::string name) {
+    return RfactorXml(venue, course, event, {{"Race", {{name, "", "100.0", {"100.0"}}}}});
+  };
+  const ResultsImport run =
+      Run({{"outer.xml", file("Bahrain International Circuit", "Bahrain Outer Circuit",
+                              "Bapco 8 Hours", "A Outer")},
+           {"gp.xml", file("Bahrain International Circuit", "Bahrain Endurance Circuit",
+                           "Bapco 8 Hours", "B Gp")},
+           {"fuji.xml", file("Fuji Speedway", "Fuji Speedway", "6 Hours of Fuji", "C Fuji")},
+           {"unknown.xml",
+            file("Circuit of the Americas", "COTA National", "Lone Star Le Mans", "D Cota")}});
+  EXPECT_EQ(ResultsReport(run).substr(0, ResultsReport(run).find('\n')),
+            "unknown.xml: the track \"Circuit of the Americas\" is no circuit of Circuits.dat; if "
+            "it is one, add a line \"Circuit of the Americas = CIRCUIT NUMBER OR NAME\" to "
+            "Tracks.txt; nothing of it was taken");
+  EXPECT_EQ(Names(), "[Jean Eric|Vergne][A|Outer][B|Gp][C|Fuji]");
+  EXPECT_EQ(Drivers[2].Race[5], 100000);  // Monaco
+  EXPECT_EQ(Drivers[3].Race[7], 100000);  // Interlagos
+  EXPECT_EQ(Drivers[4].Race[4], 100000);  // Suzuka
 }
 
 // The 26th driver and a name the book cannot hold are refused as CSV rows are, by name.

@@ -158,9 +158,11 @@ TEST(RfactorResultsTest, SessionsLapsAndLatin1Names) {
        {"Race", {{"Ann Lee", "", "104.0004", {"104.0004", "104.0005"}}}}});
   const Results results = ReadResults(xml);
   ASSERT_EQ(results.fault, "");
+  // The course, the venue (the name suggested for Tracks.txt), the event.
   EXPECT_EQ(results.track_names,
-            (std::vector<std::string>{"Sebring [Virtua_LM]", "Sebring 12h Course",
-                                      "Sebring International Raceway"}));
+            (std::vector<std::string>{"Sebring 12h Course", "Sebring International Raceway",
+                                      "Sebring [Virtua_LM]"}));
+  EXPECT_EQ(results.track_suggested, 1u);
   ASSERT_EQ(results.sessions.size(), 3u);
   EXPECT_EQ(results.skipped, std::vector<std::string>{"Warmup"});
   EXPECT_EQ(results.sessions[0].kind, kPracticeKind);
@@ -198,6 +200,36 @@ std::string ManyRfDrivers(int count) {
   return RfactorXml("Monza", "Monza", "Monza", {{"Race", drivers}});
 }
 
+// What every real rFactor 2 and Le Mans Ultimate file carries after its declaration.
+constexpr std::string_view kGameDocumentType =
+    "<!DOCTYPE rF [\r\n<!ENTITY rFEnt \"rFactor Entity\">\r\n]>";
+
+// The file with a document type after its XML declaration.
+std::string WithDocumentType(std::string xml, std::string_view type) {
+  const std::size_t at = xml.find("?>");
+  return xml.insert(at == std::string::npos ? 0 : at + 2, "\r\n" + std::string(type));
+}
+
+// The document type is read past, whatever of it a file holds that expands or fetches nothing;
+// references of XML itself still read.
+TEST(RfactorResultsTest, ADocumentTypeThatExpandsNothingIsTaken) {
+  const std::string xml = RfactorXml(
+      "Monza", "Monza", "Monza", {{"Race", {{"Ann &amp; Lee &#233;", "", "100.0", {"100.0"}}}}});
+  const std::string types[] = {
+      std::string(kGameDocumentType),
+      "<!DOCTYPE rF [ <!ENTITY rFEnt \"rFactor Entity\"> ]>",
+      "<!DOCTYPE rF>",
+      "<!-- written by the game -->\r\n<!DOCTYPE rF [<!-- none --><!ELEMENT rFactorXML ANY>"
+      "<!ATTLIST rFactorXML version CDATA \"1.0\"><!ENTITY a 'x > y ] z'>]>",
+  };
+  for (const std::string& type : types) {
+    SCOPED_TRACE(type);
+    const Results results = ReadResults(WithDocumentType(xml, type));
+    ASSERT_EQ(results.fault, "");
+    EXPECT_EQ(Drivers(results), std::vector<std::string>{"Ann & Lee \u00e9|*||100000"});
+  }
+}
+
 // Each bad file gives one fault, and nothing of it counts.
 TEST(ResultsReaderTest, BadFilesAreRefusedWithOneLineEach) {
   const std::string acc =
@@ -218,24 +250,44 @@ TEST(ResultsReaderTest, BadFilesAreRefusedWithOneLineEach) {
       {"XML cut short", xml.substr(0, xml.size() / 2), "no complete XML"},
       {"UTF-16 of an odd length", Utf16Le(acc) + "x", "odd length"},
       {"neither UTF-8 nor UTF-16", replaced(acc, "Rossi", "R\xF6ssi"), "neither UTF-8 nor UTF-16"},
-      {"zero bytes in UTF-8", replaced(acc, "Rossi", std::string("R\0ssi", 5)), "zero bytes"},
+      {"NUL bytes in UTF-8", replaced(acc, "Rossi", std::string("R\0ssi", 5)), "holds NUL bytes"},
+      {"a NUL character in UTF-16", Utf16Le(replaced(acc, "Rossi", std::string("R\0ssi", 5))),
+       "holds NUL characters"},
       {"JSON nested deep", "{\"trackName\": \"monza\", \"sessionResult\": " + Repeated("[", 100000),
        "nests deeper than 64"},
       {"XML nested deep", "<rFactorXML>" + Repeated("<a>", 100000), "nests deeper than 64"},
       {"an entity expansion",
-       "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
-       "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>\n<rFactorXML><RaceResults><TrackVenue>&b;</"
-       "TrackVenue>"
-       "</RaceResults></rFactorXML>",
-       "expands no entities"},
+       WithDocumentType(xml,
+                        "<!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+                        "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>"),
+       "the entity \"b\" of the file's document type refers to other entities"},
       {"an external entity",
-       "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-       "<rFactorXML><RaceResults><TrackVenue>&x;</TrackVenue></RaceResults></rFactorXML>",
-       "expands no entities"},
+       WithDocumentType(xml, "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"),
+       "names an outside file (SYSTEM or PUBLIC)"},
+      {"an external document type",
+       WithDocumentType(xml, "<!DOCTYPE rF PUBLIC \"-//x//y\" \"http://example.com/rf.dtd\">"),
+       "names an outside file (SYSTEM or PUBLIC)"},
+      {"a parameter entity", WithDocumentType(xml, "<!DOCTYPE rF [<!ENTITY % p \"x\"> %p;]>"),
+       "declares a parameter entity"},
+      {"a document type of 5 KB",
+       WithDocumentType(xml, "<!DOCTYPE rF [" + Repeated("<!-- ------------ -->", 256) + "]>"),
+       "document type is longer than 4096 bytes"},
+      {"a document type never closed", WithDocumentType(xml, "<!DOCTYPE rF [<!ENTITY e \"x\">"),
+       "document type is no XML"},
+      {"the game's entity used",
+       replaced(WithDocumentType(xml, kGameDocumentType), "<Name>Ann Lee</Name>",
+                "<Name>&rFEnt;</Name>"),
+       "the file refers to the entity \"&rFEnt;\", which Lapvault does not expand"},
+      {"a document type within the document",
+       replaced(xml, "<RaceResults>", "<RaceResults><!DOCTYPE x>"), "a declaration (\"<!\")"},
       {"a key twice",
        replaced(acc, "\"trackName\": \"monza\"",
                 "\"trackName\": \"monza\", \"trackName\": \"spa\""),
-       "\"trackName\" stands twice"},
+       "the key \"trackName\" stands twice in one object, as \"monza\" and as \"spa\""},
+      {"a list twice",
+       replaced(acc, "\"trackName\": \"monza\"",
+                "\"trackName\": \"monza\", \"laps\": [], \"laps\": []"),
+       "the key \"laps\" stands twice"},
       {"a number as a text", replaced(acc, "\"laptime\": 100000", "\"laptime\": \"100000\""),
        "\"laptime\" is not a whole number (it is written as a text)"},
       {"a negative lap", replaced(acc, "\"laptime\": 100000", "\"laptime\": -100000"), "negative"},

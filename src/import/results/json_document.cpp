@@ -12,7 +12,24 @@ namespace {
 
 using nlohmann::json;
 
-// Builds the document as the parser reads it, refusing a key that an object already holds and
+// Servers of one game write a member twice in the top object, with the same value both times;
+// that is only the value. Two values, or a list or object twice (whose second is still being
+// read), cannot tell which one the file means. Empty when the second value may be dropped.
+std::string KeyTwiceFault(const std::string& key, const json& first, const json& second) {
+  if (!first.is_structured() && !second.is_structured() && first == second) return "";
+  if (first.is_structured() || second.is_structured()) {
+    return "the key " + Quoted(key) +
+           " stands twice in one object, so what it holds cannot be told";
+  }
+  const auto shown = [](const json& value) {
+    return Quoted(value.is_string() ? value.get_ref<const std::string&>() : value.dump());
+  };
+  return "the key " + Quoted(key) + " stands twice in one object, as " + shown(first) + " and as " +
+         shown(second) + ", so which one holds cannot be told";
+}
+
+// Builds the document as the parser reads it, refusing a key that an object already holds with
+// another value, and
 // a document nested beyond kDeepestNesting. The members of keys the readers do not read are
 // passed over unbuilt: the splits and sectors of every lap are most of a file. The containers
 // that are open are each the last element of the one before, which nothing else is added to
@@ -63,11 +80,12 @@ class CheckedBuilder : public nlohmann::json_sax<json> {
       container.push_back(std::move(value));
       return &container.back();
     }
-    auto [member, added] = container.get_ref<json::object_t&>().emplace(key_, std::move(value));
-    if (added) return &member->second;
-    fault =
-        "the key " + Quoted(key_) + " stands twice in one object, so what it holds cannot be told";
-    return nullptr;
+    json::object_t& object = container.get_ref<json::object_t&>();
+    if (const auto had = object.find(key_); had != object.end()) {
+      fault = KeyTwiceFault(key_, had->second, value);
+      return fault.empty() ? &had->second : nullptr;
+    }
+    return &object.emplace(key_, std::move(value)).first->second;
   }
 
   // Whether the value is passed over, as what it is part of is.

@@ -1,7 +1,7 @@
 // A results file in JSON, parsed with nlohmann-json, refused whole when it is anything but
 // plain data: cut short, nested beyond kDeepestNesting, or an object that names a key twice
-// (which of the two a tool reads differs from tool to tool). Only the members of the keys the
-// readers read are kept.
+// with two values (which of the two a tool reads differs from tool to tool; the same value
+// twice is that value). Only the members of the keys the readers read are kept.
 #pragma once
 
 #include <cstdint>

@@ -27,6 +27,9 @@ struct ResultsDriver {
   std::string first;
   std::string last;
   bool one_string = false;
+  // A driver of the game's own grid (single-player), never a driver of the book unless the
+  // user names them (--only).
+  bool ai = false;
   std::string team;
   LapTime best = 0;  // the fastest lap that counts; 0 when none does
 };
@@ -40,6 +43,7 @@ struct ResultsSession {
 struct Results {
   std::string game;                      // "ACC", "AC", "rFactor 2": the format that read it
   std::vector<std::string> track_names;  // UTF-8, the most telling first: an id, then names
+  std::size_t track_suggested = 0;       // which of them the line for Tracks.txt names
   std::vector<ResultsSession> sessions;  // only the kinds the book keeps
   std::vector<std::string> skipped;      // sessions left out (warm-up, booking), for messages
   std::string fault;                     // the file cannot be taken; then nothing of it counts

@@ -1,5 +1,6 @@
 #include "import/results/results_formats.h"
 
+#include "import/results/formats/ac_race_out_reader.h"
 #include "import/results/formats/ac_results_reader.h"
 #include "import/results/formats/acc_results_reader.h"
 #include "import/results/formats/ibt_reader.h"
@@ -13,6 +14,7 @@ const ResultsFormat kFormats[] = {
     {"iRacing", IsIbtResults, ReadIbtResults},
     {"Assetto Corsa Competizione", IsAccResults, ReadAccResults, &kAccKeys},
     {"Assetto Corsa", IsAcResults, ReadAcResults, &kAcKeys},
+    {"Assetto Corsa single-player", IsAcRaceOut, ReadAcRaceOut, &kAcRaceOutKeys},
     {"rFactor 2 / Le Mans Ultimate", IsRfactorResults, ReadRfactorResults},
 };
 

@@ -75,7 +75,7 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
     ++run.files_taken;
     return;
   }
-  const TrackMatch match = MatchTrack(results.track_names);
+  const TrackMatch match = MatchTrack(results.track_names, results.track_suggested);
   if (match.circuit == 0) {
     ++run.files_left_out;
     run.lines.push_back(std::string(shown) + ": " + match.fault + "; nothing of it was taken");

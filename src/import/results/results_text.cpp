@@ -74,7 +74,7 @@ std::string FromUtf16Le(std::string_view bytes, std::string& text) {
     } else if (unit >= 0xDC00 && unit < 0xE000) {
       return std::string(kBroken);
     }
-    if (unit == 0) return "the file holds a zero character: it is no text";
+    if (unit == 0) return "the file holds NUL characters (code 0): it is no text";
     out = PutUtf8(out, unit);
   }
   text.resize(static_cast<std::size_t>(out - text.data()));
@@ -101,7 +101,7 @@ std::string DecodeResultsText(std::string_view bytes, bool latin1_bytes, std::st
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   if (LooksLikeUtf16Le(bytes)) return FromUtf16Le(bytes, text);
   if (bytes.find('\0') != std::string_view::npos)
-    return "the file holds zero bytes: it is neither UTF-8 nor UTF-16 text";
+    return "the file holds NUL bytes (bytes of value 0): it is neither UTF-8 nor UTF-16 text";
   // Nearly every file is UTF-8 throughout.
   if (platform::IsUtf8(bytes)) {
     text.assign(bytes);

@@ -157,7 +157,7 @@ void LoadTrackAliases() {
   ReadTrackAliases(bytes);
 }
 
-TrackMatch MatchTrack(const std::vector<std::string>& names) {
+TrackMatch MatchTrack(const std::vector<std::string>& names, std::size_t suggested) {
   for (const std::string& name : names) {
     const std::string key = NameKey(name);
     for (const TrackAlias& alias : TrackAliases) {
@@ -170,7 +170,9 @@ TrackMatch MatchTrack(const std::vector<std::string>& names) {
     if (found.size() == 1) return {*found.begin(), ""};
     if (ambiguous.empty()) ambiguous = found;
   }
-  const std::string track = names.empty() ? std::string("?") : names.front();
+  const std::string track = names.empty()              ? std::string("?")
+                            : suggested < names.size() ? names[suggested]
+                                                       : names.front();
   if (ambiguous.empty()) {
     return {0, "the track " + Quoted(track) + " is no circuit of Circuits.dat; if it is one, " +
                    AliasLine(track, "CIRCUIT NUMBER OR NAME")};

@@ -6,6 +6,7 @@
 // or more than one, is never guessed.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,7 +40,9 @@ struct TrackMatch {
   std::string fault;  // why no circuit is taken, with the line to add to Tracks.txt
 };
 
-// The circuit of a track that a file names in several ways (the most telling first).
-TrackMatch MatchTrack(const std::vector<std::string>& names);
+// The circuit of a track that a file names in several ways (the most telling first): the alias
+// file looked up by each name in turn, then the circuits' names matched in the same order.
+// Where none matches, the fault suggests a line for names[suggested].
+TrackMatch MatchTrack(const std::vector<std::string>& names, std::size_t suggested = 0);
 
 }  // namespace importer

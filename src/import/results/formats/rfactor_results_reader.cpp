@@ -8,6 +8,7 @@
 
 #include "import/merge/import_cells.h"
 #include "import/merge/kinds.h"
+#include "import/results/xml_document_type.h"
 #include "platform/rounding.h"
 
 namespace importer {
@@ -34,8 +35,8 @@ std::string CheckNesting(std::string_view text) {
     } else if (rest.starts_with("<?")) {
       Skip(text, at, "?>");
     } else if (rest.starts_with("<!")) {
-      return "the file declares a document type or entities, which no results file does; "
-             "Lapvault expands no entities";
+      return "the file holds a declaration (\"<!\") within its document, where no results "
+             "file has one; Lapvault expands no entities";
     } else if (rest.starts_with("</")) {
       --depth;
       Skip(text, at, ">");
@@ -146,13 +147,28 @@ std::string ReadSession(const Node& element, ResultsSession& session) {
 
 void AddTrackName(Results& results, std::string_view name) {
   const std::string tidy = TidyName(Trimmed(name));
-  if (!tidy.empty()) results.track_names.push_back(tidy);
+  if (tidy.empty()) return;
+  for (const std::string& had : results.track_names) {
+    if (had == tidy) return;
+  }
+  results.track_names.push_back(tidy);
+}
+
+// The course is the layout ("Bahrain Paddock Circuit"), so two layouts of a venue can be two
+// circuits; the venue stays the same from event to event, and is the line suggested for
+// Tracks.txt; the event ("6 Hours of Fuji") changes with every event at the same track.
+void ReadTrackNames(const Node& race, Results& results) {
+  AddTrackName(results, ChildText(race, "TrackCourse"));
+  const std::string venue = TidyName(Trimmed(ChildText(race, "TrackVenue")));
+  AddTrackName(results, venue);
+  for (std::size_t i = 0; i < results.track_names.size(); ++i) {
+    if (results.track_names[i] == venue) results.track_suggested = i;
+  }
+  AddTrackName(results, ChildText(race, "TrackEvent"));
 }
 
 void ReadRaceResults(const Node& race, Results& results) {
-  AddTrackName(results, ChildText(race, "TrackEvent"));
-  AddTrackName(results, ChildText(race, "TrackCourse"));
-  AddTrackName(results, ChildText(race, "TrackVenue"));
+  ReadTrackNames(race, results);
   if (results.track_names.empty()) {
     results.fault = "the file names no track";
     return;
@@ -195,9 +211,14 @@ bool IsRfactorText(std::string_view text) {
 Results ReadRfactorText(std::string_view text) {
   Results results;
   results.game = "rFactor 2 / Le Mans Ultimate";
-  if (results.fault = CheckNesting(text); !results.fault.empty()) return results;
-  // The parser writes into its text; the document's pool is large for the stack.
+  DocumentType type;
+  if (results.fault = CheckDocumentType(text, type); !results.fault.empty()) return results;
+  if (results.fault = CheckEntityReferences(text, type); !results.fault.empty()) return results;
+  if (results.fault = CheckNesting(text.substr(type.end)); !results.fault.empty()) return results;
+  // The parser writes into its text; the document's pool is large for the stack. It is never
+  // shown the document type: nothing of it is used, and the check above read it already.
   std::string buffer(text);
+  buffer.replace(type.begin, type.end - type.begin, type.end - type.begin, ' ');
   auto document = std::make_unique<rapidxml::xml_document<char>>();
   try {
     document->parse<rapidxml::parse_validate_closing_tags>(buffer.data());
