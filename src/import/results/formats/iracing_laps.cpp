@@ -21,12 +21,13 @@ LapTime IracingLapTime(double seconds) {
 bool WatchIracingTick(IracingLapWatch& watch, const IracingTick& tick, IracingLap& lap) {
   bool taken = false;
   if (watch.waiting) {
-    ++watch.waited;
+    watch.waited += tick.ticks > 0 ? tick.ticks : 1;
     // A new session ends the wait with no time: its values are of the new session.
     const bool other_session = tick.session != watch.lap_session;
     if (other_session || tick.last_lap_s != watch.time_at_rise ||
         watch.waited >= watch.ticks_to_wait) {
       lap.session = watch.lap_session;
+      lap.number = watch.lap_number;
       lap.time = other_session ? 0 : IracingLapTime(tick.last_lap_s);
       watch.waiting = false;
       taken = true;
@@ -37,6 +38,7 @@ bool WatchIracingTick(IracingLapWatch& watch, const IracingTick& tick, IracingLa
   if (rose && !taken && watch.waiting) {
     // A second rise before the first lap's time came: the first has none.
     lap.session = watch.lap_session;
+    lap.number = watch.lap_number;
     lap.time = 0;
     taken = true;
   }
@@ -44,6 +46,7 @@ bool WatchIracingTick(IracingLapWatch& watch, const IracingTick& tick, IracingLa
     watch.waiting = true;
     watch.waited = 0;
     watch.lap_session = tick.session;
+    watch.lap_number = tick.laps_completed;
     watch.time_at_rise = tick.last_lap_s;
   }
   watch.started = true;
@@ -55,6 +58,7 @@ bool EndIracingLapWatch(IracingLapWatch& watch, IracingLap& lap) {
   if (!watch.waiting) return false;
   watch.waiting = false;
   lap.session = watch.lap_session;
+  lap.number = watch.lap_number;
   lap.time = 0;
   return true;
 }

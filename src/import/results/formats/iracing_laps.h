@@ -15,11 +15,13 @@ struct IracingTick {
   std::int32_t session = 0;         // SessionNum
   std::int32_t laps_completed = 0;  // LapCompleted
   double last_lap_s = 0;            // LapLastLapTime, seconds; not positive for no time
+  std::int32_t ticks = 1;  // since the tick before: the live map may be looked at less often
 };
 
 struct IracingLap {
   std::int32_t session = 0;
-  LapTime time = 0;  // 0 when the lap has no time
+  std::int32_t number = 0;  // LapCompleted once it was done
+  LapTime time = 0;         // 0 when the lap has no time
 };
 
 struct IracingLapWatch {
@@ -29,6 +31,7 @@ struct IracingLapWatch {
   bool waiting = false;
   std::int32_t waited = 0;
   std::int32_t lap_session = 0;
+  std::int32_t lap_number = 0;
   double time_at_rise = 0;
 };
 
