@@ -21,6 +21,7 @@
 #include "import/live/f1_decoder.h"
 #include "import/live/gt7_decoder.h"
 #include "import/live/gt7_packet.h"
+#include "import/live/iracing_live.h"
 #include "import/live/lap_checks.h"
 #include "import/live/live_file.h"
 #include "import/live/live_writer.h"
@@ -30,6 +31,7 @@
 #include "platform/file_names.h"
 #include "platform/host/desktop_book.h"
 #include "platform/host/documents_folder.h"
+#include "platform/host/iracing_map.h"
 #include "platform/host/standard_streams.h"
 #include "platform/host/stop_signals.h"
 #include "platform/host/udp_socket.h"
@@ -50,13 +52,14 @@ constexpr std::uintmax_t kLargestReplay = std::uintmax_t{2} << 30;
 
 const app::Command kCommand{
     .name = "lapvault-live",
-    .operands = "[f1|acc|gt7]",
+    .operands = "[f1|acc|gt7|iracing]",
     .about =
         "Takes every lap of F1 23, 24 and 25, of Assetto Corsa Competizione and of Gran\n"
-        "Turismo 7 as it is driven, from the games' UDP telemetry, and keeps each\n"
-        "session's laps in the book's folder Live/. Lapvault takes them into the driver\n"
-        "files while it is open, or at its next start. Without a game it waits for F1\n"
-        "and ACC; gt7 needs --console and --track.",
+        "Turismo 7 as it is driven, from the games' UDP telemetry, and of iRacing from\n"
+        "its live memory map on Windows, and keeps each session's laps in the book's\n"
+        "folder Live/. Lapvault takes them into the driver files while it is open, or at\n"
+        "its next start. Without a game it waits for F1 and ACC; gt7 needs --console\n"
+        "and --track.",
     .options = {{"--book", "DIR",
                  std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
                 {"--driver", "NAME", "the book's driver who drives on this PC (\"First Last\")"},
@@ -337,6 +340,39 @@ int RunGt7(Run& run, live::Gt7Decoder& gt7, const platform::UdpPeer& console,
   return 0;
 }
 
+// iRacing on this PC: its memory map, looked at on each record the game signals, until Ctrl+C;
+// a game not running yet is waited for.
+int RunIracing(Run& run, live::IracingLive& iracing) {
+  platform::IracingMap map;
+  bool not_running = false;
+  std::string failure = map.Open(not_running);
+  if (!failure.empty() && !not_running) Fail(failure);
+  Say(map.IsOpen() ? "iRacing: reading the game's telemetry"
+                   : "iRacing: waiting for the game to start");
+  double last_look = run.Now();
+  while (!platform::StopRequested()) {
+    if (!map.IsOpen()) {
+      platform::WaitForDatagrams({}, 500);
+      if (map.Open(not_running).empty()) Say("iRacing: reading the game's telemetry");
+      continue;
+    }
+    if (!map.WaitForRecord(200)) {
+      // A game that has gone leaves its map for a while; after some seconds without a record it
+      // is looked for again.
+      if (run.Now() - last_look > 5) {
+        Report(run, "iRacing", iracing.Finish());
+        map.Close();
+      }
+      continue;
+    }
+    last_look = run.Now();
+    Report(run, "iRacing", iracing.Take(map.Bytes()));
+  }
+  Report(run, "iRacing", iracing.Finish());
+  SayDropped(run);
+  return 0;
+}
+
 bool Takes(const std::string& game, std::string_view which) {
   return game.empty() || game == which;
 }
@@ -408,8 +444,16 @@ int main(int argc, char** argv) {
   app::Arguments arguments;
   if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
   const std::string game = arguments.operands.empty() ? "" : arguments.operands[0];
-  if (!game.empty() && game != "f1" && game != "acc" && game != "gt7")
-    Fail("the game is f1, acc or gt7, not " + platform::Printable(game));
+  if (!game.empty() && game != "f1" && game != "acc" && game != "gt7" && game != "iracing")
+    Fail("the game is f1, acc, gt7 or iracing, not " + platform::Printable(game));
+  if (game == "iracing") {
+    for (std::string_view udp_only : {"--port", "--listen", "--record", "--replay"}) {
+      if (arguments.Has(udp_only))
+        Fail(std::string(udp_only) +
+             " is not for iracing: the game keeps its own recording, the telemetry file, which "
+             "lapvault-import reads");
+    }
+  }
   for (std::string_view gt7_only : {"--console", "--track", "--kind"}) {
     if (game != "gt7" && arguments.Has(gt7_only)) Fail(std::string(gt7_only) + " is for gt7 alone");
   }
@@ -480,6 +524,10 @@ int main(int argc, char** argv) {
     if (!*run.record) Fail("cannot write the recording " + Shown(record));
   }
 
+  if (game == "iracing") {
+    live::IracingLive iracing(driver);
+    return RunIracing(run, iracing);
+  }
   if (gt7) {
     const int port = arguments.Has("--port") ? PortOf(Option(arguments, "--port"), "--port")
                                              : live::kGt7TelemetryPort;
