@@ -14,6 +14,7 @@
 #include "import/merge/book_import.h"
 #include "import/merge/import_cells.h"
 #include "import/merge/kinds.h"
+#include "import/results/driver_names.h"
 #include "import/results/results.h"
 #include "import/results/results_formats.h"
 #include "import/results/results_import.h"
@@ -86,6 +87,7 @@ inline void CheckMerge(std::string_view input) {
   MakeBook();
   importer::LoadBook();
   importer::ReadTrackAliases("");
+  importer::ReadDriverNames("");
   importer::ResultsImport run;
   importer::AddResultsFile("input", input, run);
   importer::MergeResults(run, {});

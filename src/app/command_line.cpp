@@ -102,8 +102,7 @@ Reading ReadCommandLine(const Command& command, const std::vector<std::string>& 
     } else {
       return Mistake(command, "option " + name + " needs a value " + option->value_name);
     }
-    if (option->repeatable) arguments.repeated[name].push_back(value);
-    arguments.options.insert_or_assign(name, value);
+    arguments.options.emplace(name, value);
   }
   // Help and version answer whatever else is asked, once the words themselves made sense.
   if (arguments.Has(kHelp.name)) {

@@ -39,12 +39,18 @@ struct Command {
 };
 
 struct Arguments {
-  std::map<std::string, std::string, std::less<>> options;  // name -> value ("" for a flag)
+  // name -> value ("" for a flag); a repeatable option once for each time it was given
+  std::multimap<std::string, std::string, std::less<>> options;
   std::vector<std::string> operands;
-  // Every value of a repeatable option, in the order given.
-  std::map<std::string, std::vector<std::string>, std::less<>> repeated;
 
   bool Has(std::string_view option) const { return options.find(option) != options.end(); }
+  // The values of an option, in the order given.
+  std::vector<std::string> Values(std::string_view option) const {
+    std::vector<std::string> values;
+    for (auto [at, end] = options.equal_range(option); at != end; ++at)
+      values.push_back(at->second);
+    return values;
+  }
 };
 
 // What reading the command line came to. When exit_code is set the command ends with it after

@@ -16,6 +16,7 @@
 #include "import/csv/csv_import.h"
 #include "import/merge/book_import.h"
 #include "import/merge/import_file.h"
+#include "import/results/driver_names.h"
 #include "import/results/results_folders.h"
 #include "import/results/results_import.h"
 #include "import/results/results_reader.h"
@@ -51,6 +52,11 @@ const app::Command kCommand{
                  std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
                 {"--apply", "", "write the changes into the book"},
                 {"--replace", "", "the file's times and teams win over the book's, faster or not"},
+                {"--known", "", "results files: change only the drivers the book holds"},
+                {"--only", "NAME",
+                 "results files: take just the driver \"First Last\" (again for more)", true},
+                {"--list-drivers", "",
+                 "results files: list their drivers the book does not hold, and exit"},
                 {"--follow", "DIR", "import DIR's new results files at every start of Lapvault"},
                 {"--unfollow", "DIR", "no longer import from DIR"}},
     .min_operands = 0,
@@ -255,6 +261,7 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
   StartTheMachine();
   importer::LoadBook();
   importer::LoadTrackAliases();
+  importer::LoadDriverNames();
   const importer::FoundFiles found = importer::FindResultsFiles(named);
   if (found.files.empty()) {
     Fail((found.lines.empty() ? "no results file" : found.lines.front()) + "; nothing was written");
@@ -262,7 +269,14 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
   importer::ResultsImport run;
   run.lines = found.lines;
   importer::AddResultsFiles(found.files, run);
-  importer::MergeResults(run, options);
+  importer::DriverChoice choice;
+  choice.known_only = arguments.Has("--known") || arguments.Has("--list-drivers");
+  choice.only = arguments.Values("--only");
+  importer::MergeResults(run, options, choice);
+  if (arguments.Has("--list-drivers")) {
+    platform::WriteStandardOutput(importer::LeftOutList(run));
+    platform::ExitProgram(kAllTaken);
+  }
   platform::WriteStandardOutput(importer::ResultsReport(run));
   if (apply) {
     Written(importer::WriteChangedDrivers(run.import));
@@ -270,8 +284,12 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
     platform::WriteStandardOutput(
         "Dry run: nothing was written. Run again with --apply to write these changes.\n");
   }
+  // Drivers left out by the choice are no fault; those the book had no place for are.
+  bool no_place = false;
+  for (const importer::LeftOutDriver& driver : run.left_out)
+    no_place = no_place || driver.why == importer::LeftOutDriver::kNoPlace;
   const bool all_taken =
-      run.files_left_out == 0 && run.import.rows_refused == 0 && found.lines.empty();
+      run.files_left_out == 0 && run.import.rows_refused == 0 && found.lines.empty() && !no_place;
   platform::ExitProgram(all_taken ? kAllTaken : kSomeRefused);
 }
 
@@ -302,6 +320,12 @@ int main(int argc, char** argv) {
   }
   if (!IsBookFolder(arguments.operands) && !IsCsvImport(arguments.operands))
     return ImportResults(arguments, book, apply, options);
+  if (arguments.Has("--known") || arguments.Has("--only") || arguments.Has("--list-drivers")) {
+    platform::WriteStandardError(
+        "lapvault-import: --known, --only and --list-drivers choose among the drivers of results "
+        "files; a CSV file or a book folder is taken whole\n");
+    return app::kExitUsage;
+  }
   const std::filesystem::path file = PathOf(arguments.operands[0]);
 
   std::string csv;

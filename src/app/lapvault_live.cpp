@@ -209,9 +209,7 @@ struct Forward {
 
 std::vector<Forward> ForwardsOf(const app::Arguments& arguments) {
   std::vector<Forward> forwards;
-  const auto given = arguments.repeated.find("--forward");
-  if (given == arguments.repeated.end()) return forwards;
-  for (const std::string& target : given->second) {
+  for (const std::string& target : arguments.Values("--forward")) {
     const std::size_t colon = target.rfind(':');
     if (colon == std::string::npos || colon == 0) Fail("--forward " + target + " is not HOST:PORT");
     std::string host = target.substr(0, colon);

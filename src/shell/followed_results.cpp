@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "import/merge/book_import.h"
+#include "import/results/driver_names.h"
 #include "import/results/results_folders.h"
 #include "import/results/results_import.h"
 #include "import/results/track_match.h"
@@ -36,9 +37,13 @@ void ImportFollowedResults() {
   if (!found.files.empty()) {
     importer::LoadBook();
     importer::LoadTrackAliases();
+    importer::LoadDriverNames();
     importer::ResultsImport run;
     importer::AddResultsFiles(found.files, run);
-    importer::MergeResults(run, {});
+    // A server's folder holds dozens of strangers a session: the book's own drivers alone.
+    importer::DriverChoice choice;
+    choice.known_only = true;
+    importer::MergeResults(run, {}, choice);
     // Unwritten, the import is not remembered: the next start tries the same files again.
     WriteFailed = importer::WriteChangedDrivers(run.import).error != 0;
     if (WriteFailed) return;

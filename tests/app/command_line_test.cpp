@@ -17,7 +17,8 @@ const app::Command kBook{.name = "demo",
                          .operands = "[FOLDER]",
                          .about = "Does a demonstration in FOLDER.",
                          .options = {{"--data", "DIR", "read the files from DIR"},
-                                     {"--quick", "", "skip the slow part"}},
+                                     {"--quick", "", "skip the slow part"},
+                                     {"--only", "NAME", "only NAME", true}},
                          .min_operands = 0,
                          .max_operands = 1,
                          .more = "Exit codes: 0.",
@@ -122,9 +123,20 @@ TEST(CommandLineTest, EveryWayOfCallingEndsOrRunsAsItShould) {
     EXPECT_EQ(reading.out, "");
     EXPECT_EQ(reading.arguments.operands, c.operands);
     if (!c.data.empty()) {
-      EXPECT_EQ(reading.arguments.options.at("--data"), c.data);
+      EXPECT_EQ(reading.arguments.Values("--data"), std::vector<std::string>{c.data});
     }
   }
+}
+
+// A repeatable option keeps each value in order; another option given twice is still a mistake.
+TEST(CommandLineTest, ARepeatableOptionKeepsEveryValue) {
+  const app::Reading reading =
+      app::ReadCommandLine(kBook, {"--only", "Jo Smithers", "--quick", "--only=Ann Lee", "Book"});
+  EXPECT_EQ(reading.exit_code, std::nullopt) << reading.err;
+  EXPECT_EQ(reading.arguments.Values("--only"),
+            (std::vector<std::string>{"Jo Smithers", "Ann Lee"}));
+  EXPECT_EQ(app::ReadCommandLine(kBook, {"--data", "a", "--data", "b"}).err,
+            "demo: option --data given twice (see demo --help)\n");
 }
 
 TEST(CommandLineTest, VersionIsTheProgramNameAndTheBuildsVersion) {
@@ -149,8 +161,9 @@ TEST(CommandLineTest, HelpHasTheUsageLineAndEveryOptionInOneColumn) {
     if (column == 0) column = help_at;
     EXPECT_EQ(help_at, column) << line;
   }
-  EXPECT_EQ(options, (std::vector<std::string>{"--help", "--version", "--data", "--quick"}));
-  EXPECT_NE(help.find("--data DIR  read the files from DIR"), std::string::npos) << help;
+  EXPECT_EQ(options,
+            (std::vector<std::string>{"--help", "--version", "--data", "--quick", "--only"}));
+  EXPECT_NE(help.find("--data DIR   read the files from DIR"), std::string::npos) << help;
   EXPECT_NE(help.find("Does a demonstration in FOLDER.\n"), std::string::npos);
   // A pointer to a manual page only where the system has them.
   if (platform::kHasManualPages) {

@@ -122,6 +122,37 @@ TEST_F(ImportResultsTest, BadFilesAreNamedAndTheOthersGoIn) {
       << aliased.out;
 }
 
+// The choice of drivers from the command line: --known, --only (again for more), the list the
+// page offers, and the options refused where no results file is imported.
+TEST_F(ImportResultsTest, KnownOnlyAndTheListOfTheOthers) {
+  const auto known = Import({"--known", Utf8String(results_)});
+  EXPECT_EQ(known.code, 0) << Trace(known);
+  EXPECT_EQ(known.out.find("new driver"), std::string::npos) << known.out;
+  EXPECT_NE(known.out.find("drivers the book does not hold left out: Lena Vogt (1m23.900s)"),
+            std::string::npos)
+      << known.out;
+
+  const auto only =
+      Import({"--apply", "--only", "lena vogt", "--only", "Nobody", Utf8String(results_)});
+  EXPECT_EQ(only.code, 0) << Trace(only);
+  EXPECT_TRUE(book_.Has("LenaVogt.crr"));
+  EXPECT_EQ(book_.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "Redline Racing", {{0, 84001, 0}}));
+
+  book_.Remove("LenaVogt.crr");
+  const auto list = Import({"--list-drivers", Utf8String(results_)});
+  EXPECT_EQ(list.code, 0) << Trace(list);
+  EXPECT_EQ(list.out, "Lena Vogt\t1m23.900s\n");
+
+  const fs::path csv = book_.Beside("times.csv");
+  WriteFile(csv, "First name,Last name,Circuit,Race\r\nJo,Smithers,Monza,1:40.000\r\n");
+  const auto refused = Import({"--known", Utf8String(csv)});
+  EXPECT_EQ(refused.code, 2) << Trace(refused);
+  EXPECT_EQ(refused.err,
+            "lapvault-import: --known, --only and --list-drivers choose among the drivers of "
+            "results files; a CSV file or a book folder is taken whole\n");
+}
+
 TEST_F(ImportResultsTest, FollowAndUnfollowChangeResultsTxt) {
   const auto follow = Import({"--follow", Utf8String(results_)});
   EXPECT_EQ(follow.code, 0) << Trace(follow);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "import/results/driver_names.h"
 #include "import/results/track_match.h"
 #include "store/drivers.h"
 #include "support/machine_fixture.h"
@@ -29,12 +30,14 @@ class ResultsImportTest : public test_support::TempDirTest {
     WriteBytes("JeanVerg.crr", DriverFileBytes("Jean Eric", "Vergne", "", {{0, 0, 100000}}));
   }
 
-  ResultsImport Run(const std::vector<std::pair<std::string, std::string>>& files) {
+  ResultsImport Run(const std::vector<std::pair<std::string, std::string>>& files,
+                    const importer::DriverChoice& choice = {}) {
     importer::LoadBook();
     importer::LoadTrackAliases();
+    importer::LoadDriverNames();
     ResultsImport run;
     for (const auto& [name, bytes] : files) importer::AddResultsFile(name, bytes, run);
-    importer::MergeResults(run, {});
+    importer::MergeResults(run, {}, choice);
     return run;
   }
 
@@ -49,7 +52,7 @@ class ResultsImportTest : public test_support::TempDirTest {
 };
 
 // A name in one string is the book's driver whose names join to it, else its first word and
-// the rest.
+// the rest. New drivers are made fastest first.
 TEST_F(ResultsImportTest, OneStringNamesAreSplitUnlessTheBookJoinsThem) {
   const ResultsImport run = Run(
       {{"ac.json",
@@ -58,10 +61,10 @@ TEST_F(ResultsImportTest, OneStringNamesAreSplitUnlessTheBookJoinsThem) {
        {"acc.json", AccJson("monza", "Q",
                             {{1001, "", {{" Jean Eric  Vergne ", "", "VER"}, {"Solo", "", "SOL"}}}},
                             {{1001, 0, 98000, true}, {1001, 1, 97000, true}})}});
-  EXPECT_EQ(Names(), "[Jean Eric|Vergne][Anna|Maria Rossi][Solo|]");
+  EXPECT_EQ(Names(), "[Jean Eric|Vergne][Solo|][Anna|Maria Rossi]");
   EXPECT_EQ(Drivers[1].Race[1], 99500);
   EXPECT_EQ(Drivers[1].Qualifying[1], 98000);
-  EXPECT_EQ(Drivers[2].Race[1], 101000);
+  EXPECT_EQ(Drivers[3].Race[1], 101000);
   EXPECT_EQ(run.import.rows_refused, 0) << ResultsReport(run);
 }
 
@@ -129,25 +132,94 @@ TEST_F(ResultsImportTest, RfactorTracksAreFoundByCourseThenVenueThenEvent) {
   EXPECT_EQ(Drivers[4].Race[4], 100000);  // Suzuka
 }
 
-// The 26th driver and a name the book cannot hold are refused as CSV rows are, by name.
-TEST_F(ResultsImportTest, RowsTheBookCannotTakeAreRefusedByName) {
+// A server's grid larger than the book's places: the fastest new drivers are made, by each
+// one's best over every file of the run, the others named with the way to choose them; a name
+// the book cannot hold is still refused by name.
+TEST_F(ResultsImportTest, TheFastestNewDriversFillThePlacesAndTheRestAreNamed) {
   std::vector<AccCar> cars;
+  std::vector<AccLap> laps;
   for (int i = 0; i < 26; ++i) {
     cars.push_back(
         {1000 + i, "", {{"Driver", std::string(1, static_cast<char>('A' + i)) + "x", "D"}}});
+    laps.push_back({1000 + i, 0, 100000 - 100 * i, true});  // the last of the file the fastest
   }
   cars.push_back({1100, "", {{"\u0141ukasz", "Nowak", "NOW"}}});
-  std::vector<AccLap> laps;
-  for (const AccCar& car : cars) laps.push_back({car.id, 0, 100000, true});
-  const ResultsImport run = Run({{"full.json", AccJson("monza", "R", cars, laps)}});
-  EXPECT_EQ(MaxAantal, 25);
-  ASSERT_EQ(run.import.rows_refused, 3) << ResultsReport(run);
+  laps.push_back({1100, 0, 90000, true});
+  // A second file makes Driver Ax one of the fastest.
+  const std::string other =
+      AccJson("spa", "Q", {{1001, "", {{"Driver", "Ax", "D"}}}}, {{1001, 0, 50000, true}});
+  const ResultsImport run =
+      Run({{"full.json", AccJson("monza", "R", cars, laps)}, {"spa.json", other}});
   const std::string report = ResultsReport(run);
-  EXPECT_NE(report.find("full.json, R, Driver Zx refused: the book already holds 25 drivers"),
+  // 24 places: Ax, then the fastest of the rest; the name the book cannot hold takes none.
+  EXPECT_EQ(MaxAantal, 25) << report;
+  EXPECT_EQ(std::string(Drivers[2].Lastname.view()), "Ax");
+  EXPECT_EQ(std::string(Drivers[3].Lastname.view()), "Zx");
+  EXPECT_EQ(std::string(Drivers[25].Lastname.view()), "Dx");
+  EXPECT_NE(report.find("drivers left out, as the book has no place for them (25 drivers at "
+                        "most): Driver Cx (1m39.800s), Driver Bx (1m39.900s); to take one, name "
+                        "them with --only \"First Last\"\n"),
             std::string::npos)
       << report;
+  ASSERT_EQ(run.import.rows_refused, 1) << report;
   EXPECT_NE(report.find("full.json, R, \u0141ukasz Nowak refused: first name"), std::string::npos)
       << report;
+}
+
+// Drivers.txt names the book's drivers as the games give them; the game's AI grid never comes
+// in unless named; --known takes the book's drivers alone, --only just those it names.
+TEST_F(ResultsImportTest, WhoGetsIntoTheBookFollowsOneRule) {
+  WriteBytes("Drivers.txt",
+             "# how the games name us\r\nJEV = Jean Eric Vergne\r\n  speedy   G = Ann Lee\r\n"
+             "no equals sign\r\n");
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"acc.json",
+       AccJson("monza", "Q", {{1001, "", {{"JEV", "", "JEV"}}}}, {{1001, 0, 97000, true}})},
+      {"race_out.json",
+       "{\"track\": \"monza\", \"players\": [{\"name\": \"Speedy  g\", \"car\": \"a\"}, "
+       "{\"name\": \"Aiden Frost\", \"car\": \"a\"}], \"sessions\": [{\"type\": 1, \"laps\": "
+       "[{\"car\": 0, \"time\": 101000, \"cuts\": 0}, {\"car\": 1, \"time\": 99000, \"cuts\": "
+       "0}]}]}"},
+      {"server.json", AcJson("monza", "", "RACE", {{"Bo Ek", "7656001", ""}}, {},
+                             {{"Bo Ek", "7656001", 102000, 0, 0}})}};
+  const struct {
+    const char* what;
+    importer::DriverChoice choice;
+    const char* names;
+    const char* line;  // a line of the report
+  } cases[] = {
+      {"as it comes",
+       {},
+       "[Jean Eric|Vergne][Ann|Lee][Bo|Ek]",
+       "drivers of the game's AI grid left out: Aiden Frost (1m39.000s); to take one, name them "
+       "with --only \"First Last\""},
+      {"--known",
+       {true, {}},
+       "[Jean Eric|Vergne]",
+       "drivers the book does not hold left out: Ann Lee (1m41.000s), Bo Ek (1m42.000s); to take "
+       "one, name them with --only \"First Last\""},
+      {"--only",
+       {false, {"ann  LEE"}},
+       "[Jean Eric|Vergne][Ann|Lee]",
+       "drivers left out, as --only does not name them: Jean Eric Vergne (1m37.000s), Bo Ek "
+       "(1m42.000s); to take one, name them with --only \"First Last\""},
+      {"--known and --only an AI driver",
+       {true, {"Aiden Frost", "Nobody Here"}},
+       "[Jean Eric|Vergne][Aiden|Frost]",
+       "--only \"Nobody Here\": no driver of the files has that name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ResultsImport run = Run(files, c.choice);
+    const std::string report = ResultsReport(run);
+    EXPECT_EQ(Names(), c.names) << report;
+    EXPECT_NE(report.find(std::string(c.line) + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("note: Drivers.txt line 4: \"no equals sign\" has no \"=\"; left out"),
+              std::string::npos)
+        << report;
+  }
+  // Vergne's Qualifying is his by the name Drivers.txt gives "JEV".
+  EXPECT_EQ(Drivers[1].Qualifying[1], 97000);
 }
 
 }  // namespace

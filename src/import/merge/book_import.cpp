@@ -169,6 +169,20 @@ std::string ReadRowText(RowMerge& merge, std::string_view at, std::string_view c
   return "";
 }
 
+std::int16_t BookDriverOf(const TimeRow& row) {
+  BookRow names;
+  const TextCell first = ReadTextCell(row.first, 15);
+  const TextCell last = ReadTextCell(row.last, 15);
+  if (!first.fault.empty() || !last.fault.empty()) return 0;
+  names.first = first.text;
+  names.last = last.text;
+  return FindDriver(names);
+}
+
+bool NamesFit(const TimeRow& row) {
+  return ReadTextCell(row.first, 15).fault.empty() && ReadTextCell(row.last, 15).fault.empty();
+}
+
 void LoadBook() {
   circuits::LoadCircuits();
   drivers::ScanDriverFiles();

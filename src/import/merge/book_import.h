@@ -113,6 +113,13 @@ struct TimeRow {
   LapTime time = 0;
 };
 
+// The slot of the book's driver that a row would go to, as the merge finds it (the names as
+// the book keeps them, letter case and the blanks at their ends aside); 0 where the book holds
+// no such driver, or the names are none the book can hold.
+std::int16_t BookDriverOf(const TimeRow& row);
+// Whether the book can hold the row's names at all (code page 437, no control characters).
+bool NamesFit(const TimeRow& row);
+
 // As ImportRows, for rows that come from results files: each row is taken or refused as a row
 // of a CSV file is. Adds to import, whose rows count the rows given.
 void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import);

@@ -7,6 +7,7 @@
 
 #include "import/merge/import_cells.h"
 #include "import/merge/import_file.h"
+#include "import/results/driver_names.h"
 #include "import/results/formats/ibt_reader.h"
 #include "import/results/results.h"
 #include "import/results/results_folders.h"
@@ -14,27 +15,40 @@
 #include "import/results/track_match.h"
 #include "platform/cp437.h"
 #include "store/drivers.h"
+#include "store/lap_times.h"
 
 namespace importer {
 namespace {
+
+// The driver's names in the book: by Drivers.txt where it names the game's name, else as the
+// game gives them.
+void BookNames(const ResultsDriver& driver, std::string& first, std::string& last) {
+  const std::string game =
+      driver.one_string ? TidyName(driver.first) : TidyName(driver.first + " " + driver.last);
+  if (const std::string book = BookNameOf(game); !book.empty()) {
+    SplitName(book, first, last);
+  } else if (driver.one_string) {
+    SplitName(driver.first, first, last);
+  } else {
+    first = driver.first;
+    last = driver.last;
+  }
+}
 
 void AddRows(std::string_view shown, const Results& results, int circuit, ResultsImport& run) {
   for (const ResultsSession& session : results.sessions) {
     for (const ResultsDriver& driver : session.drivers) {
       if (driver.best <= 0) continue;
-      TimeRow row;
-      if (driver.one_string) {
-        SplitName(driver.first, row.first, row.last);
-      } else {
-        row.first = driver.first;
-        row.last = driver.last;
-      }
+      ResultsRow taken;
+      taken.ai = driver.ai;
+      TimeRow& row = taken.time;
+      BookNames(driver, row.first, row.last);
       row.where = std::string(shown) + ", " + session.name + ", " + row.first + " " + row.last;
       row.team = driver.team;
       row.circuit = circuit;
       row.kind = session.kind;
       row.time = driver.best;
-      run.rows.push_back(std::move(row));
+      run.rows.push_back(std::move(taken));
     }
   }
 }
@@ -83,6 +97,113 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
   }
   ++run.files_taken;
   AddRows(shown, results, match.circuit, run);
+}
+
+std::string NameOf(const TimeRow& row) {
+  return TidyName(row.first + " " + row.last);
+}
+
+// A driver of the files the book does not hold (or an AI driver), with their best lap.
+struct Candidate {
+  std::string name;
+  LapTime best = 0;
+  bool ai = false;
+  std::vector<std::size_t> rows;
+};
+
+Candidate& CandidateOf(std::vector<Candidate>& candidates, const ResultsRow& row) {
+  const std::string name = NameOf(row.time);
+  for (Candidate& candidate : candidates) {
+    if (SameName(candidate.name, name)) return candidate;
+  }
+  candidates.push_back({name, 0, row.ai, {}});
+  return candidates.back();
+}
+
+// The first of a long list, so that a line names a server's grid without filling the screen.
+constexpr std::size_t kMostNamesInALine = 30;
+
+std::string NamesLine(const std::vector<LeftOutDriver>& drivers, LeftOutDriver::Why why) {
+  std::string names;
+  std::size_t count = 0;
+  for (const LeftOutDriver& driver : drivers) {
+    if (driver.why != why) continue;
+    if (++count > kMostNamesInALine) continue;
+    const std::string time = lap_times::LapTimeText(driver.best);
+    names += (names.empty() ? "" : ", ") + driver.name + " (" +
+             time.substr(time.find_first_not_of(' ')) + ")";
+  }
+  if (count > kMostNamesInALine)
+    names += " and " + std::to_string(count - kMostNamesInALine) + " more";
+  return names;
+}
+
+void NoteLeftOut(ResultsImport& run, const DriverChoice& choice) {
+  const std::string take = "; to take one, name them with --only \"First Last\"";
+  struct Line {
+    LeftOutDriver::Why why;
+    std::string text;
+  };
+  const Line lines[] = {
+      {LeftOutDriver::kAi, "drivers of the game's AI grid left out: "},
+      {LeftOutDriver::kNotInBook, "drivers the book does not hold left out: "},
+      {LeftOutDriver::kNoPlace, "drivers left out, as the book has no place for them (" +
+                                    std::to_string(drivers::kScanLimit) + " drivers at most): "},
+      {LeftOutDriver::kNotNamed, "drivers left out, as --only does not name them: "},
+  };
+  for (const Line& line : lines) {
+    const std::string names = NamesLine(run.left_out, line.why);
+    if (!names.empty()) run.lines.push_back(line.text + names + take);
+  }
+  for (const std::string& name : choice.only) {
+    bool found = false;
+    for (const ResultsRow& row : run.rows) found = found || SameName(NameOf(row.time), name);
+    if (!found)
+      run.lines.push_back("--only " + Quoted(name) + ": no driver of the files has that name");
+  }
+}
+
+// The rows of the drivers the rules of results_import.h take, in the order of the files but
+// for new drivers, whose rows come after, fastest driver first, so that they are made in that
+// order.
+std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choice) {
+  std::vector<TimeRow> taken;
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < run.rows.size(); ++i) {
+    const ResultsRow& row = run.rows[i];
+    bool named = false;
+    for (const std::string& name : choice.only) named = named || SameName(NameOf(row.time), name);
+    const bool in_book = !row.ai && BookDriverOf(row.time) != 0;
+    const bool choosing = choice.known_only || !choice.only.empty();
+    if (named || (in_book && (choice.known_only || choice.only.empty()))) {
+      taken.push_back(row.time);
+      continue;
+    }
+    Candidate& candidate = CandidateOf(candidates, row);
+    KeepFaster(candidate.best, row.time.time);
+    if (!row.ai && !in_book && !choosing) candidate.rows.push_back(i);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.best < b.best; });
+  int places = drivers::kScanLimit - drivers::MaxAantal;
+  for (const Candidate& candidate : candidates) {
+    LeftOutDriver left{LeftOutDriver::kNotInBook, candidate.name, candidate.best};
+    if (candidate.ai) {
+      left.why = LeftOutDriver::kAi;
+    } else if (!choice.known_only && !choice.only.empty()) {
+      left.why = LeftOutDriver::kNotNamed;
+    } else if (!choice.known_only && places > 0) {
+      // A name the book cannot hold is refused by the merge, and takes no place from another.
+      if (!candidate.rows.empty() && NamesFit(run.rows[candidate.rows.front()].time)) --places;
+      for (const std::size_t i : candidate.rows) taken.push_back(run.rows[i].time);
+      continue;
+    } else if (!choice.known_only) {
+      left.why = LeftOutDriver::kNoPlace;
+    }
+    run.left_out.push_back(std::move(left));
+  }
+  NoteLeftOut(run, choice);
+  return taken;
 }
 
 }  // namespace
@@ -138,14 +259,26 @@ void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImp
   }
 }
 
-void MergeResults(ResultsImport& run, const Options& options) {
-  ImportTimeRows(run.rows, options, run.import);
+void MergeResults(ResultsImport& run, const Options& options, const DriverChoice& choice) {
+  const std::vector<TimeRow> taken = ChooseDrivers(run, choice);
+  ImportTimeRows(taken, options, run.import);
   run.rows.clear();
+}
+
+std::string LeftOutList(const ResultsImport& run) {
+  std::string text;
+  for (const LeftOutDriver& driver : run.left_out) {
+    const std::string time = lap_times::LapTimeText(driver.best);
+    text += driver.name + "\t" + time.substr(time.find_first_not_of(' ')) +
+            (driver.why == LeftOutDriver::kAi ? "\tAI" : "") + "\n";
+  }
+  return text;
 }
 
 std::string ResultsReport(const ResultsImport& run) {
   std::string text;
   for (const std::string& fault : TrackAliasFaults) text += "note: " + fault + "\n";
+  for (const std::string& fault : DriverNameFaults) text += "note: " + fault + "\n";
   for (const std::string& line : run.lines) text += line + "\n";
   for (const std::string& note : run.import.notes) text += "note: " + note + "\n";
   const std::string changes = ChangeLines(run.import);

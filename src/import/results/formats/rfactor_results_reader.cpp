@@ -114,6 +114,8 @@ std::string ReadDriver(const Node& element, ResultsDriver& driver) {
   driver.first = TidyName(ChildText(element, "Name"));
   driver.one_string = true;
   driver.team = TidyName(ChildText(element, "TeamName"));
+  // The player, and every human of a server's session, is marked 1; the game's AI drivers 0.
+  driver.ai = Trimmed(ChildText(element, "isPlayer")) == "0";
   if (driver.first.empty()) return "a driver without a name";
   bool has_laps = false;
   for (const Node* lap = element.first_node("Lap"); lap != nullptr;
