@@ -25,6 +25,7 @@
 #include "screens/show_status.h"
 #include "shell/desktop.h"
 #include "shell/followed_results.h"
+#include "shell/live_laps.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "toolkit/calibration.h"
@@ -193,6 +194,8 @@ void RunCommand(char command) {
 char NextCommand() {
   do {
     mouse::MouseStatus(mouse::MouseButton, mouse::MouseX, mouse::MouseY);
+    // The one thing done between commands: laps driven meanwhile go into the book.
+    if (mouse::MouseButton != 1 && !platform::KeyPressed()) live_laps::LookAtLive();
   } while (mouse::MouseButton != 1 && !platform::KeyPressed());
   char command = ' ';
   desktop::ToolbarCommand(command);
@@ -206,6 +209,7 @@ void StartUp() {
   TakeTheBook();
   const importer::ConflictMerge merged = MergeConflictCopies();
   followed_results::ImportFollowedResults();
+  live_laps::MergeLiveLaps();
   calibration::CalibrateSpeed();
   OpenGraphics();
   desktop::DrawDesktop();
@@ -216,6 +220,7 @@ void StartUp() {
   platform::SetCloseProcedure(&FinishExit);
   if (MaxAantal == 0) DriverFilesNotice();
   followed_results::FollowedResultsNotice();
+  live_laps::NewBestsNotice();
   for (std::int16_t i = 1; i <= MaxAantal; ++i) drivers::LoadDriver(drivers::DriverFiles[i], i);
   FollowSelectedFile();
   CorrectSelection();

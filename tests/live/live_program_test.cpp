@@ -146,6 +146,14 @@ TEST_F(LiveProgramTest, AnF1SessionPlayedOverUdpEndsUpInLive) {
   EXPECT_NE(out.find("F1 25  Monza  Qualifying  lap 2  1m21.234s  valid  best so far"),
             std::string::npos)
       << out;
+
+  // The book takes them: the valid lap, to the driver named on the command line.
+  book_.Write("AnnExam.crr", test_support::DriverFileBytes("Ann", "Example", "", {}));
+  const auto merged =
+      book_.Import({"--book", PathText(book_.dir()), "--apply", PathText(book_.dir() / "Live")});
+  EXPECT_EQ(merged.code, 0) << test_support::Trace(merged);
+  EXPECT_EQ(book_.Read("AnnExam.crr"),
+            test_support::DriverFileBytes("Ann", "Example", "", {{0, 81234, 84000}}));
 }
 
 TEST_F(LiveProgramTest, APortInUseIsNamedWithTheWayOut) {

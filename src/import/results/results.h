@@ -47,6 +47,9 @@ struct Results {
   std::vector<ResultsSession> sessions;  // only the kinds the book keeps
   std::vector<std::string> skipped;      // sessions left out (warm-up, booking), for messages
   std::string fault;                     // the file cannot be taken; then nothing of it counts
+  // Its laps go only to drivers the book holds: lapvault-live's files, so that a name the game
+  // gives never becomes a driver.
+  bool known_drivers_only = false;
 };
 
 // A lap time in milliseconds as a file gives it, into lap: 0 for 0 and for what the format

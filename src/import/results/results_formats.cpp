@@ -4,6 +4,7 @@
 #include "import/results/formats/ac_results_reader.h"
 #include "import/results/formats/acc_results_reader.h"
 #include "import/results/formats/ibt_reader.h"
+#include "import/results/formats/live_laps_reader.h"
 #include "import/results/formats/rfactor_results_reader.h"
 
 namespace importer {
@@ -16,6 +17,7 @@ const ResultsFormat kFormats[] = {
     {"Assetto Corsa", IsAcResults, ReadAcResults, &kAcKeys},
     {"Assetto Corsa single-player", IsAcRaceOut, ReadAcRaceOut, &kAcRaceOutKeys},
     {"rFactor 2 / Le Mans Ultimate", IsRfactorResults, ReadRfactorResults},
+    {"Lapvault Live", IsLiveLaps, ReadLiveLaps},
 };
 
 }  // namespace

@@ -35,6 +35,18 @@ void BookNames(const ResultsDriver& driver, std::string& first, std::string& las
   }
 }
 
+// Whether the book holds a driver of these names (UTF-8), letter case aside.
+bool InBook(const std::string& first, const std::string& last) {
+  const std::string wanted = platform::Utf8ToCp437(TidyName(first + " " + last));
+  for (std::int16_t d = 1; d <= drivers::MaxAantal; ++d) {
+    const drivers::DriverRec& driver = drivers::Drivers[d];
+    const std::string joined =
+        TidyName(std::string(driver.Firstname.view()) + " " + std::string(driver.Lastname.view()));
+    if (SameTextIgnoringCase(joined, wanted)) return true;
+  }
+  return false;
+}
+
 void AddRows(std::string_view shown, const Results& results, int circuit, ResultsImport& run) {
   for (const ResultsSession& session : results.sessions) {
     for (const ResultsDriver& driver : session.drivers) {
@@ -43,6 +55,13 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
       taken.ai = driver.ai;
       TimeRow& row = taken.time;
       BookNames(driver, row.first, row.last);
+      if (results.known_drivers_only && !InBook(row.first, row.last)) {
+        run.lines.push_back(std::string(shown) + ": " + TidyName(row.first + " " + row.last) +
+                            " is no driver of the book; add the driver, and the laps go in at "
+                            "the next import");
+        ++run.laps_waiting;
+        continue;
+      }
       row.where = std::string(shown) + ", " + session.name + ", " + row.first + " " + row.last;
       row.team = driver.team;
       row.circuit = circuit;

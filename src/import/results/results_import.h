@@ -51,6 +51,7 @@ struct ResultsImport {
   int files = 0;
   int files_taken = 0;
   int files_left_out = 0;  // of a known kind, but unreadable or of an unknown track
+  int laps_waiting = 0;    // of a driver the book lacks, from a file that adds none
 };
 
 // Reads the bytes of one file (named as the messages show it) into run. The book and the

@@ -1,5 +1,7 @@
 #include "import/results/results_reader.h"
 
+#include "import/live/live_file.h"
+
 #include <string>
 
 #include "import/results/formats/ibt_reader.h"
@@ -22,7 +24,7 @@ Results Refused(std::string fault) {
 
 bool MayBeResults(std::string_view head) {
   const char mark = FirstMark(head);
-  return mark == '{' || mark == '<' || MayBeIbt(head);
+  return mark == '{' || mark == '<' || MayBeIbt(head) || live::LooksLikeLiveFile(head);
 }
 
 Results ReadResults(std::string_view bytes) {

@@ -1,6 +1,6 @@
 // A results file of any of the games Lapvault reads, told by its content, not by its name:
 // JSON from the servers of Assetto Corsa Competizione or Assetto Corsa, XML from rFactor 2 and
-// Le Mans Ultimate.
+// Le Mans Ultimate, and the CSV of the laps lapvault-live keeps.
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,8 @@
 
 namespace importer {
 
-// Whether the first bytes may begin a results file (a JSON object or an XML document), so that
+// Whether the first bytes may begin a results file (a JSON object, an XML document, or the
+// laps lapvault-live keeps), so that
 // a folder's other files are passed over without being read whole.
 bool MayBeResults(std::string_view head);
 
