@@ -87,6 +87,7 @@ int FreePort() {
 
 TEST(LiveGt7Test, LapsOfATestConsoleGoIntoLive) {
   Book book;
+  book.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "", {}));
   TestConsole console;
   const fs::path out = book.Beside("live.out"), err = book.Beside("live.err");
   const std::u8string dir = book.dir().u8string();
@@ -150,6 +151,11 @@ TEST(LiveGt7Test, LapsOfATestConsoleGoIntoLive) {
   EXPECT_NE(outcome.out.find("GT7  Spa-Francorchamps  Qualifying  lap 2  1m31.500s  valid  best"),
             std::string::npos)
       << Trace(outcome);
+  // The book takes them at its next start, with the notice of the new best.
+  const ReplayOutcome opened = book.Replay("wait 1500\ntype \\r\nwait 300\ntype x\n");
+  EXPECT_EQ(opened.code, 0) << Trace(opened);
+  EXPECT_EQ(book.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "", {{0, 0, 0}, {0, 91500, 0}}));
   // Once the program has gone, no heartbeat comes (those it sent before are passed over): the
   // console would stop.
   while (console.HeartbeatWithin(0)) {

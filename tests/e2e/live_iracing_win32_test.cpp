@@ -50,6 +50,7 @@ const std::string kWeekend =
 
 TEST(LiveIracingTest, LapsOfTheGamesMapGoIntoLive) {
   Book book;
+  book.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "", {}));
   const fs::path out = book.Beside("live.out"), err = book.Beside("live.err");
   const std::u8string dir = book.dir().u8string();
   RunningReplay live(LAPVAULT_LIVE, book.dir(),
@@ -101,6 +102,11 @@ TEST(LiveIracingTest, LapsOfTheGamesMapGoIntoLive) {
             "iRacing,Autodromo Nazionale Monza,Qualifying,Jo Smithers,,2,1:48.500,yes\r\n"
             "iRacing,Autodromo Nazionale Monza,Qualifying,Jo Smithers,,3,1:47.250,yes\r\n")
       << Trace(outcome) << ReadAll(out);
+
+  // The book takes them at its next start, with the notice of the new best.
+  const ReplayOutcome opened = book.Replay("wait 1500\ntype \\r\nwait 300\ntype x\n");
+  EXPECT_EQ(opened.code, 0) << Trace(opened);
+  EXPECT_EQ(book.Read("JoSmit.crr"), DriverFileBytes("Jo", "Smithers", "", {{0, 107250, 0}}));
 }
 
 }  // namespace
