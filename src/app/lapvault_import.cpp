@@ -47,7 +47,7 @@ const app::Command kCommand{
         "time goes in when it is faster than the book's; a driver the book lacks is\n"
         "added. Without --apply nothing is written. It reads the results files of the\n"
         "games too (Assetto Corsa Competizione, Assetto Corsa, rFactor 2, Le Mans\n"
-        "Ultimate): several files and folders at once.",
+        "Ultimate) and iRacing's telemetry files: several files and folders at once.",
     .options = {{"--book", "DIR",
                  std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
                 {"--apply", "", "write the changes into the book"},
