@@ -14,14 +14,18 @@ std::string IracingMap::Open(bool& not_running) {
          "or import the game's telemetry files (.ibt) with lapvault-import";
 }
 
+// Nothing is ever mapped here; the members stay empty.
 std::string_view IracingMap::Bytes() const {
-  return {};
+  return std::string_view(static_cast<const char*>(view_), size_);
 }
 
 bool IracingMap::WaitForRecord(int) {
   return false;
 }
 
-void IracingMap::Close() {}
+void IracingMap::Close() {
+  view_ = mapping_ = event_ = nullptr;
+  size_ = 0;
+}
 
 }  // namespace platform
