@@ -18,7 +18,7 @@ find_program(GZIP gzip REQUIRED)
 # The manual pages are written once in scdoc, with the version filled in, and installed
 # gzipped. gzip -n leaves out the time and name, so the same page gives the same bytes.
 set(manuals)
-foreach(page lapvault lapvault-import lapvault-launcher lapvault-replay)
+foreach(page lapvault lapvault-import lapvault-launcher lapvault-live lapvault-replay)
   set(source ${CMAKE_BINARY_DIR}/man/${page}.1.scd)
   set(manual ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/man/${page}.1.scd.in ${source} @ONLY)

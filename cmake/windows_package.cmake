@@ -11,7 +11,7 @@ add_custom_target(lapvault_data ALL
 # programs of that folder take for their book.
 file(GLOB data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
 set(programs $<TARGET_FILE:lapvault> $<TARGET_FILE:lapvault-replay>
-  $<TARGET_FILE:lapvault-import>)
+  $<TARGET_FILE:lapvault-import> $<TARGET_FILE:lapvault-live>)
 set(setup ${CMAKE_BINARY_DIR}/Lapvault-${PROJECT_VERSION}-setup.exe)
 find_program(MAKENSIS makensis)
 if(MAKENSIS)
@@ -22,7 +22,7 @@ if(MAKENSIS)
             -DPROGRAMS=${CMAKE_BINARY_DIR}
             -DOUTFILE=${setup} ${CMAKE_SOURCE_DIR}/packaging/windows/lapvault.nsi
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows/lapvault.nsi lapvault lapvault-replay
-            lapvault-import lapvault_data ${window_icon} ${data_files})
+            lapvault-import lapvault-live lapvault_data ${window_icon} ${data_files})
   add_custom_target(lapvault_setup ALL DEPENDS ${setup})
 endif()
 set(portable Lapvault-${PROJECT_VERSION})
@@ -37,5 +37,5 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip ${portable}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${portable}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS lapvault lapvault-replay lapvault-import ${data_files})
+  DEPENDS lapvault lapvault-replay lapvault-import lapvault-live ${data_files})
 add_custom_target(lapvault_zip ALL DEPENDS ${zip})

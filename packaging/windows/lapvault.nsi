@@ -63,6 +63,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright 2026 The Lapva
   !insertmacro ${MACRO} "${FOLDER}\lapvault.exe"
   !insertmacro ${MACRO} "${FOLDER}\lapvault-replay.exe"
   !insertmacro ${MACRO} "${FOLDER}\lapvault-import.exe"
+  !insertmacro ${MACRO} "${FOLDER}\lapvault-live.exe"
 !macroend
 
 ; Sets $R8 to 1 when the program file is there and cannot be written: it runs.
@@ -138,6 +139,7 @@ Section "Lapvault" SecPrograms
   File "${PROGRAMS}\lapvault.exe"
   File "${PROGRAMS}\lapvault-replay.exe"
   File "${PROGRAMS}\lapvault-import.exe"
+  File "${PROGRAMS}\lapvault-live.exe"
   ; The installation files, copied into the book at each start where it lacks them. A file
   ; of an earlier version that this one no longer has goes away.
   RMDir /r "$INSTDIR\data"
@@ -146,6 +148,9 @@ Section "Lapvault" SecPrograms
   SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Lapvault.lnk" "$INSTDIR\lapvault.exe" "" "$INSTDIR\lapvault.exe" 0
+  ; The laps of the games while they are driven, into the installed book, in a console window
+  ; that stays open to be read, also after a refusal (a port another program holds).
+  CreateShortcut "$SMPROGRAMS\Lapvault Live.lnk" "$SYSDIR\cmd.exe" '/k ""$INSTDIR\lapvault-live.exe""' "$INSTDIR\lapvault.exe" 0
   ; Installed into another folder than before: the old copy goes, so that one Lapvault is
   ; installed, the one the uninstall entry names.
   ${If} $R6 != ""
@@ -212,6 +217,7 @@ Section "Uninstall"
     Abort
   ${EndIf}
   Delete "$SMPROGRAMS\Lapvault.lnk"
+  Delete "$SMPROGRAMS\Lapvault Live.lnk"
   Delete "$DESKTOP\Lapvault.lnk"
   !insertmacro RemoveCopy "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"

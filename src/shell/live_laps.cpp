@@ -8,6 +8,7 @@
 #include "import/merge/import_cells.h"
 #include "import/merge/import_file.h"
 #include "import/merge/kinds.h"
+#include "import/results/driver_names.h"
 #include "import/results/results.h"
 #include "import/results/results_folders.h"
 #include "import/results/results_import.h"
@@ -81,6 +82,7 @@ bool MergeLiveLaps() {
   if (files.empty()) return false;
   importer::LoadBook();
   importer::LoadTrackAliases();
+  importer::LoadDriverNames();
   importer::ResultsImport run;
   std::vector<fs::path> whole;
   for (const fs::path& file : files) {
@@ -91,7 +93,11 @@ bool MergeLiveLaps() {
     if (one.files_left_out == 0 && one.laps_waiting == 0) whole.push_back(file);
     run.rows.insert(run.rows.end(), one.rows.begin(), one.rows.end());
   }
-  importer::MergeResults(run, {});
+  // Never a new driver from a Live/ file: a name the game gives is nobody's until the book
+  // has the driver or Drivers.txt names them.
+  importer::DriverChoice choice;
+  choice.known_only = true;
+  importer::MergeResults(run, {}, choice);
   const importer::WriteOutcome written = importer::WriteChangedDrivers(run.import);
   if (written.error != 0) {
     // Nothing is lost: the files stay, and are read again at the next start.

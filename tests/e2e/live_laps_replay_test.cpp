@@ -1,6 +1,7 @@
 // The laps lapvault-live keeps in Live/, as Lapvault takes them at its start: into the driver
 // files, with a notice naming each new best until Enter; the file that went in whole moves to
-// Live/merged/, the one of a driver the book lacks stays, and no driver is created from it.
+// Live/merged/, the one of a driver the book lacks stays, and no driver is created from it,
+// until a line of Drivers.txt names the driver.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +55,19 @@ TEST(LiveLapsReplayTest, LiveLapsGoInAtTheStartWithANoticeOfEachNewBest) {
                          "2027-01-03 18.00.00 F1 25 Monza Qualifying.csv"));
   EXPECT_TRUE(fs::exists(book.dir() / "Live" / "2027-01-03 18.30.00 ACC Spa Race.csv"))
       << "its laps wait for their driver";
+
+  // A line of Drivers.txt added later brings the waiting lap in at the next start.
+  book.Write("Drivers.txt", "Lena Vogt = Jo Smithers\r\n");
+  const auto named = book.Replay(
+      "wait 1500\n"
+      "expect-text 170 170 \"  Spa-Francorchamps, Race: 2m19.876s\"\n"
+      "type \\r\n"
+      "wait 300\n"
+      "type x\n");
+  ASSERT_EQ(named.code, 0) << Trace(named);
+  EXPECT_EQ(book.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "Redline Racing", {{0, 83400, 0}, {0, 0, 139876}}));
+  EXPECT_TRUE(fs::exists(book.dir() / "Live" / "merged" / "2027-01-03 18.30.00 ACC Spa Race.csv"));
 
   // The next start finds nothing new, and says nothing.
   const auto again = book.Replay("wait 1500\nexpect-pixel 300 200 7\ntype x\n");

@@ -105,6 +105,19 @@ TEST(AccClient, GivesTheFocusedCarsLapsByTheLapCountOrTheEvent) {
   EXPECT_FALSE(game.laps_[1].valid);
 }
 
+TEST(AccClient, ALapBeforeTheTrackIsKnownIsNotTakenAndTheTrackIsAskedAgain) {
+  AccGame game;
+  game.client_.Tick(0);
+  game.Send(AccRegistrationResult(kConnection, true, ""));
+  game.Send(AccEntryList(kConnection, {1}));
+  game.Send(AccRealtime(1, 0, kPractice, 1));
+  game.Send(AccCarUpdate(1, 0, {}));
+  const Fed fed = game.Send(AccCarUpdate(1, 1, {99000}));
+  EXPECT_TRUE(game.laps_.empty());
+  ASSERT_EQ(fed.replies.size(), 1u);
+  EXPECT_EQ(fed.replies[0][0], 11);
+}
+
 TEST(AccClient, AllCarsTakesEveryCarAndAReplayNone) {
   AccGame everyone(true);
   everyone.Start(kRace);

@@ -27,7 +27,8 @@ if echo "$depends" | grep -q -e cairo -e fontconfig -e freetype; then
 fi
 
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-import usr/bin/lapvault-launcher \
+for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-import usr/bin/lapvault-live \
+  usr/bin/lapvault-launcher \
   usr/share/lapvault/Circuits.dat usr/share/lapvault/exit_10.plm \
   usr/share/applications/lapvault.desktop \
   usr/share/icons/hicolor/32x32/apps/lapvault.png usr/share/icons/hicolor/64x64/apps/lapvault.png \
@@ -35,7 +36,7 @@ for f in usr/bin/lapvault usr/bin/lapvault-replay usr/bin/lapvault-import usr/bi
   usr/share/doc/lapvault/copyright usr/share/doc/lapvault/changelog.gz \
   usr/share/metainfo/org.lapvault.lapvault.metainfo.xml \
   usr/share/man/man1/lapvault.1.gz usr/share/man/man1/lapvault-launcher.1.gz \
-  usr/share/man/man1/lapvault-replay.1.gz; do
+  usr/share/man/man1/lapvault-replay.1.gz usr/share/man/man1/lapvault-live.1.gz; do
   [ -e "$work/root/$f" ] || { echo "FAILED: $f is not installed"; exit 1; }
 done
 

@@ -40,7 +40,7 @@ rm -rf "$programs" "$menu" "$book"
 not() { ! "$@"; }
 
 installed() {
-  for file in lapvault.exe lapvault-replay.exe lapvault-import.exe uninstall.exe; do
+  for file in lapvault.exe lapvault-replay.exe lapvault-import.exe lapvault-live.exe uninstall.exe; do
     [ -f "$programs/$file" ] || return 1
   done
   for file in "$src"/data/*; do
@@ -57,6 +57,7 @@ code=$?
 check "the installer ends with exit code 0 (gave $code)" [ "$code" -eq 0 ]
 check "the programs and the installation files are installed" installed
 check "the Start menu has Lapvault" [ -f "$menu" ]
+check "the Start menu has Lapvault Live" [ -f "$(dirname "$menu")/Lapvault Live.lnk" ]
 check "the uninstall list has Lapvault" listed
 "$wine_run" reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lapvault' \
   /v EstimatedSize >"$work/size" 2>&1
@@ -78,7 +79,8 @@ version_info() {
     grep -q 'VALUE "LegalCopyright", "Copyright ' "$work/resources.rc"
 }
 for program in "lapvault.exe:Lapvault" "lapvault-import.exe:Lapvault lap time import" \
-  "lapvault-replay.exe:Lapvault replay runner" "uninstall.exe:Lapvault $version setup"; do
+  "lapvault-replay.exe:Lapvault replay runner" "lapvault-live.exe:Lapvault laps while you drive" \
+  "uninstall.exe:Lapvault $version setup"; do
   check "${program%%:*} has version information" \
     version_info "$programs/${program%%:*}" "${program#*:}"
 done

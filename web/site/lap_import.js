@@ -9,6 +9,8 @@ const LapvaultLapImport = (function () {
   const kPending = 'lap-times.csv';
   // The results files waiting, in a folder of their own: the book's import takes only files.
   const kPendingResults = 'results-files';
+  // Beside the first file of each import's results files: the choice of drivers made for them.
+  const kChoice = '.choice';
   const kLargestFile = 16 << 20;
   const kLinesShown = 40;
   let loading = null;
@@ -30,8 +32,9 @@ const LapvaultLapImport = (function () {
   }
 
   // Runs the import on a copy of files (name -> bytes) with the CSV text, or with the results
-  // files [{name, bytes}]: its exit code, what it said, and the copy's files afterwards.
-  async function run(files, csv, apply) {
+  // files [{name, bytes}] and the choice of drivers (the import's words: --known, --only NAME):
+  // its exit code, what it said, and the copy's files afterwards.
+  async function run(files, csv, apply, choice = []) {
     await load();
     const lines = [];
     // A results file is named by the name it came with, not by where the import read it.
@@ -55,7 +58,8 @@ const LapvaultLapImport = (function () {
       FS.writeFile('/' + kPending, csv);
       inputs.push('/' + kPending);
     }
-    const code = module.callMain(['--book', '/book'].concat(apply ? ['--apply'] : [], inputs));
+    const code = module.callMain(['--book', '/book'].concat(apply ? ['--apply'] : [], choice,
+                                                            inputs));
     const after = new Map();
     for (const name of FS.readdir('/book')) {
       if (FS.isFile(FS.stat('/book/' + name).mode)) after.set(name, FS.readFile('/book/' + name));
@@ -124,31 +128,123 @@ const LapvaultLapImport = (function () {
         dry.code === 1);
   }
 
-  // At the Import button, for results files [{name, bytes}] (several, or a zip's): as for a CSV
-  // file, what the import would do, and the files left for the next start.
-  async function offerResults(files, say) {
-    const FS = LapvaultBook.fs();
-    const dry = await run(nextBook(FS), files, false);
-    if (dry.code !== 0 && dry.code !== 1) {
-      say('Import refused: ' + dry.lines[dry.lines.length - 1], true);
-      return;
-    }
+  // What the import says of results files with a choice of drivers, shortened for a dialog.
+  async function resultsReport(files, choice) {
+    const dry = await run(nextBook(LapvaultBook.fs()), files, false, choice);
     const lines = dry.lines.filter((line) => !/^Dry run:/.test(line));
     if (lines.length > kLinesShown) {
       lines.splice(kLinesShown, lines.length, '... and ' + (lines.length - kLinesShown) +
                    ' more lines.');
     }
+    return { code: dry.code, lines };
+  }
+
+  // The drivers of the files that the book does not hold, fastest first: {name, best, ai}.
+  async function othersOf(files) {
+    const listed = await run(nextBook(LapvaultBook.fs()), files, false, ['--list-drivers']);
+    if (listed.code !== 0) return [];
+    return listed.lines.join('\n').split('\n').filter((line) => line !== '').map((line) => {
+      const [name, best, ai] = line.split('\t');
+      return { name, best, ai: ai === 'AI' };
+    });
+  }
+
+  // The choice the import's confirmation offers for results files: only the drivers already in
+  // the book (ticked), and of the others those ticked; unticked, new drivers come in while the
+  // book has places, fastest first. The import's words for the choice, or null for no.
+  function chooseDrivers(what, files, first, others) {
+    return new Promise((resolve) => {
+      const dialog = document.createElement('dialog');
+      dialog.id = 'import-choice';
+      const title = document.createElement('p');
+      title.textContent = 'Import the lap times of ' + what + '?';
+      const report = document.createElement('pre');
+      report.id = 'import-report';
+      report.textContent = first.lines.join('\n');
+      const known = document.createElement('input');
+      known.type = 'checkbox';
+      known.id = 'import-known';
+      known.checked = true;
+      const knownLabel = document.createElement('label');
+      knownLabel.append(known, ' Only drivers already in the book');
+      const list = document.createElement('fieldset');
+      list.id = 'import-others';
+      const legend = document.createElement('legend');
+      legend.textContent = others.length === 0 ? 'The files hold no driver the book lacks.'
+        : 'And of the others, these:';
+      list.append(legend);
+      const ticks = others.map((driver) => {
+        const tick = document.createElement('input');
+        tick.type = 'checkbox';
+        tick.value = driver.name;
+        const label = document.createElement('label');
+        label.append(tick, ' ' + driver.name + ' (' + driver.best + (driver.ai ? ', AI' : '') +
+                     ')');
+        list.append(label, document.createElement('br'));
+        return tick;
+      });
+      const yes = document.createElement('button');
+      yes.type = 'button';
+      yes.id = 'import-yes';
+      yes.textContent = 'Import';
+      const no = document.createElement('button');
+      no.type = 'button';
+      no.id = 'import-no';
+      no.textContent = 'Cancel';
+      dialog.append(title, report, knownLabel, list, yes, no);
+      const choice = () => {
+        if (!known.checked) return [];
+        return ['--known'].concat(...ticks.filter((tick) => tick.checked)
+          .map((tick) => ['--only', tick.value]));
+      };
+      // What the import would do with the choice as it stands.
+      let asked = 0;
+      const update = async () => {
+        list.disabled = !known.checked;
+        const mine = ++asked;
+        const now = await resultsReport(files, choice());
+        if (mine === asked) report.textContent = now.lines.join('\n');
+      };
+      known.addEventListener('change', update);
+      for (const tick of ticks) tick.addEventListener('change', update);
+      const close = (answer) => {
+        dialog.close();
+        dialog.remove();
+        resolve(answer);
+      };
+      yes.addEventListener('click', () => close(choice()));
+      no.addEventListener('click', () => close(null));
+      dialog.addEventListener('cancel', () => close(null));
+      document.body.append(dialog);
+      dialog.showModal();
+    });
+  }
+
+  // At the Import button, for results files [{name, bytes}] (several, or a zip's): as for a CSV
+  // file, what the import would do, the choice of drivers, and the files left for the next
+  // start with that choice beside them.
+  async function offerResults(files, say) {
+    const FS = LapvaultBook.fs();
+    const first = await resultsReport(files, ['--known']);
+    if (first.code !== 0 && first.code !== 1) {
+      say('Import refused: ' + first.lines[first.lines.length - 1], true);
+      return;
+    }
     const what = files.length === 1 ? files[0].name : files.length + ' results files';
-    if (!window.confirm('Import the lap times of ' + what + '?\n\n' + lines.join('\n'))) {
+    const choice = await chooseDrivers(what, files, first, await othersOf(files));
+    if (choice === null) {
       say('Nothing imported.');
       return;
     }
+    const dry = await resultsReport(files, choice);
     const folder = LapvaultBook.kIncoming + '/' + kPendingResults;
     if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
-    const waiting = LapvaultBook.names(folder).length;
+    const waiting = LapvaultBook.names(folder).filter((name) => /^\d+-/.test(name)).length;
     const written = files.map((file, n) => folder + '/' + (waiting + n) + '-' +
                               file.name.replace(/^.*\//, ''));
+    written.push(folder + '/' + waiting + kChoice);
     files.forEach((file, n) => FS.writeFile(written[n], file.bytes));
+    FS.writeFile(written[files.length], JSON.stringify(choice));
     const error = await LapvaultBook.syncIncoming();
     if (error) {
       for (const path of written) FS.unlink(path);
@@ -160,36 +256,54 @@ const LapvaultLapImport = (function () {
         dry.code === 1);
   }
 
-  // The results files waiting for the next start, taken out of their folder.
+  // The results files waiting for the next start, taken out of their folder, in the groups of
+  // the imports that left them, each with its choice of drivers.
   function takeWaitingResults(FS) {
     const folder = LapvaultBook.kIncoming + '/' + kPendingResults;
     if (!FS.analyzePath(folder).exists) return [];
-    const files = LapvaultBook.names(folder).sort((a, b) => parseInt(a) - parseInt(b))
-      .map((name) => ({ name: name.replace(/^\d+-/, ''), bytes: FS.readFile(folder + '/' + name),
-                        path: folder + '/' + name }));
-    return files;
+    const names = LapvaultBook.names(folder);
+    const groups = [];
+    for (const name of names.filter((one) => /^\d+-/.test(one))
+      .sort((a, b) => parseInt(a) - parseInt(b))) {
+      const n = parseInt(name);
+      const choiceFile = names.includes(n + kChoice) ? folder + '/' + n + kChoice : null;
+      if (choiceFile !== null || groups.length === 0) {
+        let choice = [];
+        try {
+          if (choiceFile !== null) choice = JSON.parse(new TextDecoder().decode(FS.readFile(choiceFile)));
+        } catch (error) {
+          choice = ['--known'];  // a choice that cannot be read takes no stranger
+        }
+        groups.push({ choice, choiceFile, files: [] });
+      }
+      groups[groups.length - 1].files.push({ name: name.replace(/^\d+-/, ''),
+                                             bytes: FS.readFile(folder + '/' + name),
+                                             path: folder + '/' + name });
+    }
+    return groups;
   }
 
   // At the start, before the program: merges the waiting files into the book. What to say, or
   // null when nothing waited.
   async function mergeWaiting(FS) {
     const csv = LapvaultBook.names(LapvaultBook.kIncoming).indexOf(kPending) >= 0;
-    const results = takeWaitingResults(FS);
-    if (!csv && results.length === 0) return null;
+    const groups = takeWaitingResults(FS);
+    if (!csv && groups.length === 0) return null;
     const said = [];
     if (csv) said.push(await mergeOne(FS, null));
-    if (results.length > 0) said.push(await mergeOne(FS, results));
+    for (const group of groups) said.push(await mergeOne(FS, group));
     return { text: said.map((one) => one.text).join(' '),
              problem: said.some((one) => one.problem) };
   }
 
-  // Merges the waiting CSV file (results null) or the waiting results files.
+  // Merges the waiting CSV file (results null) or a group of the waiting results files.
   async function mergeOne(FS, results) {
     const waiting = LapvaultBook.kIncoming + '/' + kPending;
     const before = filesOf(FS, LapvaultBook.kBook);
     let result;
     try {
-      result = await run(before, results === null ? FS.readFile(waiting) : results, true);
+      result = results === null ? await run(before, FS.readFile(waiting), true)
+        : await run(before, results.files, true, results.choice);
     } catch (error) {
       return { text: 'The lap times waiting for the book could not be imported: ' +
                error.message + '. They wait for the next start.', problem: true };
@@ -197,7 +311,8 @@ const LapvaultLapImport = (function () {
     if (results === null) {
       FS.unlink(waiting);
     } else {
-      for (const file of results) FS.unlink(file.path);
+      for (const file of results.files) FS.unlink(file.path);
+      if (results.choiceFile !== null) FS.unlink(results.choiceFile);
     }
     if (result.code !== 0 && result.code !== 1) {
       return { text: 'The lap times waiting for the book were not imported: ' +

@@ -46,6 +46,24 @@ const LapvaultTransfer = (function () {
                                                 Math.abs(Number(token)) <= 2147483647);
   }
 
+  // The first mark of the bytes past blanks, line ends, byte-order marks and the zero bytes of
+  // UTF-16, as the import tells a results file: '{' for JSON, '<' for XML.
+  function firstMark(bytes) {
+    for (const byte of bytes) {
+      if (byte === 0 || byte === 0x20 || byte === 0x09 || byte === 0x0d || byte === 0x0a) continue;
+      if (byte === 0xef || byte === 0xbb || byte === 0xbf || byte === 0xff || byte === 0xfe) continue;
+      return String.fromCharCode(byte);
+    }
+    return '';
+  }
+
+  // A file the book holds is never a results file, whatever it begins with.
+  function isResultsFile(file) {
+    if (!file.name.includes('/') && isBookName(file.name)) return false;
+    const mark = firstMark(file.bytes);
+    return mark === '{' || mark === '<';
+  }
+
   function isBookName(name) {
     const FS = LapvaultBook.fs();
     if (name.startsWith('.') || /[\x00-\x1f/\\:*?"<>|]/.test(name)) return false;
@@ -107,8 +125,9 @@ const LapvaultTransfer = (function () {
       return;
     }
     if (files === null) return;
-    // The games' results files (several, or a zip of them) go to the lap-time import.
-    if (files.length > 0 && files.every((file) => /\.(json|xml)$/i.test(file.name))) {
+    // The games' results files (several, or a zip of them) go to the lap-time import, told by
+    // what they hold, whatever their names.
+    if (files.length > 0 && files.every(isResultsFile)) {
       LapvaultLapImport.offerResults(files, say);
       return;
     }

@@ -351,47 +351,78 @@ test('the lap times of a CSV file go into the book at the next start, once the u
   }
 });
 
-test('the games\' results files, several or in a zip, go into the book as a CSV file does',
-     async () => {
+// The import's confirmation for results files, answered by act(): what it asked, and what the
+// page said after it.
+async function answerResultsChoice(page, files, act) {
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await page.setInputFiles('#import-files', files);
+  await page.waitForSelector('#import-choice[open]', { timeout: 30000 });
+  const asked = await page.textContent('#import-choice');
+  await act();
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '',
+                             null, { timeout: 30000 });
+  return { asked, status: await page.textContent('#status') };
+}
+
+test('the games\' results files, several, in a zip or renamed, go into the book with the ' +
+     'drivers the user ticks', async () => {
   const browser = await h.launch();
   const { dir, file, remove } = scratchFolder('lapvault-results-');
   try {
     const page = await withFixtureBook(browser);
-    const asked = [];
-    let answer = 'dismiss';
+    // No window dialog asks anything of results files.
     page.on('dialog', (dialog) => {
-      asked.push(dialog.message());
-      dialog[answer]();
+      assert.fail('a window dialog: ' + dialog.message());
     });
     // A server's qualifying at Monza, in UTF-16 without a byte-order mark as the server writes
-    // it: Jo is faster than the book, an invalid lap faster still does not count.
+    // it: Jo is faster than the book, an invalid lap faster still does not count; Max Ernst is
+    // a stranger to the book.
     const acc = JSON.stringify({
       sessionType: 'Q', trackName: 'monza',
-      sessionResult: { leaderBoardLines: [{ car: { carId: 1, teamName: '', drivers: [
-        { firstName: 'Jo', lastName: 'Smithers', shortName: 'SMI' }] } }] },
+      sessionResult: { leaderBoardLines: [
+        { car: { carId: 1, teamName: '', drivers: [
+          { firstName: 'Jo', lastName: 'Smithers', shortName: 'SMI' }] } },
+        { car: { carId: 2, teamName: '', drivers: [
+          { firstName: 'Max', lastName: 'Ernst', shortName: 'ERN' }] } }] },
       laps: [{ carId: 1, driverIndex: 0, laptime: 79000, isValidForBest: false },
-             { carId: 1, driverIndex: 0, laptime: 80500, isValidForBest: true }],
+             { carId: 1, driverIndex: 0, laptime: 80500, isValidForBest: true },
+             { carId: 2, driverIndex: 0, laptime: 85000, isValidForBest: true }],
     });
     const accFile = file('231224_200000_Q.json', Buffer.from(acc, 'utf16le'));
-    const xmlFile = file('sebring.xml', '<?xml version="1.0" encoding="utf-8"?><rFactorXML>' +
+    // Renamed, without an ending: told by what it holds.
+    const xmlFile = file('sebring', '<?xml version="1.0" encoding="utf-8"?>\r\n' +
+      '<!DOCTYPE rF [\r\n<!ENTITY rFEnt "rFactor Entity">\r\n]>\r\n<rFactorXML>' +
       '<RaceResults><TrackEvent>Sebring [Virtua_LM]</TrackEvent><Race><Driver><Name>Jo ' +
       'Smithers</Name><Lap num="1">70.0000</Lap></Driver></Race></RaceResults></rFactorXML>');
-    assert.match(await h.importAnew(page, [accFile, xmlFile]), /^Nothing imported\.$/);
-    assert.equal(asked.length, 1);
-    assert.match(asked[0], /^Import the lap times of 2 results files\?/);
-    assert.match(asked[0], /Jo Smithers, Monza, Qualifying: 1m21\.826s -> 1m20\.500s/);
-    assert.match(asked[0], /sebring\.xml: the track "Sebring \[Virtua_LM\]" is no circuit of Circuits\.dat; .*add a line "Sebring \[Virtua_LM\] = CIRCUIT NUMBER OR NAME" to Tracks\.txt/);
-    // The same files in a zip, made by the zip tool users have.
+    const cancelled = await answerResultsChoice(page, [accFile, xmlFile], async () => {
+      // Ticked for results files; the book's strangers are offered, none ticked.
+      assert.equal(await page.isChecked('#import-known'), true);
+      assert.equal(await page.isChecked('#import-others input[value="Max Ernst"]'), false);
+      await page.click('#import-no');
+    });
+    assert.match(cancelled.status, /^Nothing imported\.$/);
+    assert.match(cancelled.asked, /^Import the lap times of 2 results files\?/);
+    assert.match(cancelled.asked, /Jo Smithers, Monza, Qualifying: 1m21\.826s -> 1m20\.500s/);
+    assert.match(cancelled.asked, /sebring: the track "Sebring \[Virtua_LM\]" is no circuit of Circuits\.dat; .*add a line "Sebring \[Virtua_LM\] = CIRCUIT NUMBER OR NAME" to Tracks\.txt/);
+    assert.match(cancelled.asked, /Only drivers already in the book/);
+    assert.match(cancelled.asked, /Max Ernst \(1m25\.000s\)/);
+    assert.doesNotMatch(cancelled.asked, /new driver/);
+
+    // The same files in a zip, made by the zip tool users have; Max ticked.
     execFileSync('zip', ['-q', '-j', path.join(dir, 'session.zip'), accFile, xmlFile]);
-    answer = 'accept';
-    assert.match(await h.importAnew(page, [path.join(dir, 'session.zip')]),
-                 /go into the book when Lapvault starts again.*Some were left out/);
-    assert.equal(asked.length, 2);
+    const taken = await answerResultsChoice(page, [path.join(dir, 'session.zip')], async () => {
+      await page.check('#import-others input[value="Max Ernst"]');
+      await page.waitForFunction(() => /Max Ernst: new driver/.test(
+        document.getElementById('import-report').textContent), null, { timeout: 30000 });
+      await page.click('#import-yes');
+    });
+    assert.match(taken.status, /go into the book when Lapvault starts again.*Some were left out/);
     await h.restart(page);
     assert.match(await page.textContent('#status'),
-                 /imported lap times are in the book \(1 driver file changed\)/);
+                 /imported lap times are in the book \(2 driver files changed\)/);
     const lines = await driverLines(page, 'JoSmit.crr');
     assert.equal(lines[3], '   82437   80500   83727');
+    assert.equal((await driverLines(page, 'MaxErns.crr'))[3].slice(8, 16), '   85000');
     await h.restart(page);
     assert.match(await page.textContent('#status'), /The book is kept in this browser/);
   } finally {

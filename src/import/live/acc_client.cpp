@@ -327,6 +327,12 @@ Fed AccClient::TakeCar(std::span<const std::uint8_t> packet, double now_s) {
     fed.notes.push_back("lap " + std::to_string(lap) + ": out lap, not a timed lap");
     return fed;
   }
+  if (track_.empty()) {
+    // Asked for at the registration; a lap before the answer has no place in the book.
+    fed.notes.push_back("lap " + std::to_string(lap) + ": the track is not known yet, not taken");
+    fed.replies.push_back(Request(kTrackRequest));
+    return fed;
+  }
   if (last.time_ms == kNoTime || !LapTimeFault(last.time_ms).empty()) {
     fed.notes.push_back("lap " + std::to_string(lap) + ": no lap time, not taken");
     return fed;

@@ -12,7 +12,6 @@ namespace live {
 namespace {
 
 constexpr int kCars = 22;
-constexpr int kNoCar = 255;
 enum PacketId { kSession = 1, kLapData = 2, kEvent = 3, kParticipants = 4, kHistory = 11 };
 
 // A lap's validity waits this long for the Session History, which the game sends for one car

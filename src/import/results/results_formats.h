@@ -8,9 +8,11 @@
 #include <unordered_set>
 
 #include "import/results/results.h"
-#include "import/results/results_input.h"
 
 namespace importer {
+
+// results_input.h: the parsers' headers are the readers' business alone.
+class ResultsInput;
 
 struct ResultsFormat {
   std::string_view game;

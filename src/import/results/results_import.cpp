@@ -20,6 +20,18 @@
 namespace importer {
 namespace {
 
+// Whether the book holds a driver of these names (UTF-8), letter case aside.
+bool InBook(const std::string& first, const std::string& last) {
+  const std::string wanted = platform::Utf8ToCp437(TidyName(first + " " + last));
+  for (std::int16_t d = 1; d <= drivers::MaxAantal; ++d) {
+    const drivers::DriverRec& driver = drivers::Drivers[d];
+    const std::string joined =
+        TidyName(std::string(driver.Firstname.view()) + " " + std::string(driver.Lastname.view()));
+    if (SameTextIgnoringCase(joined, wanted)) return true;
+  }
+  return false;
+}
+
 // The driver's names in the book: by Drivers.txt where it names the game's name, else as the
 // game gives them.
 void BookNames(const ResultsDriver& driver, std::string& first, std::string& last) {
@@ -35,18 +47,6 @@ void BookNames(const ResultsDriver& driver, std::string& first, std::string& las
   }
 }
 
-// Whether the book holds a driver of these names (UTF-8), letter case aside.
-bool InBook(const std::string& first, const std::string& last) {
-  const std::string wanted = platform::Utf8ToCp437(TidyName(first + " " + last));
-  for (std::int16_t d = 1; d <= drivers::MaxAantal; ++d) {
-    const drivers::DriverRec& driver = drivers::Drivers[d];
-    const std::string joined =
-        TidyName(std::string(driver.Firstname.view()) + " " + std::string(driver.Lastname.view()));
-    if (SameTextIgnoringCase(joined, wanted)) return true;
-  }
-  return false;
-}
-
 void AddRows(std::string_view shown, const Results& results, int circuit, ResultsImport& run) {
   for (const ResultsSession& session : results.sessions) {
     for (const ResultsDriver& driver : session.drivers) {
@@ -57,8 +57,8 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
       BookNames(driver, row.first, row.last);
       if (results.known_drivers_only && !InBook(row.first, row.last)) {
         run.lines.push_back(std::string(shown) + ": " + TidyName(row.first + " " + row.last) +
-                            " is no driver of the book; add the driver, and the laps go in at "
-                            "the next import");
+                            " is no driver of the book; add the driver, or a line for the name "
+                            "to Drivers.txt, and the laps go in at the next import");
         ++run.laps_waiting;
         continue;
       }
