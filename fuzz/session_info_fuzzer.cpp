@@ -15,7 +15,8 @@ namespace {
 
 std::size_t Depth(const importer::SessionNode& node) {
   std::size_t deepest = 0;
-  for (const auto& [key, member] : node.members) deepest = std::max(deepest, Depth(member));
+  for (const importer::SessionNode& member : node.values)
+    deepest = std::max(deepest, Depth(member));
   for (const importer::SessionNode& item : node.items) deepest = std::max(deepest, Depth(item));
   return deepest + 1;
 }

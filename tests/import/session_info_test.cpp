@@ -95,7 +95,7 @@ TEST(SessionInfoTest, ReadsTheTextOfARealFile) {
       {"Trailing", "<none>"},
   };
   for (const Case& c : cases) EXPECT_EQ(At(root, c.path), c.text) << c.path;
-  EXPECT_EQ(root.members.size(), 3u);
+  EXPECT_EQ(root.keys.size(), 3u);
 }
 
 // Some tools write the session text again with the list's dashes deeper than their key, and

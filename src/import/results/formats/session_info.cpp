@@ -91,8 +91,9 @@ class Reader {
         continue;
       }
       ++next_;
-      node.members.emplace_back(line.key, SessionNode{});
-      SessionNode& member = node.members.back().second;
+      node.keys.push_back(line.key);
+      node.values.emplace_back();
+      SessionNode& member = node.values.back();
       if (!line.value.empty() || next_ == lines_.size()) {
         member.text = line.value;
         continue;
@@ -180,13 +181,13 @@ std::string ReadSessionInfo(std::string_view bytes, SessionNode& root) {
 const SessionNode* SessionMember(const SessionNode& node, std::string_view key,
                                  std::string& fault) {
   const SessionNode* found = nullptr;
-  for (const auto& [name, member] : node.members) {
-    if (name != key) continue;
+  for (std::size_t i = 0; i < node.keys.size(); ++i) {
+    if (node.keys[i] != key) continue;
     if (found != nullptr) {
       fault = "the session text gives " + std::string(key) + " twice";
       return nullptr;
     }
-    found = &member;
+    found = &node.values[i];
   }
   return found;
 }

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace importer {
@@ -20,7 +19,10 @@ inline constexpr std::size_t kLargestSessionInfo = 8 * 1024 * 1024;
 
 struct SessionNode {
   std::string text;  // UTF-8, blanks at its ends and one pair of enclosing quotes taken off
-  std::vector<std::pair<std::string, SessionNode>> members;
+  // The members of a map: keys[i] names values[i]. Two lists rather than pairs, since a pair
+  // cannot hold the type it is part of.
+  std::vector<std::string> keys;
+  std::vector<SessionNode> values;
   std::vector<SessionNode> items;
 };
 
