@@ -69,6 +69,8 @@ TEST(Gt7PacketTest, TakesALapWhenTheCounterRises) {
       {7, 0, -1, ""},  // the game started again: its packets count from 0
       {8, 1, -1, "untimed"},
       {9, 2, 95000, "95000"},
+      {10, -3, 95000, ""},  // a counter no game keeps counts no lap
+      {11, -1, 95000, ""},
   };
   Gt7LapTracker tracker;
   for (const Step& step : steps) {
@@ -111,8 +113,8 @@ TEST(Gt7DecoderTest, AsksForTheHeartbeatAndGivesTheTimedLaps) {
   take(decoder.Tick(0));
   EXPECT_EQ(heartbeats, 1);
   Gt7Plain plain;
-  const std::pair<std::int16_t, std::int32_t> stretches[] = {
-      {0, -1}, {1, -1}, {2, 92345}, {3, 91500}, {1, -1}, {2, 95000}};
+  const std::pair<std::int16_t, std::int32_t> stretches[] = {{0, -1},    {1, -1}, {2, 92345},
+                                                             {3, 91500}, {1, -1}, {2, 95000}};
   double now = 0;
   for (const auto& [lap, last_ms] : stretches) {
     for (int p = 0; p < 60; ++p) {

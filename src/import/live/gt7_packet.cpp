@@ -67,7 +67,8 @@ bool TakeGt7Lap(Gt7LapTracker& tracker, const Gt7Packet& packet, LapTime& lap) {
   tracker.current_lap = packet.current_lap;
   // The lap counter falls back when the driver restarts or leaves for the menu; the next rise
   // counts from there.
-  if (first || packet.current_lap <= before) return false;
+  // A counter below 0 is none the game keeps: no lap is counted from it.
+  if (first || packet.current_lap <= before || before < 0) return false;
   lap = packet.last_lap_ms > 0 ? packet.last_lap_ms : 0;
   return true;
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/printable.h"
+
 namespace importer {
 namespace {
 
@@ -102,7 +104,7 @@ std::string ReadTelemetryVars(std::string_view bytes, const TelemetryHeader& hea
     if (var.offset < 0 || elements <= 0 ||
         static_cast<std::int64_t>(var.offset) + std::int64_t{elements} * std::int64_t(size) >
             header.record_length)
-      return "the variable " + var.name + " lies outside the record";
+      return "the variable " + platform::Printable(var.name) + " lies outside the record";
     vars.push_back(std::move(var));
   }
   return "";
