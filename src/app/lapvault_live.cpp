@@ -422,6 +422,7 @@ int Replay(Run& run, const std::filesystem::path& file, const std::string& game,
   Report(run, "F1", f1.Finish());
   Say("played " + std::to_string(played) + " of the " + std::to_string(datagrams.size()) +
       " datagrams of " + Shown(file));
+  SayDropped(run);
   return 0;
 }
 

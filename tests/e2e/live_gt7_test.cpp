@@ -9,8 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "import/live/capture_file.h"
 #include "platform/host/udp_socket.h"
 #include "support/gt7_packets.h"
+#include "support/import_run.h"
 #include "support/replay_runner.h"
 
 namespace {
@@ -161,6 +163,41 @@ TEST(LiveGt7Test, LapsOfATestConsoleGoIntoLive) {
   while (console.HeartbeatWithin(0)) {
   }
   EXPECT_FALSE(console.HeartbeatWithin(1.5));
+}
+
+// A recording of the packets as they came, encrypted, played again: the same laps, and the bad
+// packet counted.
+TEST(LiveGt7Test, ARecordingPlaysTheSameLaps) {
+  Book book;
+  std::string recording(live::kRecordingMagic);
+  Gt7Plain plain;
+  for (int p = 0; p < 90; ++p) {
+    ++plain.packet_id;
+    plain.seed = static_cast<std::uint32_t>(p) * 40503u;
+    plain.current_lap = static_cast<std::int16_t>(1 + p / 30);
+    plain.last_lap_ms = p < 30 ? -1 : p < 60 ? 101250 : 100875;
+    Gt7Plain sent = plain;
+    if (p == 45) sent.magic = 0;
+    const std::vector<std::uint8_t> bytes = Gt7Datagram(sent);
+    recording += live::RecordingEntry(live::Game::kGt7, static_cast<std::uint64_t>(p) * 16667,
+                                      bytes.data(), bytes.size());
+  }
+  const fs::path file = book.Beside("gt7.lvlive");
+  WriteFile(file, recording);
+  const std::u8string dir = book.dir().u8string(), shown = file.u8string();
+  RunningReplay live(LAPVAULT_LIVE, book.dir(),
+                     {"--book", std::string(dir.begin(), dir.end()), "--track", "1", "--replay",
+                      std::string(shown.begin(), shown.end()), "gt7"},
+                     book.Beside("live.out"), book.Beside("live.err"));
+  const ReplayOutcome outcome = live.WaitAtMost(30);
+  EXPECT_EQ(outcome.code, 0) << Trace(outcome);
+  EXPECT_NE(outcome.out.find("GT7  Monza  Practice  lap 1  1m41.250s  valid"), std::string::npos)
+      << Trace(outcome);
+  EXPECT_NE(outcome.out.find("GT7  Monza  Practice  lap 2  1m40.875s  valid  best so far"),
+            std::string::npos)
+      << Trace(outcome);
+  EXPECT_NE(outcome.out.find("played 90 of the 90 datagrams"), std::string::npos) << Trace(outcome);
+  EXPECT_NE(outcome.out.find("1 packets dropped"), std::string::npos) << Trace(outcome);
 }
 
 }  // namespace
