@@ -111,19 +111,17 @@ Fed IracingLive::Take(std::string_view map) {
     return fed;
   }
   importer::IracingTick tick;
-  tick.session = static_cast<std::int32_t>(
-      importer::TelemetryValue(record, importer::FindTelemetryVar(vars_, "SessionNum")));
-  tick.laps_completed = static_cast<std::int32_t>(
-      importer::TelemetryValue(record, importer::FindTelemetryVar(vars_, "LapCompleted")));
+  tick.session = importer::TelemetryCount(record, importer::FindTelemetryVar(vars_, "SessionNum"));
+  tick.laps_completed =
+      importer::TelemetryCount(record, importer::FindTelemetryVar(vars_, "LapCompleted"));
   tick.last_lap_s =
       importer::TelemetryValue(record, importer::FindTelemetryVar(vars_, "LapLastLapTime"));
   tick.ticks =
       last_tick_ >= 0 && buffer.tick_count > last_tick_ ? buffer.tick_count - last_tick_ : 1;
   last_tick_ = buffer.tick_count;
   const importer::TelemetryVar unique = importer::FindTelemetryVar(vars_, "SessionUniqueID");
-  session_id_ = std::to_string(
-      unique.type >= 0 ? static_cast<std::int64_t>(importer::TelemetryValue(record, unique))
-                       : tick.session);
+  session_id_ =
+      std::to_string(unique.type >= 0 ? importer::TelemetryCount(record, unique) : tick.session);
   importer::IracingLap lap;
   if (importer::WatchIracingTick(watch_, tick, lap)) Give(lap, fed);
   return fed;

@@ -50,8 +50,8 @@ std::string ReadLaps(TelemetryBytes& source, const TelemetryHeader& header,
     for (std::size_t r = 0; r < whole; ++r) {
       const std::string_view record = std::string_view(run).substr(r * length, length);
       IracingTick tick;
-      tick.session = static_cast<std::int32_t>(TelemetryValue(record, session));
-      tick.laps_completed = static_cast<std::int32_t>(TelemetryValue(record, completed));
+      tick.session = TelemetryCount(record, session);
+      tick.laps_completed = TelemetryCount(record, completed);
       tick.last_lap_s = TelemetryValue(record, last_lap);
       if (WatchIracingTick(watch, tick, lap)) laps[lap.session].push_back(lap.time);
     }

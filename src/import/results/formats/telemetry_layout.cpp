@@ -143,4 +143,10 @@ double TelemetryValue(std::string_view record, const TelemetryVar& var) {
   return 0;
 }
 
+std::int32_t TelemetryCount(std::string_view record, const TelemetryVar& var) {
+  const double value = TelemetryValue(record, var);
+  if (!(value >= -2147483648.0 && value <= 2147483647.0)) return 0;
+  return static_cast<std::int32_t>(value);
+}
+
 }  // namespace importer

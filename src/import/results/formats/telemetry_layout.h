@@ -67,6 +67,10 @@ TelemetryVar FindTelemetryVar(const std::vector<TelemetryVar>& vars, std::string
 // is not there.
 double TelemetryValue(std::string_view record, const TelemetryVar& var);
 
+// The value as a whole number, for a counter: 0 for one that is none (not a number, or beyond
+// 32 bits, as a file may claim a counter to be a double).
+std::int32_t TelemetryCount(std::string_view record, const TelemetryVar& var);
+
 std::int32_t ReadInt32(std::string_view bytes, std::size_t at);
 
 }  // namespace importer
