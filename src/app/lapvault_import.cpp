@@ -15,6 +15,7 @@
 #include "import/csv/book_folder.h"
 #include "import/csv/csv_import.h"
 #include "import/merge/book_import.h"
+#include "import/merge/driver_writes.h"
 #include "import/merge/import_file.h"
 #include "import/results/driver_names.h"
 #include "import/results/results_folders.h"
@@ -23,6 +24,7 @@
 #include "import/results/track_match.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/cp437.h"
+#include "platform/error_numbers.h"
 #include "platform/file_names.h"
 #include "platform/host/book_lock.h"
 #include "platform/host/desktop_book.h"
@@ -53,7 +55,7 @@ const app::Command kCommand{
                 {"--apply", "", "write the changes into the book"},
                 {"--replace", "", "the file's times and teams win over the book's, faster or not"},
                 {"--known", "", "results files: change only the drivers the book holds"},
-                {"--only", "NAME", "results files: only the driver \"First Last\" (again for more)",
+                {"--only", "NAME", "results files: just the driver \"First Last\"; again for more",
                  true},
                 {"--list-drivers", "",
                  "results files: list their drivers the book lacks, and exit"},
@@ -75,14 +77,27 @@ class ImportBackend : public platform::HeadlessBackend {
         "lapvault-import: the book could not be read; nothing was written\n");
     fatal_ = true;
   }
-  int Finish(int exit_code) override { return fatal_ ? kFailed : exit_code; }
+  int Finish(int exit_code) override {
+    if (fatal_) return kFailed;
+    // The report is what the user acts on (a dry run's above all): one cut short by a full disk
+    // or a closed pipe must not pass for the whole of it.
+    if (const int error = platform::StandardOutputError()) {
+      platform::WriteStandardError(
+          std::string("lapvault-import: the report could not be written to standard output (") +
+          std::string(platform::ReasonFor(error)) + "); it is not whole\n");
+      return kFailed;
+    }
+    return exit_code;
+  }
 
  private:
   bool fatal_ = false;
 };
 
+// Whatever the message holds of the outside (a path, a name, a cell) reaches the terminal
+// escaped; what is escaped already stays as it is.
 [[noreturn]] void Fail(const std::string& message) {
-  platform::WriteStandardError("lapvault-import: " + message + "\n");
+  platform::WriteStandardError("lapvault-import: " + platform::Printable(message) + "\n");
   std::exit(kFailed);
 }
 
@@ -171,9 +186,9 @@ void NoteFilesLeftOut() {
   if (left_out.empty()) return;
   std::string names;
   for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
-  platform::WriteStandardOutput("note: the book holds more than " +
-                                std::to_string(drivers::kScanLimit) +
-                                " drivers; not read: " + platform::Cp437ToUtf8(names) + "\n");
+  platform::WriteStandardOutput(
+      "note: the book holds more than " + std::to_string(drivers::kScanLimit) +
+      " drivers; not read: " + platform::Printable(platform::Cp437ToUtf8(names)) + "\n");
 }
 
 void Written(const importer::WriteOutcome& outcome) {
@@ -181,7 +196,11 @@ void Written(const importer::WriteOutcome& outcome) {
     const std::size_t count = outcome.written.size();
     platform::WriteStandardOutput("Written: " + std::to_string(count) + " driver file" +
                                   (count == 1 ? "" : "s") + ".\n");
-    return;
+    if (outcome.left.empty()) return;
+    std::string message = "not written: ";
+    for (std::size_t i = 0; i < outcome.left.size(); ++i)
+      message.append(i == 0 ? "" : ", ").append(platform::Printable(outcome.left[i]));
+    Fail(message + "; run the import again to merge into them");
   }
   // Appended piece by piece: GCC 12 warns wrongly of overlapping copies in string sums here.
   std::string message = platform::Printable(outcome.file);

@@ -151,6 +151,7 @@ int TextWriter::Create(std::string_view name) {
   target_ = existing ? *existing : Cp437ToUtf8(name);
   unsigned permissions = NewFilePermissions();
   const EntryInfo info = existing ? InspectEntry(target_) : EntryInfo();
+  is_new_ = !existing;
   if (info.kind != EntryKind::kMissing) {
     if (info.kind == EntryKind::kDirectory) return kIsADirectory;
     // The old system could not replace a read-only file; a rename would, so ask first.
@@ -199,7 +200,10 @@ int TextWriter::Finish() {
 }
 
 int TextWriter::Commit() {
-  if (Finish() == 0) error_ = CurrentWriteSteps().Rename(temporary_, target_);
+  if (Finish() == 0) {
+    WriteSteps& steps = CurrentWriteSteps();
+    error_ = is_new_ ? steps.RenameNew(temporary_, target_) : steps.Rename(temporary_, target_);
+  }
   if (error_ == 0) {
     temporary_.clear();
     // The new file is in place; a replace that is not kept is no save.

@@ -99,7 +99,8 @@ class TextWriter {
   int Finish();
   // Puts the new file in place of the old one (finishing it first if need be) and makes the
   // replacement reach the disk. 0, or the error number of the first failure of any step; on a
-  // failure before the rename the old file is untouched.
+  // failure before the rename the old file is untouched. A file that had no old one when it was
+  // created is refused with kFileExists if another program has made one since: that one stays.
   int Commit();
   // The stamp of the bytes written, which is the stamp of the new file once it is in place.
   FileStamp WrittenStamp() const { return written_.Stamp(); }
@@ -112,6 +113,7 @@ class TextWriter {
   std::string temporary_;
   int error_ = 0;
   bool finished_ = false;
+  bool is_new_ = false;
   StampTaker written_;
 };
 

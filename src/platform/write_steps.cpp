@@ -11,6 +11,7 @@
 #include "platform/host/dir_reader.h"
 #include "platform/host/file_system.h"
 #include "platform/host/folder_sync.h"
+#include "platform/host/new_entry.h"
 
 namespace platform {
 namespace {
@@ -75,6 +76,11 @@ int WriteSteps::Close(std::FILE* file) {
 // after the program has said that the new one is saved.
 int WriteSteps::Rename(const std::string& from, const std::string& to) {
   if (const int error = ReplaceEntry(from, to)) return error;
+  return SyncFolder();
+}
+
+int WriteSteps::RenameNew(const std::string& from, const std::string& to) {
+  if (const int error = RenameToNewEntry(from, to)) return error;
   return SyncFolder();
 }
 

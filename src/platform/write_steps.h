@@ -23,6 +23,9 @@ class WriteSteps {
   virtual int Close(std::FILE* file);
   // The new file takes the old one's place, and the folder's new entry reaches the disk.
   virtual int Rename(const std::string& from, const std::string& to);
+  // As Rename, for a file that had no old one: refused (kFileExists, the temporary file kept)
+  // when another program made an entry of that name meanwhile, which must not be replaced.
+  virtual int RenameNew(const std::string& from, const std::string& to);
   // The replaced file is kept where the backend keeps the book: in the browser the page's
   // store holds it before the save counts as done (on a disk the rename already is the save).
   virtual int Sync();

@@ -1,7 +1,10 @@
 // The results folders a book follows (its "Results.txt"): at every start, the results files
-// written in them since the last start go into the book, through the import's merge, and a
-// notice says what changed.
+// new or changed in them since they were last read go into the book, through the import's
+// merge, and a notice says what changed and what could not be read.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace followed_results {
 
@@ -11,6 +14,9 @@ inline int FilesTaken = 0;
 inline int FilesLeftOut = 0;
 inline int LapsRefused = 0;  // best laps the book could not take (a 26th driver, say)
 inline bool WriteFailed = false;
+// The folders and files that could not be read, each with why (UTF-8, escaped): read at the
+// next start.
+inline std::vector<std::string> Unread;
 
 // Imports the new results files of the followed folders and writes the drivers that changed.
 // Runs once the book is locked, before anything of the book is read for the screens; a book

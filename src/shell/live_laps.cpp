@@ -5,6 +5,7 @@
 
 #include "import/live/live_file.h"
 #include "import/merge/book_import.h"
+#include "import/merge/driver_writes.h"
 #include "import/merge/import_cells.h"
 #include "import/merge/import_file.h"
 #include "import/merge/kinds.h"
@@ -28,7 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t kLookEveryMs = 1000;
+// A little under the second at which the waiting window wakes to look for stop requests, so
+// that each of its wakes looks and it wakes no more often for it.
+constexpr std::int64_t kLookEveryMs = 900;
 // The notice holds this many bests; the rest it counts.
 constexpr std::size_t kBestsShown = 3;
 
@@ -99,7 +102,7 @@ bool MergeLiveLaps() {
   choice.known_only = true;
   importer::MergeResults(run, {}, choice);
   const importer::WriteOutcome written = importer::WriteChangedDrivers(run.import);
-  if (written.error != 0) {
+  if (!importer::WroteAll(written)) {
     // Nothing is lost: the files stay, and are read again at the next start.
     WriteFailed = true;
     importer::LoadBook();

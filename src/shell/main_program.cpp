@@ -13,6 +13,7 @@
 #include "platform/host/book_lock.h"
 #include "platform/host/running_program.h"
 #include "platform/machine.h"
+#include "platform/printable.h"
 #include "platform/write_steps.h"
 #include "screens/add_new_driver.h"
 #include "screens/best_times.h"
@@ -92,7 +93,7 @@ importer::ConflictMerge MergeConflictCopies() {
   importer::ConflictMerge merge = importer::MergeConflictCopies();
   for (const std::string& left : merge.left)
     std::fprintf(stderr, "lapvault: the conflict copy %s was not merged; it stays as it is\n",
-                 left.c_str());
+                 platform::Printable(left).c_str());
   return merge;
 }
 
@@ -138,7 +139,7 @@ void TellOfFilesLeftOut() {
   std::string names;
   for (const std::string& name : left_out) names += (names.empty() ? "" : ", ") + name;
   std::fprintf(stderr, "lapvault: the book holds more than %d drivers; not read: %s\n",
-               drivers::kScanLimit, platform::Cp437ToUtf8(names).c_str());
+               drivers::kScanLimit, platform::Printable(platform::Cp437ToUtf8(names)).c_str());
   const std::string first = "drivers; not read: " + left_out.front().substr(0, 12);
   const std::string more =
       left_out.size() > 1 ? "and " + std::to_string(left_out.size() - 1) + " more." : "";

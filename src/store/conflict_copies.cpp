@@ -1,6 +1,7 @@
 #include "store/conflict_copies.h"
 
 #include <regex>
+#include <vector>
 
 #include "platform/file_names.h"
 #include "platform/host/file_system.h"
@@ -38,11 +39,22 @@ std::string BaseOfCopy(std::string_view name) {
   return match[1].str() + std::string(extension);
 }
 
+std::string DriverOfCopy(std::string_view name) {
+  // A copy of a copy (the engines copy whatever file lost, a copy too) is one more version of
+  // the same driver: the driver is the first of the names it was made from, from the oldest
+  // down, whose file is there.
+  std::vector<std::string> bases;
+  for (std::string base = BaseOfCopy(name); !base.empty(); base = BaseOfCopy(base))
+    bases.push_back(base);
+  for (auto base = bases.rbegin(); base != bases.rend(); ++base) {
+    const auto entry = platform::FindEntry(*base);
+    if (entry && platform::InspectEntry(*entry).kind == platform::EntryKind::kRegular) return *base;
+  }
+  return {};
+}
+
 bool IsConflictCopy(std::string_view name) {
-  const std::string base = BaseOfCopy(name);
-  if (base.empty()) return false;
-  const auto entry = platform::FindEntry(base);
-  return entry && platform::InspectEntry(*entry).kind == platform::EntryKind::kRegular;
+  return !DriverOfCopy(name).empty();
 }
 
 }  // namespace conflict_copies

@@ -48,23 +48,19 @@ void SaveFailed(NoticePlace place, std::string_view message, int colour = 1) {
 }
 
 // Whether the disk still holds the file the slot last read or wrote, or another program wrote
-// it, replaced it or took it away since: then the save stops here with the notice, and the
-// user, who now knows of that version, may replace it with a second save. A slot that never
-// had a file (a new driver) has nothing to compare; Add New Driver refuses an existing file
-// itself. A file that cannot be read now tells nothing either way, and the save fails.
-std::optional<SaveResult> CheckedAgainstDisk(std::int16_t index, const FileName& name,
-                                             NoticePlace place) {
+// it, replaced it or took it away since: then the write stops here, and the slot knows that
+// version, so that the user, now told of it, may replace it with a second save. A slot that
+// never had a file (a new driver) must find none: one there now is another writer's. A file that
+// cannot be read now tells nothing either way, and the write fails.
+std::optional<WriteResult> CheckedAgainstDisk(std::int16_t index, const FileName& name) {
   const KnownFile& known = known_files[index];
-  if (!known.known || known.name != name) return std::nullopt;
+  if (known.known && known.name != name) return std::nullopt;
   platform::FileStamp now;
-  if (platform::StampOf(name, now) != 0) {
-    SaveFailed(place, "Save failed!");
-    return SaveResult::kRefused;
-  }
-  if (now == known.stamp) return std::nullopt;
+  if (const int error = platform::StampOf(name, now))
+    return WriteResult{SaveResult::kRefused, error, true};
+  if (known.known ? now == known.stamp : !now.exists) return std::nullopt;
   Remember(index, name, now);
-  SaveFailed(place, "File edited!", 4);
-  return SaveResult::kChanged;
+  return WriteResult{SaveResult::kChanged, 0, false};
 }
 
 std::vector<std::string> files_left_out;
@@ -222,32 +218,57 @@ std::string_view SaveFailureText(int error_number, std::string_view name) {
   }
 }
 
-SaveResult SaveDriver(std::int16_t index, NoticePlace place) {
+WriteResult WriteDriver(std::int16_t index) {
   const DriverRec& driver = Drivers[index];
   const FileName& name = DriverFiles[index];
-  if (const auto changed = CheckedAgainstDisk(index, name, place)) return *changed;
+  if (const auto changed = CheckedAgainstDisk(index, name)) return *changed;
   platform::TextWriter file;
-  if (const int error = file.Create(name)) {
-    SaveFailed(place, SaveFailureText(error, name));
-    return SaveResult::kRefused;
-  }
+  if (const int error = file.Create(name)) return {SaveResult::kRefused, error, false};
   WriteDriverLines(file, driver);
-  // A write the disk refused leaves the old file as it was; the user must know that the edits
-  // live only in memory.
-  if (const int error = file.Finish()) {
-    SaveFailed(place, SaveFailureText(error, name));
-    return SaveResult::kRefused;
-  }
+  // A write the disk refused leaves the old file as it was.
+  if (const int error = file.Finish()) return {SaveResult::kRefused, error, false};
   // Another program may have written the file while ours went to the disk, which takes a
-  // while; looked at again just before the rename, only the rename itself is left to race.
-  if (const auto changed = CheckedAgainstDisk(index, name, place)) return *changed;
+  // while; looked at again just before the rename, only the rename itself is left to race, and
+  // a new file's rename refuses a file made meanwhile by itself.
+  if (const auto changed = CheckedAgainstDisk(index, name)) return *changed;
   if (const int error = file.Commit()) {
-    SaveFailed(place, SaveFailureText(error, name));
-    return SaveResult::kRefused;
+    if (error != platform::kFileExists || known_files[index].known)
+      return {SaveResult::kRefused, error, false};
+    platform::FileStamp now;
+    platform::StampOf(name, now);
+    Remember(index, name, now);
+    return {SaveResult::kChanged, 0, false};
   }
   // Our own bytes: a file read back now could already be another writer's.
   Remember(index, name, file.WrittenStamp());
-  return SaveResult::kSaved;
+  return {};
+}
+
+SaveResult SaveDriver(std::int16_t index, NoticePlace place) {
+  const WriteResult written = WriteDriver(index);
+  switch (written.result) {
+    case SaveResult::kSaved:
+      break;
+    case SaveResult::kChanged:
+      SaveFailed(place, "File edited!", 4);
+      break;
+    case SaveResult::kRefused:
+      // The user must know that the edits live only in memory.
+      SaveFailed(place, written.unreadable ? "Save failed!"
+                                           : SaveFailureText(written.error, DriverFiles[index]));
+      break;
+  }
+  return written.result;
+}
+
+int RereadDriver(std::int16_t index, DriverRec& driver) {
+  const FileName name = DriverFiles[index];
+  platform::FileStamp stamp;
+  int error = platform::StampOf(name, stamp);
+  // Taken before the reading, as at the start: a change while it is read shows at the write.
+  if (error == 0) Remember(index, name, stamp);
+  if (error == 0) error = ReadDriverFile(name, driver);
+  return error;
 }
 
 std::int16_t SlotOfFile(std::string_view name) {

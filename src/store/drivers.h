@@ -80,6 +80,19 @@ int ReadDriverFile(std::string_view name, DriverRec& driver);
 // slot last read or wrote (a sync tool or an editor changed it) is not overwritten: "File
 // edited!" in red; the next save of the slot writes, unless the file changes again meanwhile.
 SaveResult SaveDriver(std::int16_t index, NoticePlace place = kSaveNoticePlace);
+// What writing a slot's file did, for a writer that shows no notice of its own (the imports).
+struct WriteResult {
+  SaveResult result = SaveResult::kSaved;
+  int error = 0;            // kRefused: the error number
+  bool unreadable = false;  // kRefused: the file on the disk could not be read to compare
+};
+// SaveDriver without the notice. kChanged when the file is not the one the slot last read or
+// wrote, or, for a slot that never had one, when a file of its name is there: nothing was
+// written, and the slot now knows that version, so a second write replaces it.
+WriteResult WriteDriver(std::int16_t index);
+// Reads slot index's file, DriverFiles[index], into driver (not into the table), without the
+// fatal handling, and knows that version from now on, as a load does: 0, or the error number.
+int RereadDriver(std::int16_t index, DriverRec& driver);
 // The words for the error number of a failed save of the named file.
 std::string_view SaveFailureText(int error_number, std::string_view name);
 // The save of a driver added in this run, whose file name was derived from the names: a name

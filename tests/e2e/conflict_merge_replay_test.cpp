@@ -78,6 +78,33 @@ TEST_F(ConflictMergeTest, CopiesGoIntoTheirDriverAtStartAndAreKeptAsMerged) {
   EXPECT_EQ(again.code, 0) << Trace(again);
 }
 
+TEST_F(ConflictMergeTest, CopiesOfCopiesGoIntoTheOneDriver) {
+  // The engines copy whichever file lost, a copy too: a Syncthing copy of the Syncthing copy,
+  // and a Nextcloud copy of it, which sort after the copy they were made from.
+  const std::string copy_of_copy =
+      "JoSmit.sync-conflict-20261225-121314-ABCDEFG.sync-conflict-20261226-080000-HIJKLMN.crr";
+  const std::string nextcloud_of_copy =
+      "JoSmit.sync-conflict-20261225-121314-ABCDEFG (conflicted copy 2026-12-27 101010).crr";
+  book_.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "", {{0, 84000, 0}}));
+  book_.Write(kSyncthingCopy, DriverFileBytes("Jo", "Smithers", "", {{0, 83000, 0}}));
+  book_.Write(copy_of_copy, DriverFileBytes("Jo", "Smithers", "", {{0, 84000, 0}, {91000, 0, 0}}));
+  book_.Write(nextcloud_of_copy, DriverFileBytes("Jo", "Smithers", "Team C", {{0, 0, 99000}}));
+  const auto run = book_.Replay(
+      "wait 1500\n"
+      "expect-text 230 150 \"3 conflict copies merged:\"\n"
+      "expect-text 230 165 \"3 times improved, 1 team set.\"\n"
+      "type \\r\n"
+      "wait 100\n"
+      "type x\n");
+  ASSERT_EQ(run.code, 0) << Trace(run);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(book_.Read("JoSmit.crr"),
+            DriverFileBytes("Jo", "Smithers", "Team C", {{0, 83000, 99000}, {91000, 0, 0}}));
+  EXPECT_EQ(DriverFiles(), (std::vector<std::string>{"JoSmit.crr", nextcloud_of_copy + ".merged",
+                                                     std::string(kSyncthingCopy) + ".merged",
+                                                     copy_of_copy + ".merged"}));
+}
+
 TEST_F(ConflictMergeTest, ACopyThatCannotBeMergedIsLeftAsItIsAndNamed) {
   book_.Write("JoSmit.crr", DriverFileBytes("Jo", "Smithers", "Team A", {{0, 84000, 0}}));
   std::string malformed = DriverFileBytes("Jo", "Smithers", "Team A", {{0, 83000, 0}});

@@ -1,14 +1,19 @@
-// lapvault-import beside a Lapvault that holds the book, and a named pipe in place of the
-// results file: what only the POSIX systems have the means to show here.
+// lapvault-import beside a Lapvault that holds the book, a named pipe in place of the results
+// file, and a full disk under its report: what only the POSIX systems have the means to show
+// here.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/held_run.h"
 #include "support/import_run.h"
 #include "support/replay_runner.h"
+#include "support/system.h"
 
 namespace {
 
@@ -51,6 +56,25 @@ TEST_F(ImportPosixTest, ANamedPipeIsNoFileToRead) {
   EXPECT_EQ(run.code, 2) << Trace(run);
   EXPECT_EQ(run.err, "lapvault-import: " + fifo + ": not a regular file\n");
   EXPECT_EQ(book_.Read("JoSmit.crr"), jo);
+}
+
+// The report is what the user acts on: one the disk took none of is no success, dry run or
+// --apply, and standard error says so.
+TEST_F(ImportPosixTest, AReportThatCannotBeWrittenIsAFailure) {
+  for (const char* apply : {"", "--apply"}) {
+    SCOPED_TRACE(apply);
+    std::vector<std::string> argv = {LAPVAULT_IMPORT, "--book", book_.dir().string()};
+    if (*apply != '\0') argv.emplace_back(apply);
+    argv.push_back(test_support::Utf8String(csv_));
+    const std::filesystem::path err = book_.Beside("import.stderr");
+    test_support::Process import(argv, book_.dir(), "/dev/full", err);
+    EXPECT_EQ(import.Wait(), 2);
+    std::ifstream in(err, std::ios::binary);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(said,
+              "lapvault-import: the report could not be written to standard output (disk full); "
+              "it is not whole\n");
+  }
 }
 
 }  // namespace

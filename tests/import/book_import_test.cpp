@@ -1,5 +1,6 @@
 #include "import/merge/book_import.h"
 #include "import/csv/csv_import.h"
+#include "import/merge/driver_writes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "import/merge/driver_writes.h"
 #include "import/results/driver_names.h"
 #include "import/results/track_match.h"
 #include "store/drivers.h"

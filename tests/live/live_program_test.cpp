@@ -156,6 +156,89 @@ TEST_F(LiveProgramTest, AnF1SessionPlayedOverUdpEndsUpInLive) {
             test_support::DriverFileBytes("Ann", "Example", "", {{0, 81234, 84000}}));
 }
 
+TEST_F(LiveProgramTest, KilledAtOnceItLeavesEveryLapItPrinted) {
+  const int port = FreePort();
+  Start({"--port", std::to_string(port), "--driver", "Ann Example", "f1"});
+  ASSERT_TRUE(OutputHas("waiting for F1")) << Output();
+  platform::UdpSocket game;
+  platform::UdpFault fault;
+  ASSERT_EQ(game.Open("127.0.0.1", 0, fault), "");
+  platform::UdpPeer live;
+  ASSERT_EQ(platform::ResolveUdpPeer("127.0.0.1", port, live), "");
+  F1Frame frame;
+  auto send = [&](const Bytes& packet) {
+    ++frame.frame;
+    ASSERT_TRUE(game.SendTo(live, packet));
+  };
+  send(F1Session(frame, 1, 3));
+  for (int lap = 1; lap <= 4; ++lap) {
+    send(F1LapData(frame, {static_cast<std::uint32_t>(90000 + lap), lap, false, 1}));
+    std::vector<HistoryLap> history;
+    for (int done = 1; done < lap; ++done) history.push_back({90000u + done + 1, true});
+    send(F1History(frame, 0, history));
+  }
+  ASSERT_TRUE(OutputHas("lap 3")) << Output();
+  process_->Kill();
+  process_->Wait();
+  process_.reset();
+  std::size_t files = 0;
+  const std::vector<live::LiveLap> laps = LiveLaps(book_.dir(), files);
+  ASSERT_EQ(files, 1u);
+  EXPECT_EQ(laps.size(), 3u) << "every lap printed is in the file, which reads whole";
+}
+
+TEST_F(LiveProgramTest, WhatItRecordsAndForwardsPlaysBackToTheSameLaps) {
+  const int port = FreePort();
+  platform::UdpSocket dashboard;
+  platform::UdpFault fault;
+  ASSERT_EQ(dashboard.Open("127.0.0.1", 0, fault), "");
+  const std::filesystem::path recording = book_.Beside("session.rec");
+  Start({"--port", std::to_string(port), "--driver", "Ann Example", "--record", PathText(recording),
+         "--forward", "127.0.0.1:" + std::to_string(dashboard.LocalPort()), "f1"});
+  ASSERT_TRUE(OutputHas("waiting for F1")) << Output();
+  platform::UdpSocket game;
+  ASSERT_EQ(game.Open("127.0.0.1", 0, fault), "");
+  platform::UdpPeer live;
+  ASSERT_EQ(platform::ResolveUdpPeer("127.0.0.1", port, live), "");
+  F1Frame frame;
+  std::vector<Bytes> sent;
+  auto send = [&](const Bytes& packet) {
+    ++frame.frame;
+    frame.time_s += 1;
+    sent.push_back(packet);
+    ASSERT_TRUE(game.SendTo(live, packet));
+  };
+  send(F1Session(frame, 1, 13));
+  send(F1LapData(frame, {0, 1, false, 1}));
+  send(F1LapData(frame, {91234, 2, false, 1}));
+  send(F1History(frame, 0, {{91234, true}}));
+  ASSERT_TRUE(OutputHas("lap 1")) << Output();
+  // The dashboard has every packet as it was sent.
+  Bytes got;
+  platform::UdpPeer from;
+  for (const Bytes& packet : sent) {
+    platform::UdpSocket* sockets[] = {&dashboard};
+    for (int i = 0; i < 50 && !dashboard.Receive(got, from); ++i)
+      platform::WaitForDatagrams(sockets, 100);
+    EXPECT_EQ(got, packet);
+  }
+  process_->Signal(2);
+  process_->Wait();
+  process_.reset();
+
+  test_support::Book other;
+  const std::filesystem::path out = other.Beside("replay.out");
+  test_support::Process replay(
+      {LAPVAULT_LIVE, "--book", PathText(other.dir()), "--replay", PathText(recording), "f1"},
+      other.dir(), out, other.Beside("replay.err"));
+  EXPECT_EQ(replay.Wait(), 0);
+  EXPECT_NE(ReadAll(out).find("F1 24  Suzuka  Practice  lap 1  1m31.234s  valid"),
+            std::string::npos)
+      << ReadAll(out);
+  std::size_t files = 0;
+  EXPECT_EQ(LiveLaps(other.dir(), files).size(), 1u);
+}
+
 TEST_F(LiveProgramTest, APortInUseIsNamedWithTheWayOut) {
   platform::UdpSocket other;
   platform::UdpFault fault;

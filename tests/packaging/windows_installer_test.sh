@@ -110,7 +110,7 @@ check "and writes nothing without --apply" diff -r "$work/book-before" "$book"
 for _ in $(seq 300); do [ -f "$programs/lapvault.exe" ] || [ -f "$programs/uninstall.exe" ] || break; sleep 0.1; done
 for _ in $(seq 100); do [ -f "$programs/uninstall.exe" ] || break; sleep 0.1; done
 check "the uninstaller takes the programs away" [ ! -e "$programs/lapvault.exe" -a ! -e "$programs/data" -a ! -e "$programs/uninstall.exe" ]
-check "and the Start-menu entry" [ ! -e "$menu" ]
+check "and the Start-menu entries" [ ! -e "$menu" -a ! -e "$(dirname "$menu")/Lapvault Live.lnk" ]
 check "and the uninstall entry" not listed
 check "the user's own file in the program folder stays" [ -f "$programs/notes.txt" ]
 check "the book stays as it was" diff -r "$work/book-before" "$book"
@@ -118,10 +118,11 @@ check "the book stays as it was" diff -r "$work/book-before" "$book"
 
 mkdir "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$zip")
-check "the zip holds the three programs" \
+check "the zip holds the four programs" \
   sh -c "cmp -s '$build/lapvault.exe' '$work/zip/Lapvault-1.0/lapvault.exe' &&
          cmp -s '$build/lapvault-replay.exe' '$work/zip/Lapvault-1.0/lapvault-replay.exe' &&
-         cmp -s '$build/lapvault-import.exe' '$work/zip/Lapvault-1.0/lapvault-import.exe'"
+         cmp -s '$build/lapvault-import.exe' '$work/zip/Lapvault-1.0/lapvault-import.exe' &&
+         cmp -s '$build/lapvault-live.exe' '$work/zip/Lapvault-1.0/lapvault-live.exe'"
 check "and the installation files" diff -r "$src/data" "$work/zip/Lapvault-1.0/data"
 check "and its book, holding the installation files" \
   diff -r "$src/data" "$work/zip/Lapvault-1.0/Book"

@@ -55,6 +55,9 @@ class KilledBeforeTheRename : public platform::WriteSteps {
     std::raise(SIGKILL);
     return 0;
   }
+  int RenameNew(const std::string& from, const std::string& to) override {
+    return Rename(from, to);
+  }
 };
 
 TEST_F(StartUpBookTest, TheTemporaryFilesOfAKilledProgramGoAndNothingElse) {

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/write_steps.h"
 #include "store/drivers.h"
+#include "support/another_writer.h"
 #include "support/machine_fixture.h"
 #include "support/screen_checks.h"
 
@@ -20,6 +21,7 @@ namespace store_test {
 namespace {
 
 using drivers::SaveResult;
+using test_support::AnotherWriter;
 using test_support::GlyphAt;
 
 // The bytes of a driver file as the program writes it, with the given team and the times of
@@ -32,31 +34,6 @@ std::string FileBytes(const std::string& team, int practice1 = 0, int race1 = 0)
   for (int c = 2; c <= 16; ++c) bytes += "       0       0       0\r\n";
   return bytes;
 }
-
-// The real steps, with another program's write of the file after one of them.
-class AnotherWriter : public platform::WriteSteps {
- public:
-  AnotherWriter(std::string after, std::function<void()> write)
-      : after_(std::move(after)), write_(std::move(write)) {
-    platform::UseWriteSteps(this);
-  }
-  ~AnotherWriter() override { platform::UseWriteSteps(nullptr); }
-  AnotherWriter(const AnotherWriter&) = delete;
-  AnotherWriter& operator=(const AnotherWriter&) = delete;
-
-  int Flush(std::FILE* file) override { return Then("flush", WriteSteps::Flush(file)); }
-  int Rename(const std::string& from, const std::string& to) override {
-    return Then("rename", WriteSteps::Rename(from, to));
-  }
-
- private:
-  int Then(const std::string& step, int result) {
-    if (step == after_ && write_) std::exchange(write_, nullptr)();
-    return result;
-  }
-  std::string after_;
-  std::function<void()> write_;
-};
 
 class OtherWritersTest : public test_support::TempDirTest {
  protected:

@@ -32,6 +32,9 @@ class FailingWriteSteps : public platform::WriteSteps {
   int Rename(const std::string& from, const std::string& to) override {
     return Step("rename") ? platform::kDiskFull : WriteSteps::Rename(from, to);
   }
+  int RenameNew(const std::string& from, const std::string& to) override {
+    return Step("rename") ? platform::kDiskFull : WriteSteps::RenameNew(from, to);
+  }
 
   int steps() const { return count_; }
   bool failed() const { return !failed_step_.empty(); }

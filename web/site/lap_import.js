@@ -131,7 +131,10 @@ const LapvaultLapImport = (function () {
   // What the import says of results files with a choice of drivers, shortened for a dialog.
   async function resultsReport(files, choice) {
     const dry = await run(nextBook(LapvaultBook.fs()), files, false, choice);
-    const lines = dry.lines.filter((line) => !/^Dry run:/.test(line));
+    // The page chooses by the list it shows, not by the command line's words.
+    const lines = dry.lines.filter((line) => !/^Dry run:/.test(line))
+      .map((line) => line.replace(/; to take one, name them with --only "First Last"$/,
+                                  '; tick the ones to take below'));
     if (lines.length > kLinesShown) {
       lines.splice(kLinesShown, lines.length, '... and ' + (lines.length - kLinesShown) +
                    ' more lines.');

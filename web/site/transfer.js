@@ -57,11 +57,23 @@ const LapvaultTransfer = (function () {
     return '';
   }
 
+  // The first line of the laps lapvault-live keeps in a book's Live/ folder.
+  const kLiveHeader = 'Game,Track,Session,Driver,Book driver,Lap,Time,Valid';
+
+  function isLiveLaps(bytes) {
+    let at = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf ? 3 : 0;
+    for (let i = 0; i < kLiveHeader.length; ++i, ++at) {
+      if (bytes[at] !== kLiveHeader.charCodeAt(i)) return false;
+    }
+    return bytes[at] === 0x0d || bytes[at] === 0x0a || at === bytes.length;
+  }
+
   // A file the book holds is never a results file, whatever it begins with.
   function isResultsFile(file) {
     if (!file.name.includes('/') && isBookName(file.name)) return false;
     const mark = firstMark(file.bytes);
-    return mark === '{' || mark === '<' || LapvaultTelemetry.isTelemetry(file.bytes);
+    return mark === '{' || mark === '<' || isLiveLaps(file.bytes) ||
+      LapvaultTelemetry.isTelemetry(file.bytes);
   }
 
   function isBookName(name) {
@@ -224,13 +236,22 @@ const LapvaultTransfer = (function () {
     if (!LapvaultBook.fs() || chosen.length === 0) {
       // the book is not open in this tab
     } else if (chosen.some((file) => /\.csv$/i.test(file.name))) {
-      if (chosen.length === 1) LapvaultLapImport.offer(chosen[0], say);
-      else say('Import a file of lap times (.csv) by itself.', true);
+      takeCsv(chosen);
     } else {
       importFiles(chosen);
     }
     document.getElementById('screen').focus();
   });
+
+  // lapvault-live's Live/ files are CSV too, but go to the import as results files do: told by
+  // their first line. Any other CSV file is a spreadsheet of lap times, imported by itself.
+  async function takeCsv(chosen) {
+    const heads = await Promise.all(chosen.map(
+      async (file) => new Uint8Array(await file.slice(0, kLiveHeader.length + 4).arrayBuffer())));
+    if (heads.every(isLiveLaps)) importFiles(chosen);
+    else if (chosen.length === 1) LapvaultLapImport.offer(chosen[0], say);
+    else say('Import a file of lap times (.csv) by itself.', true);
+  }
 
   return { exportBook, importFiles };
 })();

@@ -502,6 +502,29 @@ test('an iRacing telemetry file larger than any results file goes into the book,
   }
 });
 
+test('the laps lapvault-live keeps in Live/ go into the book through Import', async () => {
+  const browser = await h.launch();
+  const { file, remove } = scratchFolder('lapvault-live-');
+  try {
+    const page = await withFixtureBook(browser);
+    // A session as lapvault-live writes it: the valid lap counts, the faster invalid one not.
+    const live = file('2027-01-03 18.00.00 F1 25 Monza Qualifying.csv',
+      'Game,Track,Session,Driver,Book driver,Lap,Time,Valid\r\n' +
+      'F1 25,Monza,Qualifying,Player,Jo Smithers,2,1:20.400,yes\r\n' +
+      'F1 25,Monza,Qualifying,Player,Jo Smithers,3,1:19.900,no\r\n');
+    const taken = await answerResultsChoice(page, [live], async () => {
+      await page.click('#import-yes');
+    });
+    assert.match(taken.asked, /Jo Smithers, Monza, Qualifying: 1m21\.826s -> 1m20\.400s/);
+    assert.match(taken.status, /go into the book when Lapvault starts again/);
+    await h.restart(page);
+    assert.equal((await driverLines(page, 'JoSmit.crr'))[3].slice(8, 16), '   80400');
+  } finally {
+    await browser.close();
+    remove();
+  }
+});
+
 test('once loaded, the site starts the program again without a network', async () => {
   const own = await h.startSite();
   const browser = await h.launch();

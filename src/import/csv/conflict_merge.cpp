@@ -3,6 +3,7 @@
 #include "import/csv/csv_import.h"
 #include "import/csv/driver_rows.h"
 #include "import/merge/book_import.h"
+#include "import/merge/driver_writes.h"
 #include "platform/cp437.h"
 #include "platform/dir_search.h"
 #include "platform/error_numbers.h"
@@ -38,13 +39,14 @@ std::string LoadTheDriver(const std::string& base) {
   drivers::ClearDriver(1);
   DriverFiles[1] = base;
   MaxAantal = 1;
-  if (const int error = drivers::ReadDriverFile(base, Drivers[1])) return Unreadable(base, error);
+  // Read as the start reads a driver, so that the write knows the version it merged into.
+  if (const int error = drivers::RereadDriver(1, Drivers[1])) return Unreadable(base, error);
   return "";
 }
 
 // Why the copy cannot be merged, or "" once its times are in its driver's file.
 std::string MergeInto(const std::string& copy, ConflictMerge& merge) {
-  const std::string base = conflict_copies::BaseOfCopy(copy);
+  const std::string base = conflict_copies::DriverOfCopy(copy);
   std::string fault = LoadTheDriver(base);
   if (!fault.empty()) return fault;
   drivers::DriverRec versions;
@@ -64,6 +66,7 @@ std::string MergeInto(const std::string& copy, ConflictMerge& merge) {
   const WriteOutcome written = WriteChangedDrivers(import);
   if (written.error != 0)
     return written.file + ": " + std::string(platform::ReasonFor(written.error));
+  if (!written.left.empty()) return written.left.front();
   merge.times_improved += times;
   merge.teams_set += teams;
   return "";

@@ -94,6 +94,7 @@ bool IsEmpty(const Record& record) {
 
 Import ImportRows(std::string_view csv, const Options& options) {
   Import import;
+  import.replace = options.replace;
   // What a spreadsheet saves as "Unicode text".
   if (csv.starts_with("\xFF\xFE") || csv.starts_with("\xFE\xFF")) {
     import.fault = "the file is in UTF-16; save it as CSV in UTF-8";

@@ -191,9 +191,14 @@ void LoadBook() {
 
 void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Import& import) {
   RowMerge merge{options, import};
+  import.replace = options.replace;
   for (const TimeRow& row : rows) {
     ++import.rows;
+    const int refused_before = import.rows_refused;
     TakeTimeRow(merge, row);
+    const bool noted = !import.files_refused.empty() && import.files_refused.back() == row.file;
+    if (import.rows_refused > refused_before && row.file >= 0 && !noted)
+      import.files_refused.push_back(row.file);
   }
 }
 
@@ -215,33 +220,6 @@ bool Changes(const Event& event) {
       break;
   }
   return BookTime(event) != event.before;
-}
-
-WriteOutcome WriteChangedDrivers(const Import& import) {
-  std::set<std::int16_t> slots;
-  for (const Event& event : import.events) {
-    if (Changes(event)) slots.insert(event.slot);
-  }
-  WriteOutcome outcome;
-  for (const std::int16_t slot : slots) {
-    const std::string name = platform::Cp437ToUtf8(DriverFiles[slot]);
-    if (outcome.error != 0) {
-      outcome.not_written.push_back(name);
-      continue;
-    }
-    platform::TextWriter file;
-    outcome.error = file.Create(DriverFiles[slot]);
-    if (outcome.error == 0) {
-      drivers::WriteDriverLines(file, Drivers[slot]);
-      outcome.error = file.Commit();
-    }
-    if (outcome.error != 0) {
-      outcome.file = name;
-    } else {
-      outcome.written.push_back(name);
-    }
-  }
-  return outcome;
 }
 
 }  // namespace importer

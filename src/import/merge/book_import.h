@@ -52,13 +52,15 @@ LapTime BookTime(const Event& event);
 bool Changes(const Event& event);
 
 struct Import {
-  std::string fault;  // the file cannot be imported at all; nothing was taken
+  bool replace = false;  // the options' replace, which the write must know too
+  std::string fault;     // the file cannot be imported at all; nothing was taken
   std::vector<std::string> notes;
   std::vector<Event> events;
   std::vector<Refusal> refused;  // the first kMostRefusalsListed of them
   int rows_refused = 0;
   int rows = 0;
-  int times_given = 0;  // cells of taken rows that held a time
+  int times_given = 0;             // cells of taken rows that held a time
+  std::vector<int> files_refused;  // the TimeRow files of which some row was refused
 };
 
 // Reads the book in the current directory as the program does at start-up: the circuits, then
@@ -105,6 +107,7 @@ void TakeRow(RowMerge& merge, const BookRow& row, std::string fault, int line, s
 // in UTF-8, a circuit 1..16, a kind of time.
 struct TimeRow {
   std::string where;  // the file and the session, for messages
+  int file = -1;      // which file of an import of several, or -1
   std::string first;
   std::string last;
   std::string team;  // empty: the file names no team
@@ -127,16 +130,5 @@ void ImportTimeRows(const std::vector<TimeRow>& rows, const Options& options, Im
 // The lines of ImportReport for the changes, one each, and the number of times made faster.
 std::string ChangeLines(const Import& import);
 int TimesImproved(const Import& import);
-
-struct WriteOutcome {
-  int error = 0;  // 0, or the error number of the file that could not be written
-  std::string file;
-  std::vector<std::string> written;
-  std::vector<std::string> not_written;
-};
-
-// Writes the file of every driver the import changed, each as a whole; stops at the first that
-// cannot be written.
-WriteOutcome WriteChangedDrivers(const Import& import);
 
 }  // namespace importer

@@ -208,6 +208,12 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+std::string CaseKey(std::string_view cp437) {
+  std::string key(cp437);
+  for (char& c : key) c = FoldCase(c);
+  return key;
+}
+
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return FoldCase(x) == FoldCase(y);

@@ -73,5 +73,7 @@ std::string Quoted(std::string_view text);
 
 // Code page 437 texts alike but for letter case, the accented letters included.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// The text with its letters in one case: texts alike for SameTextIgnoringCase have one key.
+std::string CaseKey(std::string_view cp437);
 
 }  // namespace importer

@@ -4,6 +4,7 @@
 #include "import/merge/import_cells.h"
 #include "import/merge/kinds.h"
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "store/drivers.h"
 #include "store/lap_times.h"
 
@@ -12,9 +13,10 @@ namespace {
 
 using drivers::Drivers;
 
+// The book's names and file names come from its files, which anyone may have written.
 std::string DriverName(std::int16_t slot) {
-  return platform::Cp437ToUtf8(Drivers[slot].Firstname) + " " +
-         platform::Cp437ToUtf8(Drivers[slot].Lastname);
+  return platform::Printable(platform::Cp437ToUtf8(Drivers[slot].Firstname) + " " +
+                             platform::Cp437ToUtf8(Drivers[slot].Lastname));
 }
 
 std::string TimeText(LapTime time) {
@@ -32,7 +34,7 @@ std::string EventLine(const Event& event) {
   switch (event.what) {
     case Event::kCreated:
       return driver + ": new driver, file " +
-             platform::Cp437ToUtf8(drivers::DriverFiles[event.slot]) +
+             platform::Printable(platform::Cp437ToUtf8(drivers::DriverFiles[event.slot])) +
              (IsBlank(Drivers[event.slot].Team) ? ""
                                                 : ", team " + TeamText(Drivers[event.slot].Team));
     case Event::kTeam:
@@ -41,8 +43,9 @@ std::string EventLine(const Event& event) {
     case Event::kTime:
       break;
   }
-  return driver + ", " + CircuitName(event.circuit) + ", " + std::string(KindName(event.kind)) +
-         ": " + TimeText(event.before) + " -> " + TimeText(BookTime(event));
+  return driver + ", " + platform::Printable(CircuitName(event.circuit)) + ", " +
+         std::string(KindName(event.kind)) + ": " + TimeText(event.before) + " -> " +
+         TimeText(BookTime(event));
 }
 
 std::string Summary(const Import& import) {

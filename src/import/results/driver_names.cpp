@@ -12,8 +12,11 @@
 namespace importer {
 
 bool SameName(std::string_view a, std::string_view b) {
-  return SameTextIgnoringCase(platform::Utf8ToCp437(TidyName(a)),
-                              platform::Utf8ToCp437(TidyName(b)));
+  return NameKeyOf(a) == NameKeyOf(b);
+}
+
+std::string NameKeyOf(std::string_view name) {
+  return CaseKey(platform::Utf8ToCp437(TidyName(name)));
 }
 
 void ReadDriverNames(std::string_view text) {

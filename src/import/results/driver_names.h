@@ -34,5 +34,7 @@ std::string BookNameOf(std::string_view game_name);
 // Whether two names (UTF-8) are one, letter case (accented letters too) and blanks at the ends
 // and doubled inside aside.
 bool SameName(std::string_view a, std::string_view b);
+// A key of a name (UTF-8): names alike for SameName have one key.
+std::string NameKeyOf(std::string_view name);
 
 }  // namespace importer

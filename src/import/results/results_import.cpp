@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -14,6 +16,7 @@
 #include "import/results/results_reader.h"
 #include "import/results/track_match.h"
 #include "platform/cp437.h"
+#include "platform/printable.h"
 #include "store/drivers.h"
 #include "store/lap_times.h"
 
@@ -56,13 +59,18 @@ void AddRows(std::string_view shown, const Results& results, int circuit, Result
       TimeRow& row = taken.time;
       BookNames(driver, row.first, row.last);
       if (results.known_drivers_only && !InBook(row.first, row.last)) {
-        run.lines.push_back(std::string(shown) + ": " + TidyName(row.first + " " + row.last) +
-                            " is no driver of the book; add the driver, or a line for the name "
-                            "to Drivers.txt, and the laps go in at the next import");
+        const std::string name = platform::Printable(TidyName(row.first + " " + row.last));
+        run.lines.push_back(std::string(shown) + ": " + name +
+                            " is no driver of the book; add the driver, or the line \"" + name +
+                            " = First Last\" to Drivers.txt with the book's name for them, and "
+                            "the laps go in at the next import");
         ++run.laps_waiting;
         continue;
       }
-      row.where = std::string(shown) + ", " + session.name + ", " + row.first + " " + row.last;
+      // The names are the file's, and may hold anything.
+      row.where = std::string(shown) + ", " + platform::Printable(session.name) + ", " +
+                  platform::Printable(row.first + " " + row.last);
+      row.file = static_cast<int>(run.fates.size());
       row.team = driver.team;
       row.circuit = circuit;
       row.kind = session.kind;
@@ -83,7 +91,7 @@ struct ReadFile {
 ReadFile ReadOne(const std::filesystem::path& path) {
   ReadFile read;
   // A telemetry file may be far larger than a results file is let be; it is read in runs.
-  if (const std::string name = ShownPath(path); IsIbtFile(name)) {
+  if (const std::string name = PathText(path); IsIbtFile(name)) {
     read.unreadable = ReadIbtFile(name, read.results);
     return read;
   }
@@ -97,6 +105,7 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
   ++run.files;
   if (!results.fault.empty()) {
     ++run.files_left_out;
+    run.fates.push_back(ResultsImport::Fate::kLeftOut);
     run.lines.push_back(std::string(shown) + ": " + results.fault + "; nothing of it was taken");
     return;
   }
@@ -106,16 +115,19 @@ void AddResults(std::string_view shown, const Results& results, ResultsImport& r
   }
   if (results.sessions.empty()) {
     ++run.files_taken;
+    run.fates.push_back(ResultsImport::Fate::kTaken);
     return;
   }
   const TrackMatch match = MatchTrack(results.track_names, results.track_suggested);
   if (match.circuit == 0) {
     ++run.files_left_out;
+    run.fates.push_back(ResultsImport::Fate::kUnplaced);
     run.lines.push_back(std::string(shown) + ": " + match.fault + "; nothing of it was taken");
     return;
   }
   ++run.files_taken;
   AddRows(shown, results, match.circuit, run);
+  run.fates.push_back(ResultsImport::Fate::kTaken);
 }
 
 std::string NameOf(const TimeRow& row) {
@@ -130,14 +142,19 @@ struct Candidate {
   std::vector<std::size_t> rows;
 };
 
-Candidate& CandidateOf(std::vector<Candidate>& candidates, const ResultsRow& row) {
-  const std::string name = NameOf(row.time);
-  for (Candidate& candidate : candidates) {
-    if (SameName(candidate.name, name)) return candidate;
+// A server's grid of 126 drivers over a season of files is many rows: the drivers are found by
+// their key.
+struct Candidates {
+  std::vector<Candidate> list;
+  std::map<std::string, std::size_t> by_key;
+
+  Candidate& Of(const ResultsRow& row) {
+    const std::string name = NameOf(row.time);
+    const auto [at, added] = by_key.emplace(NameKeyOf(name), list.size());
+    if (added) list.push_back({name, 0, row.ai, {}});
+    return list[at->second];
   }
-  candidates.push_back({name, 0, row.ai, {}});
-  return candidates.back();
-}
+};
 
 // The first of a long list, so that a line names a server's grid without filling the screen.
 constexpr std::size_t kMostNamesInALine = 30;
@@ -174,10 +191,10 @@ void NoteLeftOut(ResultsImport& run, const DriverChoice& choice) {
     const std::string names = NamesLine(run.left_out, line.why);
     if (!names.empty()) run.lines.push_back(line.text + names + take);
   }
+  std::set<std::string> in_files;
+  for (const ResultsRow& row : run.rows) in_files.insert(NameKeyOf(NameOf(row.time)));
   for (const std::string& name : choice.only) {
-    bool found = false;
-    for (const ResultsRow& row : run.rows) found = found || SameName(NameOf(row.time), name);
-    if (!found)
+    if (in_files.count(NameKeyOf(name)) == 0)
       run.lines.push_back("--only " + Quoted(name) + ": no driver of the files has that name");
   }
 }
@@ -185,23 +202,28 @@ void NoteLeftOut(ResultsImport& run, const DriverChoice& choice) {
 // The rows of the drivers the rules of results_import.h take, in the order of the files but
 // for new drivers, whose rows come after, fastest driver first, so that they are made in that
 // order.
-std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choice) {
+std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choice,
+                                   std::vector<bool>& row_taken) {
   std::vector<TimeRow> taken;
-  std::vector<Candidate> candidates;
+  row_taken.assign(run.rows.size(), false);
+  Candidates found;
+  std::set<std::string> only;
+  for (const std::string& name : choice.only) only.insert(NameKeyOf(name));
   for (std::size_t i = 0; i < run.rows.size(); ++i) {
     const ResultsRow& row = run.rows[i];
-    bool named = false;
-    for (const std::string& name : choice.only) named = named || SameName(NameOf(row.time), name);
+    const bool named = only.count(NameKeyOf(NameOf(row.time))) != 0;
     const bool in_book = !row.ai && BookDriverOf(row.time) != 0;
     const bool choosing = choice.known_only || !choice.only.empty();
     if (named || (in_book && (choice.known_only || choice.only.empty()))) {
       taken.push_back(row.time);
+      row_taken[i] = true;
       continue;
     }
-    Candidate& candidate = CandidateOf(candidates, row);
+    Candidate& candidate = found.Of(row);
     KeepFaster(candidate.best, row.time.time);
     if (!row.ai && !in_book && !choosing) candidate.rows.push_back(i);
   }
+  std::vector<Candidate>& candidates = found.list;
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.best < b.best; });
   int places = drivers::kScanLimit - drivers::MaxAantal;
@@ -214,7 +236,10 @@ std::vector<TimeRow> ChooseDrivers(ResultsImport& run, const DriverChoice& choic
     } else if (!choice.known_only && places > 0) {
       // A name the book cannot hold is refused by the merge, and takes no place from another.
       if (!candidate.rows.empty() && NamesFit(run.rows[candidate.rows.front()].time)) --places;
-      for (const std::size_t i : candidate.rows) taken.push_back(run.rows[i].time);
+      for (const std::size_t i : candidate.rows) {
+        taken.push_back(run.rows[i].time);
+        row_taken[i] = true;
+      }
       continue;
     } else if (!choice.known_only) {
       left.why = LeftOutDriver::kNoPlace;
@@ -271,6 +296,7 @@ void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImp
     if (!read[i].unreadable.empty()) {
       ++run.files;
       ++run.files_left_out;
+      run.fates.push_back(ResultsImport::Fate::kUnread);
       run.lines.push_back(shown + ": " + read[i].unreadable + "; nothing of it was taken");
       continue;
     }
@@ -279,8 +305,20 @@ void AddResultsFiles(const std::vector<std::filesystem::path>& files, ResultsImp
 }
 
 void MergeResults(ResultsImport& run, const Options& options, const DriverChoice& choice) {
-  const std::vector<TimeRow> taken = ChooseDrivers(run, choice);
+  std::vector<bool> row_taken;
+  const std::vector<TimeRow> taken = ChooseDrivers(run, choice, row_taken);
   ImportTimeRows(taken, options, run.import);
+  // A file with a lap the book could not place (its driver refused or left out; the AI grid is
+  // never taken) may go in once Drivers.txt or the drivers change.
+  std::vector<int> unplaced = run.import.files_refused;
+  for (std::size_t i = 0; i < run.rows.size(); ++i) {
+    if (!row_taken[i] && !run.rows[i].ai) unplaced.push_back(run.rows[i].time.file);
+  }
+  for (const int file : unplaced) {
+    if (file < 0 || static_cast<std::size_t>(file) >= run.fates.size()) continue;
+    auto& fate = run.fates[static_cast<std::size_t>(file)];
+    if (fate == ResultsImport::Fate::kTaken) fate = ResultsImport::Fate::kUnplaced;
+  }
   run.rows.clear();
 }
 

@@ -44,14 +44,19 @@ struct LeftOutDriver {
 };
 
 struct ResultsImport {
+  // What became of a file: taken (some or none of its laps refused: kUnplaced), left out for
+  // what it holds, left out for a track the book could not place, or not read at all.
+  enum class Fate { kTaken, kLeftOut, kUnplaced, kUnread };
+
   Import import;
   std::vector<std::string> lines;       // per file that was left out or in part, one line each
   std::vector<ResultsRow> rows;         // gathered from the files taken, until MergeResults
   std::vector<LeftOutDriver> left_out;  // fastest first, by MergeResults
   int files = 0;
   int files_taken = 0;
-  int files_left_out = 0;  // of a known kind, but unreadable or of an unknown track
-  int laps_waiting = 0;    // of a driver the book lacks, from a file that adds none
+  int files_left_out = 0;   // of a known kind, but unreadable or of an unknown track
+  int laps_waiting = 0;     // of a driver the book lacks, from a file that adds none
+  std::vector<Fate> fates;  // of each file given, in their order
 };
 
 // Reads the bytes of one file (named as the messages show it) into run. The book and the

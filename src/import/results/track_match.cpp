@@ -8,6 +8,7 @@
 #include "import/merge/import_file.h"
 #include "platform/cp437.h"
 #include "platform/file_names.h"
+#include "platform/printable.h"
 #include "store/circuits.h"
 
 namespace importer {
@@ -47,11 +48,12 @@ std::string WithoutYear(std::string text) {
 }
 
 std::string Shown(int circuit) {
-  return CircuitName(circuit);
+  return platform::Printable(CircuitName(circuit));
 }
 
+// The track's name is the file's: a line end or an escape in it reaches no terminal as it is.
 std::string AliasLine(std::string_view track, std::string_view circuit) {
-  return "add a line \"" + std::string(track) + " = " + std::string(circuit) + "\" to " +
+  return "add a line \"" + platform::Printable(track) + " = " + std::string(circuit) + "\" to " +
          std::string(kTracksFile);
 }
 

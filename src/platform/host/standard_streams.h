@@ -15,6 +15,10 @@ void UseBinaryStandardStreams();
 void WriteStandardOutput(std::string_view text);
 void WriteStandardError(std::string_view text);
 
+// The error number of the first write to standard output that failed (a full disk, a closed
+// pipe), or 0: a program whose output is its result must not end as if it had been delivered.
+int StandardOutputError();
+
 // A program of the Windows desktop starts without a console: for what it has to say on the
 // command line (its help, its version, a mistake in its arguments) it takes the console of the
 // Command Prompt that started it, where there is one. Elsewhere there is nothing to do.

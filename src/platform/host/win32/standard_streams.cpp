@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/error_numbers.h"
 #include "platform/host/standard_streams.h"
 #include "platform/host/win32/utf16.h"
+#include "platform/host/win32/windows_error.h"
 
 namespace platform {
 namespace {
@@ -21,19 +23,26 @@ std::wstring Characters(std::string_view text) {
   return std::wstring(text.begin(), text.end());
 }
 
-void Write(DWORD which, std::FILE* stream, std::string_view text) {
+int output_error = 0;
+
+// A program without the stream (one of the desktop's, started from no console) has nothing to
+// fail at; a stream that refuses the bytes, or takes only some, has.
+int Write(DWORD which, std::FILE* stream, std::string_view text) {
   std::fflush(stream);
   const HANDLE handle = ::GetStdHandle(which);
-  if (!IsHandle(handle) || text.empty()) return;
+  if (!IsHandle(handle) || text.empty()) return 0;
   DWORD mode = 0;
   DWORD written = 0;
   if (::GetConsoleMode(handle, &mode)) {
     const std::wstring characters = Characters(text);
-    ::WriteConsoleW(handle, characters.data(), static_cast<DWORD>(characters.size()), &written,
-                    nullptr);
-    return;
+    if (!::WriteConsoleW(handle, characters.data(), static_cast<DWORD>(characters.size()), &written,
+                         nullptr))
+      return LastWindowsErrorNumber();
+    return 0;
   }
-  ::WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  if (!::WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr))
+    return LastWindowsErrorNumber();
+  return written == text.size() ? 0 : kDiskFull;
 }
 
 }  // namespace
@@ -47,7 +56,12 @@ void UseBinaryStandardStreams() {
 }
 
 void WriteStandardOutput(std::string_view text) {
-  Write(STD_OUTPUT_HANDLE, stdout, text);
+  const int error = Write(STD_OUTPUT_HANDLE, stdout, text);
+  if (output_error == 0) output_error = error;
+}
+
+int StandardOutputError() {
+  return output_error;
 }
 
 void WriteStandardError(std::string_view text) {
