@@ -548,7 +548,8 @@ int main(int argc, char** argv) {
         " (in the game: Settings, Telemetry Settings, UDP Telemetry On, port " +
         std::to_string(f1_port) + ")");
     if (driver.empty())
-      Say("F1: no --driver given: the laps wait in Live/ until a driver is named for them");
+      Say("F1: no --driver given: the laps are kept in Live/, but F1 names no person, so they "
+          "go into no driver's file; name the book's driver with --driver \"First Last\"");
     if (!forwards.empty()) {
       platform::UdpFault ignored;
       const std::string opened = forward_socket.Open("", 0, ignored);

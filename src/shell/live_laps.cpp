@@ -117,7 +117,7 @@ bool MergeLiveLaps() {
          importer::CircuitName(event.circuit), event.kind, importer::BookTime(event)});
   }
   for (const fs::path& file : whole) PutAside(file);
-  return !NewBests.empty();
+  return true;
 }
 
 void NewBestsNotice() {
@@ -175,11 +175,13 @@ void NewBestsNotice() {
   WriteFailed = false;
 }
 
-void LookAtLive() {
+bool LookAtLive() {
   const std::int64_t now = platform::MonotonicMs();
-  if (now < NextLookMs) return;
+  if (now < NextLookMs) return false;
   NextLookMs = now + kLookEveryMs;
-  if (MergeLiveLaps() || WriteFailed) NewBestsNotice();
+  const bool read_again = MergeLiveLaps();
+  if (!NewBests.empty() || WriteFailed) NewBestsNotice();
+  return read_again;
 }
 
 }  // namespace live_laps

@@ -32,14 +32,15 @@ inline std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> FilesSeen;
 inline std::int64_t NextLookMs = 0;
 
 // Merges the laps of Live/'s new and changed files into the driver files, through the import.
-// True when the book changed (the driver table is then the one on the disk).
+// True when there were any: the driver table was read again, and is the one on the disk.
 bool MergeLiveLaps();
 
 // The notice naming each new best, until Enter or a click; nothing when there is none. The
 // key that ends it is used up. Graphics must be open.
 void NewBestsNotice();
 
-// In the command loop, about once a second: merges and tells what changed.
-void LookAtLive();
+// In the command loop, about once a second: merges and tells what changed. True when the
+// driver table was read again.
+bool LookAtLive();
 
 }  // namespace live_laps

@@ -195,8 +195,15 @@ void RunCommand(char command) {
 char NextCommand() {
   do {
     mouse::MouseStatus(mouse::MouseButton, mouse::MouseX, mouse::MouseY);
-    // The one thing done between commands: laps driven meanwhile go into the book.
-    if (mouse::MouseButton != 1 && !platform::KeyPressed()) live_laps::LookAtLive();
+    // The one thing done between commands: laps driven meanwhile go into the book, which is
+    // read again for them; the selection follows its driver's file as at the start.
+    if (mouse::MouseButton != 1 && !platform::KeyPressed() && live_laps::LookAtLive()) {
+      FollowSelectedFile();
+      CorrectSelection();
+      mouse::MouseHide();
+      DrawStatusTexts();
+      mouse::MouseShow();
+    }
   } while (mouse::MouseButton != 1 && !platform::KeyPressed());
   char command = ' ';
   desktop::ToolbarCommand(command);

@@ -184,6 +184,9 @@ TEST(AccClient, TheGameGoneSilentIsRegisteredWithAgain) {
   const Fed later = game.client_.Tick(game.now_s_ + 6);
   EXPECT_EQ(later.replies.size(), 1u);
   EXPECT_FALSE(game.client_.Registered());
+  // The game in its menus answers again and again: it is not announced each time.
+  EXPECT_TRUE(game.Send(AccRegistrationResult(kConnection + 1, true, "")).notes.empty());
+  EXPECT_TRUE(game.client_.Registered());
 }
 
 TEST(AccSettings, ReadsTheGamesUtf16FileAndRefusesWhatIsNotIt) {

@@ -149,7 +149,9 @@ test('a new build is fetched whole, offered, started once no screen is open, and
   fs.cpSync(h.kSite, buildB, { recursive: true });
   const worker = fs.readFileSync(path.join(buildB, 'sw.js'), 'utf8');
   const idA = /const kBuild = '([^']+)'/.exec(worker)[1];
-  fs.writeFileSync(path.join(buildB, 'sw.js'), worker.replace(idA, 'b' + idA.slice(1)));
+  // Another id whatever A's begins with (a build id is a hash, and may begin with b itself).
+  const idB = (idA[0] === 'b' ? 'c' : 'b') + idA.slice(1);
+  fs.writeFileSync(path.join(buildB, 'sw.js'), worker.replace(idA, idB));
   const pageB = fs.readFileSync(path.join(buildB, 'index.html'), 'utf8')
     .replace('<title>', '<meta name="build" content="B">\n<title>');
   fs.writeFileSync(path.join(buildB, 'index.html'), pageB);
@@ -165,7 +167,7 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForSelector('#update:not([hidden])', { timeout: 15000 });
     // Both copies are whole meanwhile; the page still runs build A.
-    assert.deepEqual(await copies(page), { ['lapvault-' + idA]: 17, ['lapvault-b' + idA.slice(1)]: 17 });
+    assert.deepEqual(await copies(page), { ['lapvault-' + idA]: 17, ['lapvault-' + idB]: 17 });
     assert.equal(await page.locator('meta[name="build"]').count(), 0);
     // Not over a screen that holds edits not yet saved.
     await page.keyboard.press('m');
@@ -180,7 +182,7 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     await Promise.all([page.waitForEvent('load'), page.click('#update-start')]);
     await h.started(page);
     assert.equal(await page.locator('meta[name="build"]').getAttribute('content'), 'B');
-    assert.deepEqual(await copies(page), { ['lapvault-b' + idA.slice(1)]: 17 });
+    assert.deepEqual(await copies(page), { ['lapvault-' + idB]: 17 });
     // The program ended as on x before the new version started: the selection is kept.
     await h.readerSays(page, /^Selected track: Spa/);
   } finally {

@@ -117,8 +117,8 @@ Bytes AccClient::Request(int type) const {
 Fed AccClient::Tick(double now_s) {
   Fed fed;
   if (connection_ >= 0 && now_s - last_heard_s > kSilentS) {
-    // The game closed or restarted: a new game knows nothing of our registration.
-    fed.notes.push_back("ACC went silent; waiting for it to start again");
+    // The game closed or restarted, or sits in its menus: a new game knows nothing of our
+    // registration, so we register again, quietly, for as long as it takes.
     connection_ = -1;
   }
   const double again = refusal_.empty() ? kRegisterAgainS : kRefusedAgainS;
@@ -169,11 +169,13 @@ Fed AccClient::TakeRegistration(std::span<const std::uint8_t> packet) {
     if (refusal != refusal_)
       fed.notes.push_back("ACC refused the registration: \"" + refusal + "\"");
     refusal_ = refusal;
+    announced_ = false;
     return fed;
   }
   connection_ = connection;
   refusal_.clear();
-  fed.notes.push_back("registered with ACC");
+  if (!announced_) fed.notes.push_back("registered with ACC");
+  announced_ = true;
   fed.replies.push_back(Request(kEntryListRequest));
   fed.replies.push_back(Request(kTrackRequest));
   return fed;

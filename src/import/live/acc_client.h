@@ -55,7 +55,8 @@ class AccClient : public Decoder {
   double last_heard_s = -1;
   double last_registration_s = -1e9;
   double last_entry_request_s = -1e9;
-  std::string refusal_;  // the last refusal, said once
+  std::string refusal_;     // the last refusal, said once
+  bool announced_ = false;  // the registration was said; registering again after a silence is not
   std::string track_;
   int session_type_ = -1;
   int session_index_ = -1;
