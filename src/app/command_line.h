@@ -23,7 +23,7 @@ struct Option {
   std::string name;         // "--data"
   std::string value_name;   // "DIR" for an option that takes a value; empty for a flag
   std::string help;         // one line
-  bool repeatable = false;  // may be given more than once, each time with its own value
+  bool repeatable = false;  // may be given more than once; each value is kept in order
 };
 
 struct Command {

@@ -50,7 +50,7 @@ const app::Command kCommand{
         "time goes in when it is faster than the book's; a driver the book lacks is\n"
         "added. Without --apply nothing is written. It reads the results files of the\n"
         "games too (Assetto Corsa Competizione, Assetto Corsa, rFactor 2, Le Mans\n"
-        "Ultimate): several files and folders at once.",
+        "Ultimate) and iRacing's telemetry files: several files and folders at once.",
     .options = {{"--book", "DIR",
                  std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
                 {"--apply", "", "write the changes into the book"},
@@ -217,15 +217,14 @@ void Written(const importer::WriteOutcome& outcome) {
   Fail(message);
 }
 
-// A CSV file is the one file of an import; results files begin as JSON or XML does.
+// A CSV file is the one file of an import; results files begin as JSON or XML does, telemetry
+// files with their header. Only the head is read: a telemetry file may be far larger than a
+// CSV file may be. A file that cannot be read is taken as CSV, whose import says why.
 bool IsCsvImport(const std::vector<std::string>& operands) {
   if (operands.size() != 1) return false;
-  std::string bytes;
-  if (!importer::ReadImportFile(PathOf(operands[0]), bytes).empty()) {
-    std::error_code error;
-    return !std::filesystem::is_directory(PathOf(operands[0]), error);
-  }
-  return !importer::MayBeResults(bytes);
+  std::error_code error;
+  if (std::filesystem::is_directory(PathOf(operands[0]), error)) return false;
+  return !importer::FileMayBeResults(PathOf(operands[0]));
 }
 
 // A folder that holds driver files is another book, whose drivers are merged; any other folder

@@ -1,7 +1,7 @@
-// lapvault-live [--book DIR] [f1|acc]: takes every lap of F1 23/24/25 and Assetto Corsa
-// Competizione as it is driven, over the games' UDP telemetry, and keeps each session's laps in
-// the book's folder Live/, where Lapvault and lapvault-import take them. It never writes a
-// driver file: the book has one writer.
+// lapvault-live [--book DIR] [f1|acc|gt7]: takes every lap of F1 23/24/25, Assetto Corsa
+// Competizione and Gran Turismo 7 as it is driven, over the games' UDP telemetry, and keeps each
+// session's laps in the book's folder Live/, where Lapvault and lapvault-import take them. It
+// never writes a driver file: the book has one writer.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,20 +19,26 @@
 #include "import/live/acc_settings.h"
 #include "import/live/capture_file.h"
 #include "import/live/f1_decoder.h"
+#include "import/live/gt7_decoder.h"
+#include "import/live/gt7_packet.h"
+#include "import/live/iracing_live.h"
 #include "import/live/lap_checks.h"
 #include "import/live/live_file.h"
 #include "import/live/live_writer.h"
 #include "import/results/driver_names.h"
+#include "import/results/track_match.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/host/desktop_book.h"
 #include "platform/host/documents_folder.h"
+#include "platform/host/iracing_map.h"
 #include "platform/host/standard_streams.h"
 #include "platform/host/stop_signals.h"
 #include "platform/host/udp_socket.h"
 #include "platform/machine.h"
 #include "platform/printable.h"
+#include "store/circuits.h"
 #include "store/lap_times.h"
 
 namespace {
@@ -40,23 +46,29 @@ namespace {
 constexpr int kFailed = 2;
 constexpr int kF1Port = 20777;
 constexpr int kAccPort = 9000;
+constexpr const char* kAnywhere = "0.0.0.0";
 constexpr const char* kLocal = "127.0.0.1";
 // The largest file --replay reads: hours of packets at the games' highest rate.
 constexpr std::uintmax_t kLargestReplay = std::uintmax_t{2} << 30;
 
 const app::Command kCommand{
     .name = "lapvault-live",
-    .operands = "[f1|acc]",
+    .operands = "[f1|acc|gt7|iracing]",
     .about =
-        "Takes every lap of F1 23, 24 and 25 and of Assetto Corsa Competizione as it\n"
-        "is driven, from the games' UDP telemetry, and keeps each session's laps in the\n"
-        "book's folder Live/. Lapvault takes them into the driver files while it is\n"
-        "open, or at its next start. Without f1 or acc it waits for both games.",
+        "Takes every lap of F1 23, 24 and 25, of Assetto Corsa Competizione and of Gran\n"
+        "Turismo 7 as it is driven, from the games' UDP telemetry, and of iRacing from\n"
+        "its live memory map on Windows, and keeps each session's laps in the book's\n"
+        "folder Live/. Lapvault takes them into the driver files while it is open, or at\n"
+        "its next start. Without a game it waits for F1 and ACC; gt7 needs --console\n"
+        "and --track.",
     .options = {{"--book", "DIR",
                  std::string("the book folder (default: ") + platform::kDefaultBookShown + ")"},
                 {"--driver", "NAME", "the book's driver who drives on this PC (\"First Last\")"},
-                {"--port", "PORT", "F1: the port to listen on (20777); ACC: the game's (9000)"},
-                {"--listen", "ADDR", "F1: the address to listen on (127.0.0.1; 0.0.0.0: LAN)"},
+                {"--port", "PORT", "F1, GT7: listen on it (20777, 33740); ACC: game's (9000)"},
+                {"--listen", "ADDR", "take packets on ADDR (F1: 127.0.0.1, GT7: 0.0.0.0 = LAN)"},
+                {"--console", "ADDR", "GT7: the PlayStation's address on the LAN"},
+                {"--track", "CIRCUIT", "GT7: the circuit, by its number or name in Circuits.dat"},
+                {"--kind", "KIND", "GT7: practice, qualifying or race (practice)"},
                 {"--host", "ADDR", "ACC: the PC the game runs on (127.0.0.1)"},
                 {"--password", "TEXT", "ACC: the connection password of broadcasting.json"},
                 {"--all-cars", "", "ACC: every car's laps, not only the focused car's"},
@@ -278,12 +290,139 @@ live::AccBroadcasting ReadAccBroadcasting() {
   return found;
 }
 
+void SayDropped(const Run& run);
+
+// The circuit of --track, by its number or its name as the import matches names (Tracks.txt
+// too), as the name Circuits.dat gives it: the laps then go to that circuit when merged.
+std::string Gt7Track(const std::filesystem::path& book, const std::string& given) {
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  std::filesystem::current_path(book, error);
+  // A book that is none is refused by EnterLiveFolder, with the reason.
+  if (error || !platform::FindEntry("Circuits.dat")) return given;
+  circuits::LoadCircuits();
+  importer::LoadTrackAliases();
+  int circuit = 0;
+  if (!given.empty() && given.find_first_not_of("0123456789") == std::string::npos) {
+    circuit = given.size() <= 2 ? std::stoi(given) : 0;
+    if (circuit < 1 || circuit > circuits::kCircuits)
+      Fail("--track " + given + ": Circuits.dat numbers its circuits 1 to 16");
+  } else {
+    const importer::TrackMatch match = importer::MatchTrack({given});
+    if (match.circuit == 0) Fail("--track: " + match.fault);
+    circuit = match.circuit;
+  }
+  std::filesystem::current_path(here, error);
+  return platform::Cp437ToUtf8(circuits::Circuits[circuit].view());
+}
+
+live::SessionKind Gt7Kind(const std::string& given) {
+  if (given.empty() || given == "practice") return live::SessionKind::kPractice;
+  if (given == "qualifying") return live::SessionKind::kQualifying;
+  if (given == "race") return live::SessionKind::kRace;
+  Fail("--kind is practice, qualifying or race, not " + platform::Printable(given));
+}
+
+// The console's address for the heartbeat: ADDR, or ADDR:PORT for a console that is not on the
+// game's port (a relay, a test).
+platform::UdpPeer ConsolePeer(const std::string& given) {
+  std::string host = given;
+  int port = live::kGt7HeartbeatPort;
+  const std::size_t colon = given.rfind(':');
+  const bool bracketed = given.starts_with('[');
+  if (colon != std::string::npos && (bracketed || given.find(':') == colon)) {
+    host = given.substr(0, colon);
+    port = PortOf(given.substr(colon + 1), "--console");
+  }
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  platform::UdpPeer peer;
+  if (const std::string error = platform::ResolveUdpPeer(host, port, peer); !error.empty())
+    Fail("--console " + given + ": " + error);
+  return peer;
+}
+
+// GT7 on the LAN: the heartbeat to the console, its packets back on one socket, until Ctrl+C.
+int RunGt7(Run& run, live::Gt7Decoder& gt7, const platform::UdpPeer& console,
+           const std::string& shown_console, const std::string& listen, int port) {
+  platform::UdpSocket socket;
+  platform::UdpFault fault = platform::UdpFault::kNone;
+  const std::string failure = socket.Open(listen, port, fault);
+  if (fault == platform::UdpFault::kInUse)
+    Fail("UDP port " + std::to_string(port) + " is in use by another program");
+  if (!failure.empty()) Fail(failure);
+  Say("GT7: asking the console at " + shown_console + " for its telemetry, on UDP " + listen + ":" +
+      std::to_string(port));
+  std::vector<platform::UdpSocket*> sockets{&socket};
+  std::vector<std::uint8_t> bytes;
+  auto send = [&](live::Fed& fed) {
+    for (const live::Bytes& reply : fed.replies) socket.SendTo(console, reply);
+    fed.replies.clear();
+  };
+  double last_tick = -1e9;
+  while (!platform::StopRequested()) {
+    const double now = run.Now();
+    if (now - last_tick >= 0.25) {
+      last_tick = now;
+      live::Fed fed = gt7.Tick(now);
+      send(fed);
+      Report(run, "GT7", std::move(fed));
+    }
+    platform::UdpPeer from;
+    for (int i = 0; i < 2000 && socket.Receive(bytes, from); ++i) {
+      Record(run, live::Game::kGt7, bytes);
+      live::Fed fed = gt7.Feed(bytes, run.Now());
+      send(fed);
+      Report(run, "GT7", std::move(fed));
+    }
+    if (run.record) run.record->flush();
+    platform::WaitForDatagrams(sockets, 200);
+  }
+  run.record.reset();
+  SayDropped(run);
+  return 0;
+}
+
+// iRacing on this PC: its memory map, looked at on each record the game signals, until Ctrl+C;
+// a game not running yet is waited for.
+int RunIracing(Run& run, live::IracingLive& iracing) {
+  platform::IracingMap map;
+  bool not_running = false;
+  std::string failure = map.Open(not_running);
+  if (!failure.empty() && !not_running) Fail(failure);
+  Say(map.IsOpen() ? "iRacing: reading the game's telemetry"
+                   : "iRacing: waiting for the game to start");
+  double last_look = run.Now();
+  while (!platform::StopRequested()) {
+    if (!map.IsOpen()) {
+      platform::WaitForDatagrams({}, 500);
+      if (map.Open(not_running).empty()) Say("iRacing: reading the game's telemetry");
+      continue;
+    }
+    if (!map.WaitForRecord(200)) {
+      // A game that has gone leaves its map for a while; after some seconds without a record it
+      // is looked for again.
+      if (run.Now() - last_look > 5) {
+        Report(run, "iRacing", iracing.Finish());
+        map.Close();
+      }
+      continue;
+    }
+    last_look = run.Now();
+    Report(run, "iRacing", iracing.Take(map.Bytes()));
+  }
+  Report(run, "iRacing", iracing.Finish());
+  SayDropped(run);
+  return 0;
+}
+
 bool Takes(const std::string& game, std::string_view which) {
   return game.empty() || game == which;
 }
 
 int Replay(Run& run, const std::filesystem::path& file, const std::string& game,
-           live::F1Decoder& f1, live::AccClient& acc, int f1_port, int acc_port) {
+           live::F1Decoder& f1, live::AccClient& acc, live::Gt7Decoder* gt7, int f1_port,
+           int acc_port) {
   std::ifstream in(file, std::ios::binary);
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
@@ -297,6 +436,16 @@ int Replay(Run& run, const std::filesystem::path& file, const std::string& game,
   int played = 0;
   double last_tick = 0;
   for (const live::CapturedDatagram& datagram : datagrams) {
+    const bool to_gt7 = datagram.game >= 0 ? datagram.game == 2
+                                           : datagram.destination_port == live::kGt7TelemetryPort;
+    if (gt7 != nullptr) {
+      if (!to_gt7) continue;
+      live::Fed fed = gt7->Feed(datagram.bytes, datagram.time_s);
+      fed.replies.clear();  // no console to answer
+      Report(run, "GT7", std::move(fed));
+      ++played;
+      continue;
+    }
     const bool to_f1 =
         datagram.game >= 0 ? datagram.game == 0 : datagram.destination_port == f1_port;
     const bool from_acc =
@@ -318,6 +467,7 @@ int Replay(Run& run, const std::filesystem::path& file, const std::string& game,
   Report(run, "F1", f1.Finish());
   Say("played " + std::to_string(played) + " of the " + std::to_string(datagrams.size()) +
       " datagrams of " + Shown(file));
+  SayDropped(run);
   return 0;
 }
 
@@ -338,8 +488,23 @@ int main(int argc, char** argv) {
   app::Arguments arguments;
   if (auto code = app::HandleCommandLine(kCommand, argc, argv, arguments)) return *code;
   const std::string game = arguments.operands.empty() ? "" : arguments.operands[0];
-  if (!game.empty() && game != "f1" && game != "acc")
-    Fail("the game is f1 or acc, not " + platform::Printable(game));
+  if (!game.empty() && game != "f1" && game != "acc" && game != "gt7" && game != "iracing")
+    Fail("the game is f1, acc, gt7 or iracing, not " + platform::Printable(game));
+  if (game == "iracing") {
+    for (std::string_view udp_only : {"--port", "--listen", "--record", "--replay"}) {
+      if (arguments.Has(udp_only))
+        Fail(std::string(udp_only) +
+             " is not for iracing: the game keeps its own recording, the telemetry file, which "
+             "lapvault-import reads");
+    }
+  }
+  for (std::string_view gt7_only : {"--console", "--track", "--kind"}) {
+    if (game != "gt7" && arguments.Has(gt7_only)) Fail(std::string(gt7_only) + " is for gt7 alone");
+  }
+  if (game == "gt7" && !arguments.Has("--replay") && !arguments.Has("--console"))
+    Fail("gt7 needs --console, the PlayStation's address");
+  if (game == "gt7" && !arguments.Has("--track"))
+    Fail("gt7 needs --track: the game names no track");
   if (game.empty() && arguments.Has("--port"))
     Fail("--port names the port of one game: give f1 or acc too");
   const std::string driver = live::CleanName(Option(arguments, "--driver"));
@@ -382,19 +547,38 @@ int main(int argc, char** argv) {
   platform::InstallBackend(&backend);
   platform::PowerOn();
   book = std::filesystem::absolute(book, error);
+  std::optional<live::Gt7Decoder> gt7;
+  platform::UdpPeer console;
+  if (game == "gt7") {
+    const live::SessionKind kind = Gt7Kind(Option(arguments, "--kind"));
+    gt7.emplace(Gt7Track(book, Option(arguments, "--track")), kind, driver);
+    if (arguments.Has("--console")) console = ConsolePeer(Option(arguments, "--console"));
+  }
   EnterLiveFolder(book);
   Run run;
   run.book = book;
   run.verbose = arguments.Has("--verbose");
   live::F1Decoder f1(driver);
   live::AccClient acc(settings);
-  if (!replay.empty()) return Replay(run, replay, game, f1, acc, f1_port, acc_port);
+  if (!replay.empty())
+    return Replay(run, replay, game, f1, acc, gt7 ? &*gt7 : nullptr, f1_port, acc_port);
 
   if (!record.empty()) {
     run.record = std::make_unique<std::ofstream>(record, std::ios::binary | std::ios::trunc);
     run.record->write(live::kRecordingMagic.data(),
                       static_cast<std::streamsize>(live::kRecordingMagic.size()));
     if (!*run.record) Fail("cannot write the recording " + Shown(record));
+  }
+
+  if (game == "iracing") {
+    live::IracingLive iracing(driver);
+    return RunIracing(run, iracing);
+  }
+  if (gt7) {
+    const int port = arguments.Has("--port") ? PortOf(Option(arguments, "--port"), "--port")
+                                             : live::kGt7TelemetryPort;
+    return RunGt7(run, *gt7, console, Option(arguments, "--console"),
+                  Option(arguments, "--listen", kAnywhere), port);
   }
 
   platform::UdpSocket f1_socket;

@@ -35,8 +35,9 @@ allowed() {
     # files lean on it and never on each other, and the merge knows neither.
     import/*:machine | import/*:host | import/*:store) return 0 ;;
     import/csv:import/merge | import/results:import/merge) return 0 ;;
-    # The laps lapvault-live keeps are read as results files, in the form it writes them.
-    import/results:import/live) return 0 ;;
+    # The laps lapvault-live keeps are read as results files, in the form it writes them; the
+    # live map of iRacing has the layout of its telemetry files, read by the same code.
+    import/results:import/live | import/live:import/merge | import/live:import/results) return 0 ;;
     screens:machine | screens:host | screens:toolkit | screens:store) return 0 ;;
     shell:machine | shell:host | shell:toolkit | shell:store | shell:screens | shell:import/*) return 0 ;;
     app:*) return 0 ;;

@@ -9,8 +9,8 @@ const kBuild = '@LAPVAULT_BUILD_ID@';
 const kPrefix = 'lapvault-';
 const kCache = kPrefix + kBuild;
 const kFiles = [
-  './', 'index.html', 'page.css', 'page.js', 'book.js', 'zip.js', 'transfer.js', 'lapvault.js',
-  'lapvault.wasm', 'lap_import.js', 'lapvault-import.js', 'lapvault-import.wasm',
+  './', 'index.html', 'page.css', 'page.js', 'book.js', 'zip.js', 'transfer.js', 'telemetry.js',
+  'lapvault.js', 'lapvault.wasm', 'lap_import.js', 'lapvault-import.js', 'lapvault-import.wasm',
   'manifest.webmanifest', 'icons/lapvault-192.png', 'icons/lapvault-512.png',
   'icons/lapvault-maskable-512.png',
 ];

@@ -72,7 +72,8 @@ const LapvaultTransfer = (function () {
   function isResultsFile(file) {
     if (!file.name.includes('/') && isBookName(file.name)) return false;
     const mark = firstMark(file.bytes);
-    return mark === '{' || mark === '<' || isLiveLaps(file.bytes);
+    return mark === '{' || mark === '<' || isLiveLaps(file.bytes) ||
+      LapvaultTelemetry.isTelemetry(file.bytes);
   }
 
   function isBookName(name) {
@@ -107,8 +108,14 @@ const LapvaultTransfer = (function () {
     const files = [];
     let total = 0;
     for (const file of chosen) {
-      total += file.size;
+      // A telemetry file is read in parts, and only what the import needs of it is kept.
+      const telemetry = await LapvaultTelemetry.reduce(file);
+      total += telemetry === null ? file.size : telemetry.bytes.length;
       if (total > kLargestImport) throw new LapvaultZip.ZipError('the files are too large');
+      if (telemetry !== null) {
+        files.push(telemetry);
+        continue;
+      }
       const bytes = new Uint8Array(await file.arrayBuffer());
       if (/\.zip$/i.test(file.name)) {
         const entries = bookEntries(await LapvaultZip.read(bytes, kLargestFile));

@@ -23,7 +23,7 @@ async function installed(page) {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(async () => {
     const names = (await caches.keys()).filter((name) => name.startsWith('lapvault-'));
-    return names.length === 1 && (await (await caches.open(names[0])).keys()).length === 16;
+    return names.length === 1 && (await (await caches.open(names[0])).keys()).length === 17;
   }, null, { timeout: 15000 });
   return Object.keys(await copies(page))[0];
 }
@@ -111,7 +111,7 @@ test('behind a captive portal, after a 503 and on a network that never answers, 
           .then((registration) => registration.update()).then(() => 'updated', (e) => e.name));
         assert.match(updated, /^(SecurityError|TypeError)$/, mode);
       }
-      assert.deepEqual(await copies(page), { [cacheName]: 16 }, mode);
+      assert.deepEqual(await copies(page), { [cacheName]: 17 }, mode);
       assert.equal(await copiedPage(page, cacheName), original, mode);
     }
   } finally {
@@ -167,7 +167,7 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForSelector('#update:not([hidden])', { timeout: 15000 });
     // Both copies are whole meanwhile; the page still runs build A.
-    assert.deepEqual(await copies(page), { ['lapvault-' + idA]: 16, ['lapvault-' + idB]: 16 });
+    assert.deepEqual(await copies(page), { ['lapvault-' + idA]: 17, ['lapvault-' + idB]: 17 });
     assert.equal(await page.locator('meta[name="build"]').count(), 0);
     // Not over a screen that holds edits not yet saved.
     await page.keyboard.press('m');
@@ -182,7 +182,7 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     await Promise.all([page.waitForEvent('load'), page.click('#update-start')]);
     await h.started(page);
     assert.equal(await page.locator('meta[name="build"]').getAttribute('content'), 'B');
-    assert.deepEqual(await copies(page), { ['lapvault-' + idB]: 16 });
+    assert.deepEqual(await copies(page), { ['lapvault-' + idB]: 17 });
     // The program ended as on x before the new version started: the selection is kept.
     await h.readerSays(page, /^Selected track: Spa/);
   } finally {

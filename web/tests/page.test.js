@@ -431,6 +431,77 @@ test('the games\' results files, several, in a zip or renamed, go into the book 
   }
 });
 
+// An iRacing telemetry file as the game writes it: the header, the disk header, the variable
+// headers (more than the import reads, in the game's order), the session text, then one record
+// of recordLength bytes a tick; laps: [session, LapCompleted, LapLastLapTime] for each tick.
+function ibtFile(sessionText, ticks, recordLength) {
+  const vars = [['SessionTime', 5, 0], ['Speed', 4, 8], ['SessionNum', 2, 12],
+                ['LapLastLapTime', 4, 16], ['LapCompleted', 2, 20]];
+  const text = Buffer.from(sessionText + '\0\0\0\0', 'latin1');
+  const textAt = 144 + vars.length * 144;
+  const recordsAt = textAt + text.length;
+  const out = Buffer.alloc(recordsAt + ticks.length * recordLength);
+  [2, 1, 60, 1, text.length, textAt, vars.length, 144, 1, recordLength].forEach(
+    (value, n) => out.writeInt32LE(value, n * 4));
+  out.writeInt32LE(ticks.length, 48);
+  out.writeInt32LE(recordsAt, 52);
+  out.writeInt32LE(ticks.length, 112 + 28);
+  vars.forEach(([name, type, offset], v) => {
+    out.writeInt32LE(type, 144 + v * 144);
+    out.writeInt32LE(offset, 144 + v * 144 + 4);
+    out.writeInt32LE(1, 144 + v * 144 + 8);
+    out.write(name, 144 + v * 144 + 16, 'latin1');
+  });
+  text.copy(out, textAt);
+  ticks.forEach(([session, completed, last], t) => {
+    const at = recordsAt + t * recordLength;
+    out.writeDoubleLE(t / 60, at);
+    out.writeFloatLE(40, at + 8);
+    out.writeInt32LE(session, at + 12);
+    out.writeFloatLE(last, at + 16);
+    out.writeInt32LE(completed, at + 20);
+  });
+  return out;
+}
+
+test('an iRacing telemetry file larger than any results file goes into the book, read in parts',
+     async () => {
+  const browser = await h.launch();
+  const { file, remove } = scratchFolder('lapvault-ibt-');
+  try {
+    const page = await withFixtureBook(browser);
+    // A race at Monza: an out lap, then laps whose times come 12 ticks after the line, the
+    // fastest last; records of 2 KB, as real ones are, so the file is 20 MB.
+    const ticks = [];
+    let completed = 0;
+    let last = -1;
+    for (const lap of [-1, 84.5, 83.25, 83.0]) {
+      completed += 1;
+      for (let t = 0; t < 12; ++t) ticks.push([0, completed, last]);
+      last = lap;
+      for (let t = 0; t < 2400; ++t) ticks.push([0, completed, last]);
+    }
+    const weekend = '---\nWeekendInfo:\n TrackName: monza full\n TrackDisplayName: Autodromo ' +
+      'Nazionale Monza\nSessionInfo:\n Sessions:\n - SessionNum: 0\n   SessionType: Race\n' +
+      'DriverInfo:\n DriverCarIdx: 1\n Drivers:\n - CarIdx: 0\n   UserName: Pace Car\n' +
+      ' - CarIdx: 1\n   UserName: Jo Smithers\n...\n';
+    const ibt = file('monza full 2026-01-03 18-00-00.ibt', ibtFile(weekend, ticks, 2048));
+    assert.ok(fs.statSync(ibt).size > (16 << 20));
+    const taken = await answerResultsChoice(page, [ibt], async () => {
+      await page.click('#import-yes');
+    });
+    assert.match(taken.asked, /Jo Smithers, Monza, Race: 1m23\.727s -> 1m23\.000s/);
+    assert.match(taken.status, /go into the book when Lapvault starts again/);
+    await h.restart(page);
+    assert.match(await page.textContent('#status'),
+                 /imported lap times are in the book \(1 driver file changed\)/);
+    assert.equal((await driverLines(page, 'JoSmit.crr'))[3], '   82437   81826   83000');
+  } finally {
+    await browser.close();
+    remove();
+  }
+});
+
 test('the laps lapvault-live keeps in Live/ go into the book through Import', async () => {
   const browser = await h.launch();
   const { file, remove } = scratchFolder('lapvault-live-');

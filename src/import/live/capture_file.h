@@ -4,8 +4,8 @@
 // IPv4 or IPv6 packets.
 //
 // A recording: the 8 bytes "LVLIVE01", then one record a datagram: its game (1 byte: 0 F1,
-// 1 ACC), the microseconds since the recording began (8 bytes), its length (4 bytes), and the
-// datagram. Numbers are little-endian.
+// 1 ACC, 2 GT7), the microseconds since the recording began (8 bytes), its length (4 bytes), and
+// the datagram as it was received (GT7's still encrypted). Numbers are little-endian.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 namespace live {
 
-enum class Game : std::uint8_t { kF1 = 0, kAcc = 1 };
+enum class Game : std::uint8_t { kF1 = 0, kAcc = 1, kGt7 = 2 };
 
 struct CapturedDatagram {
   double time_s = 0;  // since the first datagram of the file

@@ -137,6 +137,11 @@ bool SameFolder(std::string_view line, const std::string& folder) {
 
 }  // namespace
 
+bool FileMayBeResults(const fs::path& path) {
+  bool may_be = false;
+  return HeadMayBeResults(path, may_be).empty() && may_be;
+}
+
 std::string PathText(const fs::path& path) {
   const std::u8string utf8 = path.u8string();
   return std::string(utf8.begin(), utf8.end());

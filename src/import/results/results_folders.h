@@ -47,6 +47,9 @@ FoundFiles FindResultsFiles(const std::vector<std::filesystem::path>& paths,
 
 // The path as it opens the file again (UTF-8 text, exactly), and a path of such text.
 std::string PathText(const std::filesystem::path& path);
+// Whether the first bytes of the file may begin a results file; false for a file that cannot
+// be read.
+bool FileMayBeResults(const std::filesystem::path& path);
 std::filesystem::path PathOfUtf8(std::string_view utf8);
 // The path as messages show it: UTF-8, its control characters escaped (platform::Printable).
 std::string ShownPath(const std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include "import/results/formats/ac_race_out_reader.h"
 #include "import/results/formats/ac_results_reader.h"
 #include "import/results/formats/acc_results_reader.h"
+#include "import/results/formats/ibt_reader.h"
 #include "import/results/formats/live_laps_reader.h"
 #include "import/results/formats/rfactor_results_reader.h"
 
@@ -10,6 +11,8 @@ namespace importer {
 namespace {
 
 const ResultsFormat kFormats[] = {
+    // A telemetry file is binary, told by its header before any format decodes it as text.
+    {"iRacing", IsIbtResults, ReadIbtResults},
     {"Assetto Corsa Competizione", IsAccResults, ReadAccResults, &kAccKeys},
     {"Assetto Corsa", IsAcResults, ReadAcResults, &kAcKeys},
     {"Assetto Corsa single-player", IsAcRaceOut, ReadAcRaceOut, &kAcRaceOutKeys},

@@ -12,6 +12,7 @@
 #include "import/merge/import_cells.h"
 #include "import/merge/import_file.h"
 #include "import/results/driver_names.h"
+#include "import/results/formats/ibt_reader.h"
 #include "import/results/results.h"
 #include "import/results/results_folders.h"
 #include "import/results/results_reader.h"
@@ -112,6 +113,11 @@ struct ReadFile {
 
 ReadFile ReadOne(const std::filesystem::path& path) {
   ReadFile read;
+  // A telemetry file may be far larger than a results file is let be; it is read in runs.
+  if (const std::string name = PathText(path); IsIbtFile(name)) {
+    read.unreadable = ReadIbtFile(name, read.results);
+    return read;
+  }
   std::string bytes;
   read.unreadable = ReadImportFile(path, bytes);
   if (read.unreadable.empty()) read.results = ReadResults(std::move(bytes));

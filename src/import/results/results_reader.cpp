@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "import/results/formats/ibt_reader.h"
 #include "import/results/results_formats.h"
 #include "import/results/results_input.h"
 #include "import/results/results_text.h"
@@ -24,7 +25,7 @@ Results Refused(std::string fault) {
 
 bool MayBeResults(std::string_view head) {
   const char mark = FirstMark(head);
-  return mark == '{' || mark == '<' || live::LooksLikeLiveFile(head);
+  return mark == '{' || mark == '<' || MayBeIbt(head) || live::LooksLikeLiveFile(head);
 }
 
 Results ReadResults(std::string bytes) {
