@@ -21,6 +21,7 @@
 
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
+  const entry = document.getElementById('entry');
   // A desynchronized canvas reaches the screen without a repaint of the page: a blinking
   // caret then costs the tab a few pixels, not a frame of the whole page.
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
@@ -36,9 +37,30 @@
     statusLine.classList.toggle('problem', !!problem);
   }
 
+  // Input counts only in the tab that runs the program: a tab that waits for the book, or one
+  // whose program has ended, keeps none of it for later.
   function push(event) {
+    if (!running) return;
     if (queue.length < kQueueLimit) queue.push(event);
-    if (wakeWaiter) wakeWaiter();
+    if (wakeWaiter && deliverable()) wakeWaiter();
+  }
+
+  // Text that comes without key presses (a paste, dictation, a phone's keyboard) is typed key
+  // by key, no faster than the program reads the keys: the keyboard buffer holds 15, and a
+  // paste of a 25-character team must go in whole. Such a key waits, with all after it, while
+  // the buffer is full (room, as the program last said, is 0).
+  let room = 1;
+  function typeText(text) {
+    for (const c of Array.from(text.replace(/\r\n?/g, '\n'))) {
+      if (c === '\n') push({ kind: kKey, a: kPlainKeys.Enter, paced: true });
+      else push({ kind: kText, text: c, paced: true });
+    }
+  }
+  const deliverable = () => queue.length > 0 && !(queue[0].paced && room <= 0);
+  function nextEvent(roomNow) {
+    room = roomNow;
+    if (queue.length === 0 || (queue[0].paced && room <= 0)) return undefined;
+    return queue.shift();
   }
 
   // --- the canvas: letterboxed by the stage, as large as fits; sharp at a whole number of
@@ -58,6 +80,7 @@
     // On whole pixels of the screen, so that no column of the picture falls between two.
     canvas.style.left = Math.round((room.width * ratio - width) / 2) / ratio + 'px';
     canvas.style.top = Math.round((room.height * ratio - height) / 2) / ratio + 'px';
+    for (const property of ['width', 'height', 'left', 'top']) entry.style[property] = canvas.style[property];
   }
   window.addEventListener('resize', layout);
   new ResizeObserver(layout).observe(stage);
@@ -67,7 +90,7 @@
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
-    canvas.focus();
+    entry.focus({ preventScroll: true });
   }
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
 
@@ -120,7 +143,9 @@
   // Esc, the cursor keys); Tab, the function keys and the browser's shortcuts (Ctrl+R, Ctrl+L,
   // Ctrl+F, Ctrl+P, Ctrl+Shift+I, Alt+letter menus ...) stay the browser's ---
   function keyDown(event) {
-    if (event.target !== canvas && event.target !== document.body) return;
+    if (event.target !== entry && event.target !== canvas && event.target !== document.body) return;
+    // A key that an input method (or a dead key) takes becomes text when its composition ends.
+    if (event.isComposing || event.keyCode === 229) return;
     // AltGr is Ctrl+Alt on some systems: its characters are text.
     const altGr = event.getModifierState && event.getModifierState('AltGraph');
     const shortcut = event.metaKey || (!altGr && (event.ctrlKey !== event.altKey));
@@ -142,13 +167,48 @@
   }
   document.addEventListener('keydown', keyDown);
 
+  // Text from an editable element: whole words once a composition ends (a phone's keyboard
+  // composes every word, and each step of it is no text yet), and what comes without keys.
+  // The element keeps nothing: what it took has gone to the program.
+  const kTextInputs = new Set(['insertText', 'insertReplacementText', 'insertFromPaste',
+                               'insertFromDrop', 'insertFromYank', 'insertFromPasteAsQuotation']);
+  function takeTextFrom(element, clear) {
+    element.addEventListener('beforeinput', (event) => {
+      if (event.isComposing || event.inputType === 'insertCompositionText') return;
+      if (event.inputType === 'deleteContentBackward') pressKey('Backspace');
+      else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pressKey('Enter');
+      else if (kTextInputs.has(event.inputType)) {
+        typeText(event.data !== null ? event.data
+          : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '');
+      }
+      if (event.cancelable) event.preventDefault();
+    });
+    element.addEventListener('paste', (event) => {
+      event.preventDefault();
+      if (event.clipboardData) typeText(event.clipboardData.getData('text/plain'));
+    });
+    element.addEventListener('compositionend', (event) => {
+      if (event.data) typeText(event.data);
+      // After the browser has put the composed word in: then it goes.
+      setTimeout(clear, 0);
+    });
+  }
+
+  // The stage's own editable element holds the keyboard's focus for the canvas: a canvas can
+  // be no target of a paste, dictation or an input method. It brings up no phone keyboard
+  // (the key bar's "Type…" does that); keys reach the program as above.
+  takeTextFrom(entry, () => {
+    if (entry.firstChild) entry.textContent = '';
+  });
+  canvas.addEventListener('focus', () => entry.focus());
+
   // --- a touch screen: a tap is a click (the pointer events below), and a bar of the keys the
   // program uses, with a button that brings up the system's keyboard for names ---
   const keyBar = document.getElementById('keys');
   const typing = document.getElementById('typing');
   function pressKey(key) {
     if (kPlainKeys[key] !== undefined) push({ kind: kKey, a: kPlainKeys[key] });
-    else push({ kind: kText, text: key });
+    else typeText(key);
   }
   keyBar.addEventListener('pointerdown', (event) => {
     // The bar's buttons leave the focus where it is (the canvas, or the system keyboard).
@@ -159,14 +219,13 @@
     if (key === 'type') typing.focus();
     else if (key !== undefined) pressKey(key);
   });
-  typing.addEventListener('beforeinput', (event) => {
-    if (event.inputType === 'deleteContentBackward') pressKey('Backspace');
-    else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') pressKey('Enter');
-    else if (event.data) for (const c of Array.from(event.data)) pressKey(c);
-    event.preventDefault();
+  takeTextFrom(typing, () => {
+    typing.value = '';
   });
   typing.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' || event.key === 'Escape') {
+    if (event.isComposing || event.keyCode === 229) return;
+    // Backspace in an empty box sends no input event on some phones.
+    if (event.key === 'Enter' || event.key === 'Escape' || event.key === 'Backspace') {
       pressKey(event.key);
       event.preventDefault();
     }
@@ -197,7 +256,7 @@
   stage.addEventListener('pointermove', mouse);
   stage.addEventListener('pointerdown', (event) => {
     if (event.target.closest('#ended')) return;
-    canvas.focus();
+    entry.focus({ preventScroll: true });
     mouse(event);
     event.preventDefault();
   });
@@ -225,7 +284,7 @@
   }
 
   function wait(ms, measured) {
-    if (queue.length > 0) return Promise.resolve();
+    if (deliverable()) return Promise.resolve();
     return new Promise((resolve) => {
       let done = false;
       let timeout = null;
@@ -369,7 +428,7 @@
         if (frames++ === 0) performance.mark('lapvault-first-frame');
         screenChanged();
       },
-      nextEvent: () => queue.shift(),
+      nextEvent,
       wait,
       beep,
       showFatal(message) {
@@ -447,7 +506,7 @@
     // Only the tab that has the book may read it out or bring files into it.
     for (const id of ['export', 'import']) document.getElementById(id).disabled = false;
     await visible();
-    canvas.focus();
+    entry.focus({ preventScroll: true });
     performance.mark('lapvault-start');
     running = true;
     Module.callMain([]);

@@ -14,7 +14,8 @@ test.before(async () => {
 });
 test.after(() => site.server.close());
 
-test('a refused tab reads nothing, cannot import or export, and takes the book once it is free',
+test('a refused tab reads nothing, takes no keys, cannot import or export, and takes the book ' +
+     'once it is free',
      async () => {
   const browser = await h.launch();
   const { file, remove } = h.scratchFolder('lapvault-refused-');
@@ -22,6 +23,10 @@ test('a refused tab reads nothing, cannot import or export, and takes the book o
     const first = await h.withFixtureBook(site, browser);
     const second = await h.openSite(site, browser);
     await h.statusSays(second, /open in another tab/, 10000);
+    // Keys typed into the waiting tab are not kept for its program: h would open Help there
+    // once it has the book (and x would end it).
+    await h.click(second, 300, 300);
+    await second.keyboard.press('h');
     assert.deepEqual(await second.evaluate(() => ['import', 'export'].map((id) =>
       document.getElementById(id).disabled)), [true, true]);
     // The first tab saves a time meanwhile.
@@ -38,6 +43,9 @@ test('a refused tab reads nothing, cannot import or export, and takes the book o
     // Once the first tab has gone, the second one has the book as the first one left it.
     await first.close();
     await h.started(second);
+    await h.readerSays(second, /^Selected track:/);
+    await second.waitForTimeout(1000);
+    assert.equal((await h.screenTexts(second)).includes('Help'), false);
     assert.equal((await h.bookFiles(second))['JoSmit.crr'], saved);
     assert.deepEqual(await second.evaluate(() => ['import', 'export'].map((id) =>
       document.getElementById(id).disabled)), [false, false]);

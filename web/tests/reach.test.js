@@ -15,8 +15,9 @@ test.before(async () => {
 });
 test.after(() => site.server.close());
 
-// Where the keyboard's focus is: the canvas, an element of the bar, or another.
-const focused = (page) => page.evaluate(() => (document.activeElement.id === 'screen' ? 'canvas'
+// Where the keyboard's focus is: the canvas (its editable stand-in), an element of the bar, or
+// another.
+const focused = (page) => page.evaluate(() => (document.activeElement.id === 'entry' ? 'canvas'
   : document.activeElement.closest('#bar') ? 'bar' : document.activeElement.tagName));
 
 test('Tab leaves the canvas, the browser keeps its shortcuts, and the canvas says what it is',
@@ -32,7 +33,7 @@ test('Tab leaves the canvas, the browser keeps its shortcuts, and the canvas say
     assert.equal(await focused(page), 'bar');
     // Which keys the page takes from the browser: only the program's.
     const taken = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
+      const canvas = document.getElementById('entry');
       const keys = [['F5'], ['r', { ctrlKey: true }], ['l', { ctrlKey: true }],
                     ['f', { ctrlKey: true }], ['p', { ctrlKey: true }],
                     ['I', { ctrlKey: true, shiftKey: true }], ['d', { altKey: true }], ['F12'],
@@ -50,7 +51,7 @@ test('Tab leaves the canvas, the browser keeps its shortcuts, and the canvas say
     await page.dispatchEvent('#import-files', 'cancel');
     assert.equal(await focused(page), 'canvas');
     const about = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
+      const canvas = document.getElementById('entry');
       return [canvas.getAttribute('role'),
               document.getElementById(canvas.getAttribute('aria-describedby')).textContent];
     });
