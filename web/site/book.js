@@ -33,6 +33,7 @@ const LapvaultBook = (function () {
       try {
         transaction = db.transaction([IDBFS().DB_STORE_NAME], mode);
       } catch (error) {
+        forget(db);
         resolve(error);
         return;
       }
@@ -42,6 +43,7 @@ const LapvaultBook = (function () {
         if (ended) return;
         ended = true;
         clearTimeout(timer);
+        if (cause || error) forget(db);
         resolve(cause || error);
       };
       const timer = setTimeout(() => {
@@ -74,6 +76,28 @@ const LapvaultBook = (function () {
   }
 
   const IDBFS = () => FS.filesystems.IDBFS;
+
+  // A connection the browser has closed (as Chromium does after a full store aborted a
+  // transaction) refuses every transaction from then on: it is let go, and the next store
+  // opens the database again.
+  function forget(db) {
+    const dbs = IDBFS().dbs;
+    for (const name of Object.keys(dbs)) if (dbs[name] === db) delete dbs[name];
+    try {
+      db.close();
+    } catch (ignored) {
+      // closed already
+    }
+  }
+  function connection() {
+    return new Promise((resolve) => IDBFS().getDB(kStore, (error, db) => {
+      if (db && !db.lapvaultWatched) {
+        db.lapvaultWatched = true;
+        db.addEventListener('close', () => forget(db));
+      }
+      resolve(error ? null : db);
+    }));
+  }
 
   // The one step of FS.syncfs that touches IndexedDB, in place of the runtime's own (which
   // the program's flush of a file runs too, under ASYNCIFY): the files
@@ -110,17 +134,24 @@ const LapvaultBook = (function () {
       }
     }).then(async (error) => {
       if (error && dst.type === 'remote') {
-        await putBack(remote, create, remove);
-        sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
+        if (await putBack(remote, create, remove)) {
+          sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
+        } else {
+          sayRefusedStore(error, 'the last save failed, and this tab could not read the book ' +
+                          'back as it is kept: reload the page before you go on');
+        }
       }
       callback(error);
     });
   }
 
-  // After a failed store: the files it was to store or remove, as IndexedDB has them.
+  // After a failed store: the files it was to store or remove, as IndexedDB has them, read on
+  // a connection of its own (the failed one may be closing). False when they could not be.
   async function putBack(remote, create, remove) {
     const paths = create.concat(remove).sort();
-    await transact(remote.db, 'readonly', (store) => {
+    const db = await connection();
+    if (db === null) return false;
+    const error = await transact(db, 'readonly', (store, failed) => {
       for (const path of paths.slice().reverse()) {
         if (!remote.entries[path] && FS.analyzePath(path).exists &&
             FS.isFile(FS.stat(path).mode)) {
@@ -130,10 +161,12 @@ const LapvaultBook = (function () {
       for (const path of paths) {
         if (!remote.entries[path]) continue;
         IDBFS().loadRemoteEntry(store, path, (error, entry) => {
-          if (!error) IDBFS().storeLocalEntry(path, entry, () => {});
+          if (error) failed(error);
+          else IDBFS().storeLocalEntry(path, entry, failed);
         });
       }
     });
+    return error === null;
   }
 
   function names(dir) {
@@ -294,6 +327,17 @@ const LapvaultBook = (function () {
     const idbfs = IDBFS();
     if (idbfs.reconcile === reconcile) return;
     idbfs.reconcile = reconcile;
+    // A connection that closed between two stores is found out by the first read of the next:
+    // that read is made once more on a new connection.
+    const getRemoteSet = idbfs.getRemoteSet;
+    idbfs.getRemoteSet = (mount, callback) => getRemoteSet(mount, (error, set) => {
+      if (!error || error.name !== 'InvalidStateError' || !idbfs.dbs[mount.mountpoint]) {
+        callback(error, set);
+        return;
+      }
+      forget(idbfs.dbs[mount.mountpoint]);
+      getRemoteSet(mount, callback);
+    });
     const syncfs = idbfs.syncfs;
     idbfs.syncfs = (mount, populate, callback) => {
       if (!gone || populate) {
@@ -348,7 +392,10 @@ const LapvaultBook = (function () {
     }).catch(() => {});
   }
 
+  // A refused store's message stands until a store succeeds.
+  let refusalShown = false;
   function sayRefusedStore(error, consequence) {
+    refusalShown = true;
     if (error && error.name === 'QuotaExceededError') {
       say('The browser\'s storage for this page is full: ' + consequence + '. Export the ' +
           'book (Export book), free space (delete other sites\' data or files on the disk), ' +
@@ -427,6 +474,10 @@ const LapvaultBook = (function () {
     }
     const error = await syncfs(false);
     if (!error) {
+      if (refusalShown) {
+        refusalShown = false;
+        say('Saved: the browser stores the book again.');
+      }
       askToPersist();
       return 0;
     }

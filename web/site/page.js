@@ -32,9 +32,30 @@
   let buttons = 0;
   let lastX = -1, lastY = -1;
 
-  function say(text, problem) {
+  // The status line: one line of a fixed height, whatever it says, so that the canvas never
+  // moves under the pointer; the whole text is its title. A message that holds only while a
+  // condition lasts (gone, a function) goes once that condition has passed, and the line says
+  // again what it said before.
+  let standing = ['', false];
+  let passing = null;
+  function show(text, problem) {
     statusLine.textContent = text;
+    statusLine.title = text;
     statusLine.classList.toggle('problem', !!problem);
+  }
+  function say(text, problem, gone) {
+    if (gone) passing = gone;
+    else {
+      passing = null;
+      standing = [text, !!problem];
+    }
+    show(text, problem);
+  }
+  function checkPassing() {
+    if (passing && passing()) {
+      passing = null;
+      show(standing[0], standing[1]);
+    }
   }
 
   // Input counts only in the tab that runs the program: a tab that waits for the book, or one
@@ -398,6 +419,7 @@
     }
   }
   function screenChanged() {
+    checkPassing();
     if (readerTimer === null) readerTimer = setTimeout(readScreen, 150);
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
@@ -451,13 +473,12 @@
   // that measurement wrong, so the program starts only while the page is seen.
   function visible() {
     if (document.visibilityState === 'visible') return Promise.resolve();
-    const before = [statusLine.textContent, statusLine.classList.contains('problem')];
-    say('Lapvault starts when this tab is shown.');
+    say('Lapvault starts when this tab is shown.', false, () => true);
     return new Promise((resolve) => {
       const seen = () => {
         if (document.visibilityState !== 'visible') return;
         document.removeEventListener('visibilitychange', seen);
-        say(before[0], before[1]);
+        checkPassing();
         resolve();
       };
       document.addEventListener('visibilitychange', seen);
@@ -472,7 +493,8 @@
     update.hidden = false;
     document.getElementById('update-start').onclick = () => {
       if (hasUnsavedEdits()) {
-        say('Save or close the open screen first; then start the new version.', true);
+        say('Save or close the open screen first; then start the new version.', true,
+            () => !hasUnsavedEdits());
         return;
       }
       const start = () => {

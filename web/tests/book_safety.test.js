@@ -5,7 +5,9 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const h = require('./helpers.js');
 
 let site;
@@ -56,9 +58,11 @@ test('a refused tab reads nothing, takes no keys, cannot import or export, and t
 });
 
 // How a store fails: the browser aborts the transaction as it commits (a full store, with a
-// QuotaExceededError and no error event before), or the transaction never ends (a stuck store).
-// (Chromium takes Storage.overrideQuotaForOrigin, but its IndexedDB commits past the quota
-// set, so the browser's abort is played here.)
+// QuotaExceededError and no error event before) and closes the connection, which refuses every
+// transaction after ("The database connection is closing"), or the transaction never ends (a
+// stuck store). (Chromium takes Storage.overrideQuotaForOrigin, but its IndexedDB commits past
+// the quota set, so the browser's abort is played here; a disk that is really full is the
+// test after these.)
 function failStores(how) {
   const open = IDBDatabase.prototype.transaction;
   window.storesFail = true;
@@ -69,7 +73,10 @@ function failStores(how) {
       Object.defineProperty(transaction, 'error', {
         get: () => new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
       });
-      setTimeout(() => transaction.abort(), 0);
+      setTimeout(() => {
+        transaction.abort();
+        this.close();
+      }, 0);
     } else {
       const keepBusy = () => {
         try {
@@ -84,9 +91,9 @@ function failStores(how) {
   };
 }
 
-for (const [how, said] of [
-  ['full', /storage for this page is full: the last save failed.*Export the book/],
-  ['stuck', /did not store the book in time\): the last save failed/],
+for (const [how, said, within] of [
+  ['full', /storage for this page is full: the last save failed.*Export the book/, 5000],
+  ['stuck', /did not store the book in time\): the last save failed/, 20000],
 ]) {
   test('a save into a ' + how + ' store fails within seconds, says so on the screen and the ' +
        'page, and keeps the old file; then it saves', async () => {
@@ -97,9 +104,9 @@ for (const [how, said] of [
       await page.evaluate(failStores, how);
       const from = Date.now();
       await h.typeTimeAndSave(page, '123456');
-      await h.readerSays(page, /^Save failed!$/, 20000);
+      await h.readerSays(page, /^Save failed!$/, within);
       await h.statusSays(page, said);
-      assert.ok(Date.now() - from < 20000, (Date.now() - from) + ' ms');
+      assert.ok(Date.now() - from < within, (Date.now() - from) + ' ms');
       // Nothing half-written: the book in memory is the one IndexedDB keeps.
       assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
       // Once stores work again, the next save is stored (from the screen, if it is still open).
@@ -108,6 +115,11 @@ for (const [how, said] of [
       if ((await h.screenTexts(page)).includes('Modify Driver Times')) await h.click(page, 610, 435);
       else await h.typeTimeAndSave(page, '123456');
       await page.waitForTimeout(1500);
+      // Stored, and said so: the message of the failure has gone, and the program found the
+      // file as it had left it.
+      await h.statusSays(page, /^Saved/);
+      assert.equal(await page.evaluate(() => document.getElementById('status').className), '');
+      assert.equal((await h.screenTexts(page)).includes('File edited!'), false);
       await h.restart(page);
       assert.equal((await h.driverLines(page, 'JoSmit.crr'))[5].slice(8, 16), '   83456');
     } finally {
@@ -115,6 +127,85 @@ for (const [how, said] of [
     }
   });
 }
+
+// A small file system of the test's own for the browser's profile (mounting one takes root).
+function smallDisk() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-small-disk-'));
+  try {
+    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=48m', 'tmpfs', dir], { stdio: 'ignore' });
+  } catch (e) {
+    fs.rmSync(dir, { recursive: true, force: true });
+    return null;
+  }
+  return {
+    dir,
+    remove() {
+      execFileSync('umount', [dir]);
+      fs.rmSync(dir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Fills the disk from the page with what cannot be compressed, in a database of its own.
+function fillDisk() {
+  return new Promise((resolve, reject) => {
+    const request = indexedDB.open('filler', 1);
+    request.onupgradeneeded = () => request.result.createObjectStore('s');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = async () => {
+      const db = request.result;
+      let key = 0;
+      for (let size = 4 << 20; size >= 4096;) {
+        const bytes = new Uint8Array(size);
+        for (let i = 0; i < size; i += 65536) crypto.getRandomValues(bytes.subarray(i, i + 65536));
+        const full = await new Promise((done) => {
+          const transaction = db.transaction(['s'], 'readwrite');
+          transaction.objectStore('s').put(bytes, key);
+          transaction.oncomplete = () => done(false);
+          transaction.onabort = () => done(true);
+        });
+        if (full) size >>= 1;
+        else key++;
+      }
+      db.close();
+      resolve(key);
+    };
+  });
+}
+
+test('on a disk that is really full a save fails at once and keeps the old file; once space is ' +
+     'freed the next save is stored', async (t) => {
+  const disk = smallDisk();
+  if (disk === null) {
+    t.skip('mounting a small file system needs root');
+    return;
+  }
+  const browser = await h.launch({}, disk.dir);
+  try {
+    const page = await h.withFixtureBook(site, browser);
+    const before = (await h.bookFiles(page))['JoSmit.crr'];
+    assert.ok(await page.evaluate(fillDisk) > 0);
+    const from = Date.now();
+    await h.typeTimeAndSave(page, '123456');
+    await h.readerSays(page, /^Save failed!$/, 5000);
+    assert.ok(Date.now() - from < 5000, (Date.now() - from) + ' ms');
+    await h.statusSays(page, /storage for this page is full/);
+    assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
+    await page.evaluate(() => new Promise((resolve) => {
+      indexedDB.deleteDatabase('filler').onsuccess = resolve;
+    }));
+    await page.waitForTimeout(1000);
+    if ((await h.screenTexts(page)).includes('Modify Driver Times')) await h.click(page, 610, 435);
+    else await h.typeTimeAndSave(page, '123456');
+    await h.statusSays(page, /^Saved/, 5000);
+    assert.equal((await h.screenTexts(page)).includes('File edited!'), false);
+    await h.restart(page);
+    assert.equal((await h.driverLines(page, 'JoSmit.crr'))[5].slice(8, 16), '   83456');
+  } finally {
+    await browser.close();
+    disk.remove();
+  }
+});
 
 test('a reload keeps the selection, as leaving with x does', async () => {
   const browser = await h.launch();
