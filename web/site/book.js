@@ -182,6 +182,12 @@ const LapvaultBook = (function () {
   // The one tab that may have the book holds this lock until it closes. A tab that is refused
   // waits in line for it: when the other tab closes, this one gets the book.
   let held = false;
+  // A waiting tab stops waiting when a new version starts in the tab that has the book: the
+  // book goes to that tab's new version, and this one starts the new version too.
+  const waiting = window.AbortController ? new AbortController() : null;
+  function withdraw() {
+    if (!held && waiting) waiting.abort();
+  }
   function lock(refused) {
     if (!navigator.locks) return Promise.resolve(true);
     return new Promise((resolve) => {
@@ -194,7 +200,8 @@ const LapvaultBook = (function () {
       navigator.locks.request(kLockName, { ifAvailable: true }, (lease) => {
         if (lease !== null) return keep(lease);
         refused();
-        navigator.locks.request(kLockName, keep).catch(() => {});
+        navigator.locks.request(kLockName, waiting ? { signal: waiting.signal } : {}, keep)
+          .catch(() => {});
         return undefined;
       }).catch(() => resolve(true));
     });
@@ -506,5 +513,7 @@ const LapvaultBook = (function () {
            // The book's file system, once this tab has the book; null before.
            fs: () => (opened ? FS : null),
            stored: () => stored,
+           withdraw,
+           holdsBook: () => held || !navigator.locks,
            leaving: () => { gone = true; } };
 })();

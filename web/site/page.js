@@ -489,6 +489,27 @@
   // one has been fetched whole, the page offers to start it, and starts it only once the
   // program has ended as on x (never over a screen's edits) ---
   const update = document.getElementById('update');
+  // Every tab of the site starts a new version together: a tab that waits for the book would
+  // otherwise get it, in the old version, as the one that started the new version reloads.
+  const versions = window.BroadcastChannel ? new BroadcastChannel('lapvault-version') : null;
+  const reloadOnNewVersion = () => navigator.serviceWorker.addEventListener(
+    'controllerchange', () => location.reload());
+  // The waiting tab lets go of its place in line and starts the new version once the other
+  // tab has the book again in it (or, should that tab not come back, after a while).
+  let afterNewVersion = null;
+  if (versions) {
+    versions.onmessage = (event) => {
+      if (event.data === 'book-taken' && afterNewVersion) afterNewVersion();
+      if (event.data !== 'new-version' || LapvaultBook.holdsBook()) return;
+      LapvaultBook.withdraw();
+      say('A new version of Lapvault starts in another tab; this tab starts it too.');
+      const timer = setTimeout(() => afterNewVersion(), 15000);
+      afterNewVersion = () => {
+        clearTimeout(timer);
+        location.reload();
+      };
+    };
+  }
   function offerUpdate(registration) {
     update.hidden = false;
     document.getElementById('update-start').onclick = () => {
@@ -498,7 +519,8 @@
         return;
       }
       const start = () => {
-        navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
+        reloadOnNewVersion();
+        if (versions) versions.postMessage('new-version');
         if (registration.waiting) registration.waiting.postMessage('start-new-version');
         else location.reload();
       };
@@ -525,6 +547,7 @@
 
   async function start() {
     if (!(await LapvaultBook.open(Module, say))) return;
+    if (versions) versions.postMessage('book-taken');
     // Only the tab that has the book may read it out or bring files into it.
     for (const id of ['export', 'import']) document.getElementById(id).disabled = false;
     await visible();

@@ -149,7 +149,9 @@ test('a new build is fetched whole, offered, started once no screen is open, and
   fs.cpSync(h.kSite, buildB, { recursive: true });
   const worker = fs.readFileSync(path.join(buildB, 'sw.js'), 'utf8');
   const idA = /const kBuild = '([^']+)'/.exec(worker)[1];
-  fs.writeFileSync(path.join(buildB, 'sw.js'), worker.replace(idA, 'b' + idA.slice(1)));
+  // Another id, whatever letter build A's begins with.
+  const idB = (idA[0] === 'b' ? 'c' : 'b') + idA.slice(1);
+  fs.writeFileSync(path.join(buildB, 'sw.js'), worker.replace(idA, idB));
   const pageB = fs.readFileSync(path.join(buildB, 'index.html'), 'utf8')
     .replace('<title>', '<meta name="build" content="B">\n<title>');
   fs.writeFileSync(path.join(buildB, 'index.html'), pageB);
@@ -165,7 +167,7 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForSelector('#update:not([hidden])', { timeout: 15000 });
     // Both copies are whole meanwhile; the page still runs build A.
-    assert.deepEqual(await copies(page), { ['lapvault-' + idA]: 16, ['lapvault-b' + idA.slice(1)]: 16 });
+    assert.deepEqual(await copies(page), { ['lapvault-' + idA]: 16, ['lapvault-' + idB]: 16 });
     assert.equal(await page.locator('meta[name="build"]').count(), 0);
     // Not over a screen that holds edits not yet saved.
     await page.keyboard.press('m');
@@ -177,12 +179,21 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     await h.click(page, 550, 435);  // the cross: closes the screen
     await page.waitForFunction(() => !Array.from(document.getElementById('screen-text').children)
       .some((node) => node.textContent === 'Modify Driver Times'));
-    await Promise.all([page.waitForEvent('load'), page.click('#update-start')]);
+    // The message went with its cause.
+    await page.waitForFunction(() => !/Save or close/.test(document.getElementById('status').textContent));
+    // A second tab of build A waits for the book meanwhile: the new version reaches it too, and
+    // the book goes to the tab that started the new version.
+    const second = await h.openSite(own, browser);
+    await h.statusSays(second, /open in another tab/, 10000);
+    await Promise.all([page.waitForEvent('load'), second.waitForEvent('load'),
+                       page.click('#update-start')]);
     await h.started(page);
     assert.equal(await page.locator('meta[name="build"]').getAttribute('content'), 'B');
-    assert.deepEqual(await copies(page), { ['lapvault-b' + idA.slice(1)]: 16 });
+    assert.deepEqual(await copies(page), { ['lapvault-' + idB]: 16 });
     // The program ended as on x before the new version started: the selection is kept.
     await h.readerSays(page, /^Selected track: Spa/);
+    await second.waitForSelector('meta[name="build"]', { state: 'attached', timeout: 10000 });
+    await h.statusSays(second, /open in another tab/, 10000);
   } finally {
     await browser.close();
     closeServer(own.server);
