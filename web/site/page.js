@@ -87,15 +87,19 @@
   // --- the canvas: letterboxed by the stage, as large as fits; sharp at a whole number of
   // the screen's own pixels per program pixel, which the scale is whenever that fills most of
   // the room (a 1080p window fits 1.9 and takes that; a window under 640 x 480 CSS pixels
-  // takes what fits, so that all of the screen stays in reach) ---
+  // takes what fits, so that all of the screen stays in reach). The browser's zoom enlarges
+  // it: never less than one CSS pixel a program pixel while that fits. Between whole device
+  // pixels the picture is smoothed, so that no column of a letter drops out ---
   const kWholeScaleFill = 0.75;
   function layout() {
     const room = stage.getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
     const fit = Math.min(room.width / kWidth, room.height / kHeight) * ratio;
     const whole = Math.floor(fit);
-    const scale = whole >= 1 && whole >= fit * kWholeScaleFill ? whole : fit;
+    const sharp = whole >= 1 && whole >= fit * kWholeScaleFill ? whole : fit;
+    const scale = Math.max(sharp, Math.min(fit, ratio));
     const width = Math.floor(kWidth * scale), height = Math.floor(kHeight * scale);
+    canvas.style.imageRendering = Number.isInteger(scale) ? 'pixelated' : 'auto';
     canvas.style.width = width / ratio + 'px';
     canvas.style.height = height / ratio + 'px';
     // On whole pixels of the screen, so that no column of the picture falls between two.
