@@ -368,7 +368,7 @@ const LapvaultBook = (function () {
     const merged = await LapvaultLapImport.mergeWaiting(FS);
     if (stored) {
       if (merged !== null) say(merged.text, merged.problem);
-      else say(placed > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
+      else say(placed > 0 ? 'The imported files are in the book.' : kKeptHere);
       // The program need not wait for this store: until it is done, IndexedDB holds the book
       // and the import as they were, and the next start would do the same again.
       if (left + dealt + copied > 0 || merged !== null) {
@@ -376,7 +376,8 @@ const LapvaultBook = (function () {
           if (error) sayRefusedStore(error, 'changes may be lost');
         });
       }
-      warnIfPrivate();
+      if (placed + dealt + left > 0 || merged !== null) changedSinceExport();
+      remindToExport();
     } else {
       say('This browser keeps no data for this page (site data is blocked, or IndexedDB is ' +
           'unavailable): the book is in memory only and is gone when the page closes. Export ' +
@@ -387,16 +388,39 @@ const LapvaultBook = (function () {
     return true;
   }
 
-  // A private window keeps its data in memory (its storage quota is small, which is how it
-  // shows where the browser allows it to be seen).
-  function warnIfPrivate() {
-    if (!navigator.storage || !navigator.storage.estimate) return;
-    navigator.storage.estimate().then((estimate) => {
-      if (estimate.quota && estimate.quota < 120 * 1024 * 1024) {
-        say('This seems to be a private window: the book goes when the window closes. ' +
-            'Export it before you close it.', true);
-      }
-    }).catch(() => {});
+  // No browser says for sure whether its window is private (whose data goes with it) or will
+  // keep the page's data: the book is said to be in this browser only, and a book with
+  // changes not exported for a week is a reminder to export it, as any backup is.
+  const kKeptHere = 'The book is kept in this browser only (in a private window, until it ' +
+                    'closes): Export book keeps a copy of it elsewhere.';
+  const kUnexportedKey = 'lapvault-unexported-since';
+  const kRemindAfterMs = 7 * 24 * 3600 * 1000;
+  function changedSinceExport() {
+    try {
+      if (localStorage.getItem(kUnexportedKey) === null) localStorage.setItem(kUnexportedKey, String(Date.now()));
+    } catch (ignored) {
+      // no local storage: no reminder
+    }
+  }
+  function exported() {
+    try {
+      localStorage.removeItem(kUnexportedKey);
+    } catch (ignored) {
+      // no local storage: no reminder
+    }
+  }
+  function remindToExport() {
+    let since = NaN;
+    try {
+      since = Number(localStorage.getItem(kUnexportedKey) || NaN);
+    } catch (ignored) {
+      return;
+    }
+    const days = Math.floor((Date.now() - since) / (24 * 3600 * 1000));
+    if (Date.now() - since >= kRemindAfterMs) {
+      say('The book has changes that were not exported for ' + days + ' days: export it ' +
+          '(Export book) to keep a copy outside this browser.', true);
+    }
   }
 
   // A refused store's message stands until a store succeeds.
@@ -481,11 +505,13 @@ const LapvaultBook = (function () {
     }
     const error = await syncfs(false);
     if (!error) {
+      changedSinceExport();
       if (refusalShown) {
         refusalShown = false;
         say('Saved: the browser stores the book again.');
       }
       askToPersist();
+      remindToExport();
       return 0;
     }
     sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
@@ -514,6 +540,7 @@ const LapvaultBook = (function () {
            fs: () => (opened ? FS : null),
            stored: () => stored,
            withdraw,
+           exported,
            holdsBook: () => held || !navigator.locks,
            leaving: () => { gone = true; } };
 })();

@@ -254,26 +254,34 @@ test('leaving the page asks first while a screen holds edits not yet saved', asy
   }
 });
 
-test('a private window is told that the book goes with it; lasting storage is asked for at the ' +
-     'first save', async () => {
+test('every browser is told that the book is in it only; a week of changes not exported is a ' +
+     'reminder; lasting storage is asked for at the first save', async () => {
   const browser = await h.launch();
   try {
-    // A private window's small quota, and a browser that does not grant lasting storage.
+    // A browser that does not grant lasting storage, and a private window's large quota (as
+    // Chromium reports it), which says nothing.
     await browser.context.addInitScript(() => {
       window.persistAsked = 0;
-      const estimate = navigator.storage.estimate.bind(navigator.storage);
-      navigator.storage.estimate = async () => ({ ...(await estimate()), quota: 100 << 20 });
       navigator.storage.persist = async () => {
         window.persistAsked++;
         return false;
       };
     });
     const page = await h.withFixtureBook(site, browser);
-    await h.statusSays(page, /private window: the book goes when the window closes/);
+    await h.restart(page);
+    await h.statusSays(page, /kept in this browser only \(in a private window, until it closes\)/);
     assert.equal(await page.evaluate(() => window.persistAsked), 0);
     await h.typeTimeAndSave(page, '123456');
     await h.statusSays(page, /browser may still clear this page's data/);
     assert.equal(await page.evaluate(() => window.persistAsked), 1);
+    // Changes made eight days ago and never exported: a reminder at the start, until an export.
+    await page.evaluate(() => localStorage.setItem('lapvault-unexported-since',
+                                                   String(Date.now() - 8 * 24 * 3600 * 1000)));
+    await h.restart(page);
+    await h.statusSays(page, /changes that were not exported for 8 days: export it/);
+    await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+    await h.restart(page);
+    await h.statusSays(page, /kept in this browser only/);
   } finally {
     await browser.close();
   }
