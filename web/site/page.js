@@ -26,6 +26,7 @@
   // caret then costs the tab a few pixels, not a frame of the whole page.
   const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const statusLine = document.getElementById('status');
+  const starting = document.getElementById('starting');
   const queue = [];
   let wakeWaiter = null;
   let fatalText = '';
@@ -399,11 +400,26 @@
   // screen, so that a new text is read out and the ones that stay are not read again ---
   const reader = document.getElementById('screen-text');
   let readerTimer = null;
+  // The screens' own titles, as they draw them; the tab's title names the open screen.
+  const kScreenTitles = new Map([
+    ['Select Track', 'Select Track'], ['Select driver', 'Select Driver'],
+    ['Modify Driver Times', 'Modify Driver Times'], ['Add new driver', 'Add New Driver'],
+    ['Best Times', 'Best Times'], ['Records Qualifying', 'Qualifying Records'], ['Help', 'Help'],
+  ]);
+  function nameScreen(lines) {
+    let name = null;
+    for (const line of lines) {
+      if (kScreenTitles.has(line)) name = name || kScreenTitles.get(line);
+      else if (/^MaxAantal :/.test(line)) name = name || 'Status';
+    }
+    document.title = name ? name + ' \u2013 Lapvault' : 'Lapvault';
+  }
   function readScreen() {
     readerTimer = null;
     if (!running) return;
     const lines = Module.UTF8ToString(Module._lapvault_screen_texts()).split('\n')
       .map((line) => line.trim()).filter((line) => line !== '');
+    nameScreen(lines);
     const kept = new Map();
     for (const node of Array.from(reader.children)) {
       if (lines.includes(node.textContent) && !kept.has(node.textContent)) kept.set(node.textContent, node);
@@ -451,7 +467,10 @@
       closeDisplay() {},
       putImage(rgba, left, top, width, height) {
         context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), left, top);
-        if (frames++ === 0) performance.mark('lapvault-first-frame');
+        if (frames++ === 0) {
+          performance.mark('lapvault-first-frame');
+          starting.hidden = true;
+        }
         screenChanged();
       },
       nextEvent,
@@ -556,6 +575,8 @@
     for (const id of ['export', 'import']) document.getElementById(id).disabled = false;
     await visible();
     entry.focus({ preventScroll: true });
+    // The start measures the machine for a second before the first picture.
+    starting.hidden = false;
     performance.mark('lapvault-start');
     running = true;
     Module.callMain([]);
