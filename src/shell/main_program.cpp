@@ -191,6 +191,7 @@ void RunCommand(char command) {
 }
 
 char NextCommand() {
+  desktop::ShowDesktop();
   do {
     mouse::MouseStatus(mouse::MouseButton, mouse::MouseX, mouse::MouseY);
   } while (mouse::MouseButton != 1 && !platform::KeyPressed());

@@ -169,7 +169,10 @@
   // Esc, the cursor keys); Tab, the function keys and the browser's shortcuts (Ctrl+R, Ctrl+L,
   // Ctrl+F, Ctrl+P, Ctrl+Shift+I, Alt+letter menus ...) stay the browser's ---
   function keyDown(event) {
-    if (event.target !== entry && event.target !== canvas && event.target !== document.body) return;
+    const inMirror = mirror.contains(event.target) &&
+      !['Tab', 'Enter', ' ', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'].includes(event.key);
+    if (event.target !== entry && event.target !== canvas && event.target !== document.body &&
+        !inMirror) return;
     // A key that an input method (or a dead key) takes becomes text when its composition ends.
     if (event.isComposing || event.keyCode === 229) return;
     // AltGr is Ctrl+Alt on some systems: its characters are text.
@@ -355,6 +358,7 @@
   }
   function ended(code) {
     running = false;
+    announce('Lapvault has ended');
     if (afterEnd) {
       afterEnd();
       return;
@@ -420,6 +424,7 @@
     const lines = Module.UTF8ToString(Module._lapvault_screen_texts()).split('\n')
       .map((line) => line.trim()).filter((line) => line !== '');
     nameScreen(lines);
+    readModel();
     const kept = new Map();
     for (const node of Array.from(reader.children)) {
       if (lines.includes(node.textContent) && !kept.has(node.textContent)) kept.set(node.textContent, node);
@@ -442,6 +447,191 @@
     checkPassing();
     if (readerTimer === null) readerTimer = setTimeout(readScreen, 150);
   }
+  // --- the accessible mirror: what the screen shows, as the program tells it (its screen
+  // model), in the page's own elements: its buttons as buttons, a select screen's list as a
+  // list box with its selected row, a table of times as a table; acting on one of them clicks
+  // where it stands on the screen. Tab and the arrow keys move through it, Enter or Space acts;
+  // every other key goes to the program as on the canvas. What changes is said in #announce:
+  // a new screen by its name, a notice whole, an entry whole once it ends ---
+  const mirror = document.getElementById('mirror');
+  const announcer = document.getElementById('announce');
+  let shownModel = '';
+  let lastScreen = '';
+  let lastNotice = '';
+  let entryOpen = null;  // the open entry field, and the element that opened it
+  function announce(text) {
+    const line = document.createElement('div');
+    line.textContent = text;
+    announcer.append(line);
+    while (announcer.children.length > 3) announcer.firstChild.remove();
+  }
+  function clickAt(x, y) {
+    if (!running) return;
+    lastX = x;
+    lastY = y;
+    buttons = 0;
+    push({ kind: kMouse, a: x, b: y, c: 0 });
+    push({ kind: kMouse, a: x, b: y, c: 1 });
+    push({ kind: kMouse, a: x, b: y, c: 0 });
+  }
+  function actor(element, place) {
+    element.dataset.place = place.x + ',' + place.y;
+    element.addEventListener('click', () => {
+      entryOpen = { by: element.dataset.place, label: element.getAttribute('aria-label') ||
+                    element.textContent };
+      clickAt(place.x, place.y);
+    });
+    return element;
+  }
+  function button(label, place, name) {
+    const element = document.createElement('button');
+    element.type = 'button';
+    element.textContent = label === '' ? '(empty)' : label;
+    if (name) element.setAttribute('aria-label', name);
+    return actor(element, place);
+  }
+  function renderList(model) {
+    const list = document.createElement('ul');
+    list.setAttribute('role', 'listbox');
+    list.setAttribute('aria-label', model.screen);
+    model.rows.forEach((row, i) => {
+      const item = actor(document.createElement('li'), row[0]);
+      item.setAttribute('role', 'option');
+      item.textContent = row[0].text;
+      item.setAttribute('aria-selected', String(i === model.selected));
+      item.tabIndex = i === Math.max(0, model.selected) ? 0 : -1;
+      list.append(item);
+    });
+    return list;
+  }
+  function renderTable(model) {
+    const table = document.createElement('table');
+    table.createCaption().textContent = model.screen;
+    const head = table.createTHead().insertRow();
+    for (const heading of model.columns) {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      cell.textContent = heading;
+      head.append(cell);
+    }
+    const body = table.createTBody();
+    for (const row of model.rows) {
+      const line = body.insertRow();
+      row.forEach((cell, c) => {
+        const element = document.createElement(c === 0 ? 'th' : 'td');
+        if (c === 0) element.scope = 'row';
+        if (model.act && (c > 0 || model.screen === 'Add New Driver')) {
+          element.append(button(cell.text, cell, model.columns[c] + ', ' + row[0].text + ': ' +
+                                (cell.text || 'empty')));
+        } else {
+          element.textContent = cell.text;
+        }
+        line.append(element);
+      });
+    }
+    return table;
+  }
+  function renderMirror(model) {
+    const focused = mirror.contains(document.activeElement) ? document.activeElement.dataset.place : null;
+    const parts = [];
+    const name = document.createElement('h2');
+    name.textContent = model.screen;
+    parts.push(name);
+    if (model.buttons.length > 0) {
+      const bar = document.createElement('div');
+      bar.setAttribute('role', 'toolbar');
+      bar.setAttribute('aria-label', model.screen === 'Lapvault' ? 'Commands' : 'Buttons');
+      for (const place of model.buttons) bar.append(button(place.label, place));
+      parts.push(bar);
+    }
+    if (model.part === 'list') parts.push(renderList(model));
+    else if (model.part === 'table') parts.push(renderTable(model));
+    else if (model.part === 'text') {
+      for (const row of model.rows) {
+        const line = document.createElement('p');
+        line.textContent = row[0].text;
+        parts.push(line);
+      }
+    }
+    if (model.notice.length > 0) {
+      const notice = document.createElement('div');
+      notice.setAttribute('role', 'alert');
+      notice.textContent = model.notice.join(' ');
+      parts.push(notice);
+    }
+    if (model.entry) {
+      const label = document.createElement('label');
+      label.textContent = (entryOpen ? entryOpen.label.replace(/:.*$/, '') : 'Entry') + ': ';
+      const text = document.createElement('output');
+      text.textContent = model.entry.text;
+      label.append(text);
+      parts.push(label);
+    }
+    mirror.replaceChildren(...parts);
+    if (focused !== null) {
+      const again = mirror.querySelector('[data-place="' + focused + '"]');
+      if (again) again.focus({ preventScroll: true });
+    }
+  }
+  function readModel() {
+    const json = Module.UTF8ToString(Module._lapvault_screen_model());
+    if (json === shownModel) return;
+    shownModel = json;
+    const model = JSON.parse(json);
+    if (model.screen !== lastScreen) {
+      lastScreen = model.screen;
+      announce(model.screen);
+    }
+    const notice = model.notice.join(' ');
+    if (notice !== lastNotice) {
+      lastNotice = notice;
+      if (notice !== '') announce(notice);
+    }
+    // Keys typed into an entry field go to the program: the focus waits on the stage, and
+    // comes back to what opened the field once it ends.
+    if (model.entry && entryOpen && !entryOpen.open) {
+      entryOpen.open = true;
+      if (mirror.contains(document.activeElement)) entry.focus({ preventScroll: true });
+      entryOpen.back = true;
+    } else if (!model.entry && entryOpen && entryOpen.open) {
+      announce(entryOpen.label.replace(/:.*$/, '') + ': ' + entryOpen.text);
+      const back = entryOpen.back ? entryOpen.by : null;
+      entryOpen = null;
+      renderMirror(model);
+      const again = back && mirror.querySelector('[data-place="' + back + '"]');
+      if (again) again.focus({ preventScroll: true });
+      return;
+    }
+    if (model.entry && entryOpen) entryOpen.text = model.entry.text;
+    if (model.entry && !entryOpen) entryOpen = { label: 'Entry', open: true, text: model.entry.text };
+    renderMirror(model);
+  }
+  // The arrow keys move within the mirror's group: the toolbar, the list, the table's cells.
+  mirror.addEventListener('keydown', (event) => {
+    const moves = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
+    if (moves[event.key] === undefined) return;
+    const group = event.target.closest('[role="toolbar"], [role="listbox"], table');
+    if (!group) return;
+    const items = Array.from(group.querySelectorAll('button, [role="option"]'));
+    let next = items.indexOf(event.target) + moves[event.key];
+    if (group.tagName === 'TABLE' && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
+      const row = event.target.closest('tr');
+      const perRow = row.querySelectorAll('button').length || 1;
+      next = items.indexOf(event.target) + moves[event.key] * perRow;
+    }
+    if (next >= 0 && next < items.length) {
+      event.preventDefault();
+      event.stopPropagation();
+      items[next].focus();
+    }
+  });
+  mirror.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+      if (event.target.getAttribute('role') === 'option') event.target.click();
+      event.stopPropagation();  // a button acts on its own
+    }
+  });
+
   document.getElementById('again').addEventListener('click', () => location.reload());
   // The program's exit unwinds out of the wait it was resumed from, as the ExitStatus the
   // runtime throws; that is its end, which ended() has shown, and no error of the page.
