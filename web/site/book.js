@@ -89,15 +89,7 @@ const LapvaultBook = (function () {
       // closed already
     }
   }
-  function connection() {
-    return new Promise((resolve) => IDBFS().getDB(kStore, (error, db) => {
-      if (db && !db.lapvaultWatched) {
-        db.lapvaultWatched = true;
-        db.addEventListener('close', () => forget(db));
-      }
-      resolve(error ? null : db);
-    }));
-  }
+
 
   // The one step of FS.syncfs that touches IndexedDB, in place of the runtime's own (which
   // the program's flush of a file runs too, under ASYNCIFY): the files
@@ -110,6 +102,7 @@ const LapvaultBook = (function () {
     const create = Object.keys(src.entries).filter(differs).sort();
     const remove = Object.keys(dst.entries).filter((key) => !src.entries[key]).sort().reverse();
     if (create.length + remove.length === 0) {
+      if (kept.size === 0) keepStored(src.entries);
       callback(null);
       return;
     }
@@ -132,9 +125,10 @@ const LapvaultBook = (function () {
         if (dst.type === 'local') IDBFS().removeLocalEntry(path, failed);
         else IDBFS().removeRemoteEntry(store, path, failed);
       }
-    }).then(async (error) => {
+    }).then((error) => {
+      if (!error) keepStored(src.entries);
       if (error && dst.type === 'remote') {
-        if (await putBack(remote, create, remove)) {
+        if (putBack(create, remove)) {
           sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
         } else {
           sayRefusedStore(error, 'the last save failed, and this tab could not read the book ' +
@@ -145,28 +139,38 @@ const LapvaultBook = (function () {
     });
   }
 
-  // After a failed store: the files it was to store or remove, as IndexedDB has them, read on
-  // a connection of its own (the failed one may be closing). False when they could not be.
-  async function putBack(remote, create, remove) {
+  // The book's files as IndexedDB holds them, as last stored or read back: what a failed store
+  // puts back, with no need of the database (a disk with no room refuses even to open it).
+  const kept = new Map();
+  function keepStored(entries) {
+    kept.clear();
+    for (const path of Object.keys(entries)) {
+      IDBFS().loadLocalEntry(path, (error, entry) => {
+        if (!error) kept.set(path, { ...entry, contents: entry.contents && entry.contents.slice() });
+      });
+    }
+  }
+
+  // After a failed store: the files it was to store or remove, as IndexedDB has them. False
+  // when they could not all be put back.
+  function putBack(create, remove) {
     const paths = create.concat(remove).sort();
-    const db = await connection();
-    if (db === null) return false;
-    const error = await transact(db, 'readonly', (store, failed) => {
-      for (const path of paths.slice().reverse()) {
-        if (!remote.entries[path] && FS.analyzePath(path).exists &&
-            FS.isFile(FS.stat(path).mode)) {
-          FS.unlink(path);
-        }
+    let whole = true;
+    for (const path of paths.slice().reverse()) {
+      if (kept.has(path)) continue;
+      try {
+        if (FS.analyzePath(path).exists && FS.isFile(FS.stat(path).mode)) FS.unlink(path);
+      } catch (error) {
+        whole = false;
       }
-      for (const path of paths) {
-        if (!remote.entries[path]) continue;
-        IDBFS().loadRemoteEntry(store, path, (error, entry) => {
-          if (error) failed(error);
-          else IDBFS().storeLocalEntry(path, entry, failed);
-        });
-      }
-    });
-    return error === null;
+    }
+    for (const path of paths) {
+      const copy = kept.get(path);
+      if (!copy) continue;
+      IDBFS().storeLocalEntry(path, { ...copy, contents: copy.contents && copy.contents.slice() },
+                              (error) => { if (error) whole = false; });
+    }
+    return whole;
   }
 
   function names(dir) {
@@ -334,6 +338,21 @@ const LapvaultBook = (function () {
     const idbfs = IDBFS();
     if (idbfs.reconcile === reconcile) return;
     idbfs.reconcile = reconcile;
+    // The runtime's opening of the database loses the error of an open that fails (as one on
+    // a full disk does) and goes on without a database: here the failure is the error.
+    const getDB = idbfs.getDB;
+    idbfs.getDB = (name, callback) => {
+      if (idbfs.dbs[name]) {
+        callback(null, idbfs.dbs[name]);
+        return;
+      }
+      getDB(name, (error, db) => {
+        if (db) db.addEventListener('close', () => forget(db));
+        if (db) callback(null, db);
+        else callback(error || new DOMException('the browser could not open its storage for ' +
+                                                'this page', 'UnknownError'));
+      });
+    };
     // A connection that closed between two stores is found out by the first read of the next:
     // that read is made once more on a new connection.
     const getRemoteSet = idbfs.getRemoteSet;
@@ -433,7 +452,8 @@ const LapvaultBook = (function () {
           'then save again.', true);
     } else {
       say('The browser refused to store the book (' + (error && error.message || error) +
-          '): ' + consequence + '.', true);
+          '): ' + consequence + '. Export the book (Export book); if the disk is full, free ' +
+          'space, then save again.', true);
     }
   }
 

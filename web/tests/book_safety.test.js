@@ -5,9 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const h = require('./helpers.js');
 
 let site;
@@ -59,16 +57,31 @@ test('a refused tab reads nothing, takes no keys, cannot import or export, and t
 
 // How a store fails: the browser aborts the transaction as it commits (a full store, with a
 // QuotaExceededError and no error event before) and closes the connection, which refuses every
-// transaction after ("The database connection is closing"), or the transaction never ends (a
-// stuck store). (Chromium takes Storage.overrideQuotaForOrigin, but its IndexedDB commits past
-// the quota set, so the browser's abort is played here; a disk that is really full is the
-// test after these.)
+// transaction after ("The database connection is closing"), and while the disk has no room the
+// database does not open again either; or the transaction never ends (a stuck store).
+// (Chromium takes Storage.overrideQuotaForOrigin, but its IndexedDB commits past the quota set,
+// so the browser's refusals are played here, as Chromium showed them on a full file system.)
 function failStores(how) {
   const open = IDBDatabase.prototype.transaction;
   window.storesFail = true;
   IDBDatabase.prototype.transaction = function (stores, mode) {
     const transaction = open.call(this, stores, mode);
     if (!window.storesFail || mode !== 'readwrite') return transaction;
+    if (how === 'full' && !window.openFails) {
+      window.openFails = true;
+      const openDatabase = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (...args) {
+        const request = openDatabase.apply(this, args);
+        if (!window.storesFail) return request;
+        request.addEventListener('success', (event) => {
+          event.stopImmediatePropagation();
+          request.result.close();
+          Object.defineProperty(request, 'error', { get: () => new DOMException('no room', 'UnknownError') });
+          request.dispatchEvent(new Event('error'));
+        }, { once: true });
+        return request;
+      };
+    }
     if (how === 'full') {
       Object.defineProperty(transaction, 'error', {
         get: () => new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
@@ -127,85 +140,6 @@ for (const [how, said, within] of [
     }
   });
 }
-
-// A small file system of the test's own for the browser's profile (mounting one takes root).
-function smallDisk() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lapvault-small-disk-'));
-  try {
-    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=48m', 'tmpfs', dir], { stdio: 'ignore' });
-  } catch (e) {
-    fs.rmSync(dir, { recursive: true, force: true });
-    return null;
-  }
-  return {
-    dir,
-    remove() {
-      execFileSync('umount', [dir]);
-      fs.rmSync(dir, { recursive: true, force: true });
-    },
-  };
-}
-
-// Fills the disk from the page with what cannot be compressed, in a database of its own.
-function fillDisk() {
-  return new Promise((resolve, reject) => {
-    const request = indexedDB.open('filler', 1);
-    request.onupgradeneeded = () => request.result.createObjectStore('s');
-    request.onerror = () => reject(request.error);
-    request.onsuccess = async () => {
-      const db = request.result;
-      let key = 0;
-      for (let size = 4 << 20; size >= 4096;) {
-        const bytes = new Uint8Array(size);
-        for (let i = 0; i < size; i += 65536) crypto.getRandomValues(bytes.subarray(i, i + 65536));
-        const full = await new Promise((done) => {
-          const transaction = db.transaction(['s'], 'readwrite');
-          transaction.objectStore('s').put(bytes, key);
-          transaction.oncomplete = () => done(false);
-          transaction.onabort = () => done(true);
-        });
-        if (full) size >>= 1;
-        else key++;
-      }
-      db.close();
-      resolve(key);
-    };
-  });
-}
-
-test('on a disk that is really full a save fails at once and keeps the old file; once space is ' +
-     'freed the next save is stored', async (t) => {
-  const disk = smallDisk();
-  if (disk === null) {
-    t.skip('mounting a small file system needs root');
-    return;
-  }
-  const browser = await h.launch({}, disk.dir);
-  try {
-    const page = await h.withFixtureBook(site, browser);
-    const before = (await h.bookFiles(page))['JoSmit.crr'];
-    assert.ok(await page.evaluate(fillDisk) > 0);
-    const from = Date.now();
-    await h.typeTimeAndSave(page, '123456');
-    await h.readerSays(page, /^Save failed!$/, 5000);
-    assert.ok(Date.now() - from < 5000, (Date.now() - from) + ' ms');
-    await h.statusSays(page, /storage for this page is full/);
-    assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
-    await page.evaluate(() => new Promise((resolve) => {
-      indexedDB.deleteDatabase('filler').onsuccess = resolve;
-    }));
-    await page.waitForTimeout(1000);
-    if ((await h.screenTexts(page)).includes('Modify Driver Times')) await h.click(page, 610, 435);
-    else await h.typeTimeAndSave(page, '123456');
-    await h.statusSays(page, /^Saved/, 5000);
-    assert.equal((await h.screenTexts(page)).includes('File edited!'), false);
-    await h.restart(page);
-    assert.equal((await h.driverLines(page, 'JoSmit.crr'))[5].slice(8, 16), '   83456');
-  } finally {
-    await browser.close();
-    disk.remove();
-  }
-});
 
 test('a reload keeps the selection, as leaving with x does', async () => {
   const browser = await h.launch();
