@@ -48,6 +48,12 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// Adds part to text, after separator when text holds something already.
+void Append(std::string& text, std::string_view separator, const std::string& part) {
+  if (!text.empty()) text += separator;
+  text += part;
+}
+
 std::vector<ShownText> TextsIn(const Box& box) {
   std::vector<ShownText> inside;
   for (const ShownText& shown : ShownTexts()) {
@@ -80,7 +86,7 @@ std::string Row(const std::vector<ShownText>& line, const ScreenModel& screen) {
   std::string row = "[";
   if (screen.part != ScreenPart::kTable) {
     std::string text;
-    for (const ShownText& shown : line) text += (text.empty() ? "" : " ") + Trimmed(shown.text);
+    for (const ShownText& shown : line) Append(text, " ", Trimmed(shown.text));
     row += Cell(text, line.front().x + kCell / 2, y);
     return row + "]";
   }
@@ -88,10 +94,10 @@ std::string Row(const std::vector<ShownText>& line, const ScreenModel& screen) {
     const ScreenColumn& column = screen.columns[c];
     std::string text;
     for (const ShownText& shown : line) {
-      if (shown.x >= column.left && shown.x <= column.right)
-        text += (text.empty() ? "" : " ") + Trimmed(shown.text);
+      if (shown.x >= column.left && shown.x <= column.right) Append(text, " ", Trimmed(shown.text));
     }
-    row += (c == 0 ? "" : ",") + Cell(text, column.left + kCell / 2, y);
+    if (c > 0) row += ',';
+    row += Cell(text, column.left + kCell / 2, y);
   }
   return row + "]";
 }
@@ -144,17 +150,22 @@ std::string ScreenModelJson() {
   std::string json = "{\"screen\":" + Quoted(screen.name) + ",\"buttons\":[";
   for (std::size_t i = 0; i < screen.buttons.size(); ++i) {
     const ScreenButton& button = screen.buttons[i];
-    json += std::string(i == 0 ? "" : ",") + "{\"label\":" + Quoted(button.label) +
-            ",\"x\":" + std::to_string(button.x) + ",\"y\":" + std::to_string(button.y) + "}";
+    if (i > 0) json += ',';
+    json += "{\"label\":" + Quoted(button.label) + ",\"x\":" + std::to_string(button.x) +
+            ",\"y\":" + std::to_string(button.y) + "}";
   }
   json += "],\"part\":\"" + std::string(PartName(screen.part)) + "\",\"columns\":[";
-  for (std::size_t c = 0; c < screen.columns.size(); ++c)
-    json += (c == 0 ? "" : ",") + Quoted(screen.columns[c].heading);
+  for (std::size_t c = 0; c < screen.columns.size(); ++c) {
+    if (c > 0) json += ',';
+    json += Quoted(screen.columns[c].heading);
+  }
   json += "],\"rows\":[";
   if (screen.part != ScreenPart::kNone) {
     const auto lines = Lines({screen.left, screen.top, screen.right, screen.bottom});
-    for (std::size_t r = 0; r < lines.size(); ++r)
-      json += (r == 0 ? "" : ",") + Row(lines[r], screen);
+    for (std::size_t r = 0; r < lines.size(); ++r) {
+      if (r > 0) json += ',';
+      json += Row(lines[r], screen);
+    }
   }
   json += "],\"selected\":" + std::to_string(screen.selected_row) +
           ",\"act\":" + (screen.cells_act ? "true" : "false") + ",\"notice\":[";
@@ -163,8 +174,9 @@ std::string ScreenModelJson() {
     bool first = true;
     for (const auto& line : Lines(box)) {
       std::string text;
-      for (const ShownText& shown : line) text += (text.empty() ? "" : " ") + Trimmed(shown.text);
-      json += (first ? "" : ",") + Quoted(text);
+      for (const ShownText& shown : line) Append(text, " ", Trimmed(shown.text));
+      if (!first) json += ',';
+      json += Quoted(text);
       first = false;
     }
   }
