@@ -579,6 +579,7 @@
     shownModel = json;
     const model = JSON.parse(json);
     if (model.screen !== lastScreen) {
+      screenHistory(model.screen);
       lastScreen = model.screen;
       announce(model.screen);
     }
@@ -606,6 +607,57 @@
     if (model.entry && !entryOpen) entryOpen = { label: 'Entry', open: true, text: model.entry.text };
     renderMirror(model);
   }
+  // --- Back closes the open screen as its own cancel does, rather than leaving the page: a
+  // screen opened from the desktop is an entry of the tab's history ---
+  let screenEntry = false;  // the history holds an entry for the open screen
+  let poppedByPage = false;
+  function screenHistory(now) {
+    if (now !== 'Lapvault' && !screenEntry) {
+      history.pushState({ lapvaultScreen: now }, '');
+      screenEntry = true;
+    } else if (now === 'Lapvault' && screenEntry) {
+      screenEntry = false;
+      poppedByPage = true;
+      history.back();
+    }
+  }
+  // A key that ends each screen without changing anything (a key a command does not take).
+  const kCancelKeys = {
+    'Select Track': kPlainKeys.Escape, 'Select Driver': kPlainKeys.Escape,
+    'Best Times': kPlainKeys.Escape, 'Qualifying Records': kPlainKeys.Escape,
+    Help: kPlainKeys.Escape, Status: kPlainKeys.Enter,
+  };
+  window.addEventListener('popstate', () => {
+    if (poppedByPage) {
+      poppedByPage = false;
+      return;
+    }
+    if (!screenEntry || !running) return;
+    screenEntry = false;
+    const model = JSON.parse(shownModel || '{}');
+    const stay = () => {
+      history.pushState({ lapvaultScreen: model.screen }, '');
+      screenEntry = true;
+    };
+    // An entry under way ends by its own keys only.
+    if (model.entry || model.notice.length > 0) {
+      stay();
+    } else if (model.screen === 'Modify Driver Times') {
+      if (!hasUnsavedEdits()) {
+        clickAt(550, 435);
+      } else if (window.confirm('Modify Driver Times holds changes not saved. OK saves them and ' +
+                                'closes the screen; Cancel keeps it open.')) {
+        clickAt(610, 435);
+      } else {
+        stay();
+      }
+    } else if (model.screen === 'Add New Driver') {
+      push({ kind: kText, text: 'c' });
+    } else if (kCancelKeys[model.screen] !== undefined) {
+      push({ kind: kKey, a: kCancelKeys[model.screen] });
+    }
+  });
+
   // The arrow keys move within the mirror's group: the toolbar, the list, the table's cells.
   mirror.addEventListener('keydown', (event) => {
     const moves = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };

@@ -81,3 +81,39 @@ test('leaving over a time typed and not saved stores it, when it can be written 
     await browser.close();
   }
 });
+
+test('Back closes the open screen as its cancel does, and asks first over unsaved times',
+     async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.withFixtureBook(site, browser);
+    const url = page.url();
+    const onDesktop = () => page.waitForFunction(() => document.title === 'Lapvault');
+    await h.readerSays(page, /^Selected track: Silverstone$/);
+    // Select Track: Back leaves it as a key does, without a new track.
+    await page.keyboard.press('t');
+    await page.waitForFunction(() => document.title.startsWith('Select Track'));
+    await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+    await onDesktop();
+    await h.readerSays(page, /^Selected track: Silverstone$/);
+    assert.equal(page.url(), url);
+    // Modify Driver Times with a time typed: Back asks; Cancel stays, OK saves and closes.
+    const answers = [false, true];
+    page.on('dialog', (dialog) => (answers.shift() ? dialog.accept() : dialog.dismiss()));
+    await page.keyboard.press('m');
+    await h.readerSays(page, /^Modify Driver Times$/);
+    await h.typeTime(page, '123456');
+    await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+    await page.waitForTimeout(1000);
+    assert.equal(answers.length, 1);
+    assert.match(await page.title(), /^Modify Driver Times/);
+    await page.goBack({ waitUntil: 'commit' }).catch(() => {});
+    await onDesktop();
+    assert.equal((await h.driverLines(page, 'JoSmit.crr'))[5].slice(8, 16), '   83456');
+    // Still the same page, and the program runs on.
+    assert.equal(page.url(), url);
+    assert.equal(await page.isVisible('#ended'), false);
+  } finally {
+    await browser.close();
+  }
+});
