@@ -18,6 +18,9 @@ struct ModelState {
   ScreenModel screen;
   std::optional<Box> notice;
   std::optional<std::pair<int, int>> entry;
+  // The last entry that ended, as it ended, and how many have ended: a reader says it whole.
+  std::string entered;
+  int entries_ended = 0;
 };
 
 ModelState model;
@@ -115,15 +118,19 @@ const char* PartName(ScreenPart part) {
   }
 }
 
-std::string EntryJson() {
-  if (!model.entry) return "null";
-  const auto [x, y] = *model.entry;
+std::string EntryText(int x, int y) {
   std::string text;
   for (const ShownText& shown : ShownTexts()) {
     if (shown.y == y && shown.x >= x && shown.x < x + 26 * kCell) text += shown.text;
   }
+  return text;
+}
+
+std::string EntryJson() {
+  if (!model.entry) return "null";
+  const auto [x, y] = *model.entry;
   return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
-         ",\"text\":" + Quoted(text) + "}";
+         ",\"text\":" + Quoted(EntryText(x, y)) + "}";
 }
 
 }  // namespace
@@ -142,6 +149,10 @@ void ShowEntryField(int x, int y) {
 }
 
 void CloseEntryField() {
+  if (model.entry) {
+    model.entered = EntryText(model.entry->first, model.entry->second);
+    ++model.entries_ended;
+  }
   model.entry.reset();
 }
 
@@ -180,7 +191,9 @@ std::string ScreenModelJson() {
       first = false;
     }
   }
-  return json + "],\"entry\":" + EntryJson() + "}";
+  return json + "],\"entry\":" + EntryJson() +
+         ",\"entered\":{\"count\":" + std::to_string(model.entries_ended) +
+         ",\"text\":" + Quoted(model.entered) + "}}";
 }
 
 }  // namespace platform

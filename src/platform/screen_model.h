@@ -50,7 +50,8 @@ void CloseEntryField();
 
 // The screen as JSON in UTF-8: {"screen", "buttons": [{"label", "x", "y"}], "part",
 // "columns", "rows": [[{"text", "x", "y"}]], "selected", "act", "notice": [lines], "entry":
-// {"x", "y", "text"} or null}.
+// {"x", "y", "text"} or null, "entered": {"count", "text"}: how many entries have ended, and
+// the last one's text as it ended}.
 std::string ScreenModelJson();
 
 }  // namespace platform

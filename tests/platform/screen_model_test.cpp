@@ -43,7 +43,8 @@ TEST_F(ScreenModelTest, ATableHoldsTheTextsDrawnInItsColumnsNow) {
       R"([{"text":"Monza","x":69,"y":74},{"text":"1m21.000s","x":240,"y":74},)"
       R"({"text":"1m23.727s","x":480,"y":74}],)"
       R"([{"text":"Spa","x":69,"y":94},{"text":"","x":240,"y":94},{"text":"","x":480,"y":94}]],)"
-      R"("selected":-1,"act":true,"notice":[],"entry":null})");
+      R"("selected":-1,"act":true,"notice":[],"entry":null,)"
+      R"("entered":{"count":0,"text":""}})");
 }
 
 // A list names its selected row; a notice over the screen is read from its box, in UTF-8; an
@@ -68,7 +69,9 @@ TEST_F(ScreenModelTest, AListANoticeAndAnEntryField) {
   EXPECT_NE(json.find(R"("notice":["Save \"failed\"!"])"), std::string::npos) << json;
   EXPECT_NE(json.find(R"("entry":{"x":180,"y":71,"text":"Br"})"), std::string::npos) << json;
   platform::CloseEntryField();
-  EXPECT_NE(platform::ScreenModelJson().find(R"("entry":null)"), std::string::npos);
+  // Once ended, the entry is kept as it ended, for a reader to say whole.
+  EXPECT_NE(platform::ScreenModelJson().find(R"("entry":null,"entered":{"count":1,"text":"Br"})"),
+            std::string::npos);
   // A new screen takes the notice with the old one.
   platform::ShowScreen({"Next", {}, platform::ScreenPart::kNone, 0, 0, 0, 0, {}, -1, true});
   EXPECT_NE(platform::ScreenModelJson().find(R"("notice":[])"), std::string::npos);

@@ -231,6 +231,33 @@
   });
   canvas.addEventListener('focus', () => entry.focus());
 
+  // A caret blinking in the focused element repaints the page twice a second for nothing
+  // (tripling what the waiting page costs): a few seconds after the last input the element
+  // keeps the focus without a caret, and a key, a touch or a click puts the caret back before
+  // the browser handles them.
+  let caretTimer = null;
+  let composing = false;
+  function caretAway() {
+    if (document.activeElement === entry && !composing) window.getSelection().removeAllRanges();
+  }
+  function caretBack() {
+    if (document.activeElement !== entry) return;
+    const selection = window.getSelection();
+    if (selection.rangeCount === 0 || !entry.contains(selection.anchorNode)) selection.collapse(entry, 0);
+    clearTimeout(caretTimer);
+    caretTimer = setTimeout(caretAway, 3000);
+  }
+  entry.addEventListener('focus', caretBack);
+  window.addEventListener('keydown', caretBack, true);
+  window.addEventListener('pointerdown', () => setTimeout(caretBack, 0), true);
+  entry.addEventListener('compositionstart', () => {
+    composing = true;
+  });
+  entry.addEventListener('compositionend', () => {
+    composing = false;
+    caretBack();
+  });
+
   // --- a touch screen: a tap is a click (the pointer events below), and a bar of the keys the
   // program uses, with a button that brings up the system's keyboard for names ---
   const keyBar = document.getElementById('keys');
@@ -459,6 +486,7 @@
   let lastScreen = '';
   let lastNotice = '';
   let entryOpen = null;  // the open entry field, and the element that opened it
+  let entriesEnded = null;
   function announce(text) {
     const line = document.createElement('div');
     line.textContent = text;
@@ -581,6 +609,7 @@
     if (model.screen !== lastScreen) {
       screenHistory(model.screen);
       lastScreen = model.screen;
+      if (!model.entry) entryOpen = null;
       announce(model.screen);
     }
     const notice = model.notice.join(' ');
@@ -588,23 +617,25 @@
       lastNotice = notice;
       if (notice !== '') announce(notice);
     }
-    // Keys typed into an entry field go to the program: the focus waits on the stage, and
-    // comes back to what opened the field once it ends.
+    // Keys typed into an entry field go to the program: the focus waits on the stage while it
+    // is open and comes back to what opened it once it ends; what was typed is said whole.
     if (model.entry && entryOpen && !entryOpen.open) {
       entryOpen.open = true;
-      if (mirror.contains(document.activeElement)) entry.focus({ preventScroll: true });
-      entryOpen.back = true;
-    } else if (!model.entry && entryOpen && entryOpen.open) {
-      announce(entryOpen.label.replace(/:.*$/, '') + ': ' + entryOpen.text);
-      const back = entryOpen.back ? entryOpen.by : null;
+      entryOpen.back = mirror.contains(document.activeElement);
+      if (entryOpen.back) entry.focus({ preventScroll: true });
+    }
+    if (entriesEnded === null) entriesEnded = model.entered.count;
+    if (model.entered.count !== entriesEnded) {
+      entriesEnded = model.entered.count;
+      const opened = entryOpen;
+      announce((opened ? opened.label.replace(/:.*$/, '') : 'Entry') + ': ' + model.entered.text);
       entryOpen = null;
       renderMirror(model);
-      const again = back && mirror.querySelector('[data-place="' + back + '"]');
+      const again = opened && opened.back && mirror.querySelector('[data-place="' + opened.by + '"]');
       if (again) again.focus({ preventScroll: true });
       return;
     }
-    if (model.entry && entryOpen) entryOpen.text = model.entry.text;
-    if (model.entry && !entryOpen) entryOpen = { label: 'Entry', open: true, text: model.entry.text };
+    if (model.entry && !entryOpen) entryOpen = { label: 'Entry', open: true };
     renderMirror(model);
   }
   // --- Back closes the open screen as its own cancel does, rather than leaving the page: a
