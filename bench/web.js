@@ -1,5 +1,7 @@
 // The figures of the page, in headless Chromium (see bench/web for how to run it):
 //   size     every file of build/web/site compressed with gzip -9, as a static host sends it;
+//            and of them the files the page fetched before its first frame (the document and
+//            what the browser's resource timing lists by then);
 //   start    from the start of the page load to the first frame of the desktop, less the
 //            program's start-up speed measurement (the time from the program's start to the
 //            opening of its display), median of 5 loads in fresh profiles;
@@ -118,6 +120,30 @@ function siteSize(dir) {
   return { raw, packed };
 }
 
+// The files of the site that a first visit fetched before the first frame, and their size
+// compressed with gzip -9.
+async function firstFrameSize(site) {
+  const browser = await h.launch();
+  try {
+    const page = await h.openSite(site, browser);
+    await h.started(page);
+    const names = await page.evaluate(() => {
+      const frame = performance.getEntriesByName('lapvault-first-frame')[0].startTime;
+      return ['index.html'].concat(performance.getEntriesByType('resource')
+        .filter((entry) => entry.responseEnd <= frame && entry.name.startsWith(location.origin))
+        .map((entry) => new URL(entry.name).pathname.slice(1)));
+    });
+    const files = [...new Set(names)].filter((name) => fs.existsSync(path.join(h.kSite, name)));
+    let packed = 0;
+    for (const name of files) {
+      packed += zlib.gzipSync(fs.readFileSync(path.join(h.kSite, name)), { level: 9 }).length;
+    }
+    return { files, packed };
+  } finally {
+    await browser.close();
+  }
+}
+
 async function startTime(site) {
   const browser = await h.launch();
   try {
@@ -174,6 +200,7 @@ async function idle(site, bareSite) {
   bareSite.url = 'http://127.0.0.1:' + bareSite.address().port + '/';
   try {
     const size = siteSize(h.kSite);
+    const first = await firstFrameSize(site);
     const starts = [];
     for (let i = 0; i < 5; i++) starts.push(await startTime(site));
     starts.sort((a, b) => a - b);
@@ -188,6 +215,9 @@ async function idle(site, bareSite) {
     console.log('| Site size as transferred (gzip -9; ' + (size.raw / 1024).toFixed(0) +
                 ' KB unpacked) | ' + (size.packed / 1024).toFixed(0) + ' KB | under 600 KB: ' +
                 met(size.packed < 600 * 1024) + ' |');
+    console.log('| Fetched before the first frame (gzip -9; ' + first.files.join(', ') + ') | ' +
+                (first.packed / 1024).toFixed(0) + ' KB | at most 300 KB: ' +
+                met(first.packed <= 300 * 1024) + ' |');
     console.log('| Page load to the first frame of the desktop, less the calibration (median of 5) | ' +
                 starts[2].toFixed(0) + ' ms | under 300 ms: ' + met(starts[2] < 300) + ' |');
     console.log('| Browser processor use waiting in the command loop (' + kSeconds + ' s) | ' +

@@ -6,6 +6,7 @@
 #include "platform/backends/canvas_backend.h"
 #include "platform/cp437.h"
 #include "platform/machine.h"
+#include "platform/screen_model.h"
 #include "platform/shown_texts.h"
 #include "platform/unsaved_edits.h"
 #include "shell/main_program.h"
@@ -20,6 +21,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lapvault_screen_texts() {
     lines += '\n';
   }
   return lines.c_str();
+}
+
+// For the page's accessible mirror of the screen: what the screen shows, as JSON in UTF-8
+// (platform/screen_model). Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lapvault_screen_model() {
+  static std::string json;
+  json = platform::ScreenModelJson();
+  return json.c_str();
 }
 
 // For the page's leave-page prompt (Module._lapvault_has_unsaved_edits()): 1 while a screen

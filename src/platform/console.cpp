@@ -106,6 +106,10 @@ void TextTyped(std::string_view utf8) {
   for (char c : Utf8ToCp437(utf8)) Buffer({static_cast<std::uint8_t>(c), false});
 }
 
+int KeyBufferRoom() {
+  return static_cast<int>(kKeyBufferSize - console.keys.size());
+}
+
 int BellCount() {
   return console.bells;
 }

@@ -41,6 +41,9 @@ void KeyTyped(std::uint8_t code);
 void ExtendedKeyTyped(std::uint8_t scan_code);
 // Typed text in UTF-8; characters outside code page 437 are dropped.
 void TextTyped(std::string_view utf8);
+// How many more keys the buffer takes now: a backend that holds text typed faster than any
+// keyboard (a paste) hands it on no faster than the program reads it.
+int KeyBufferRoom();
 
 int BellCount();
 int TextAttribute();

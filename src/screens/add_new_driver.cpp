@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/file_names.h"
 #include "platform/graphics.h"
+#include "platform/screen_model.h"
 #include "platform/unsaved_edits.h"
 #include "screens/notice.h"
 #include "store/drivers.h"
@@ -50,6 +51,16 @@ void Opening() {
   platform::setcolor(0);
   platform::outtextxy(190, 147, "  Cancel");
   platform::line(206, 155, 213, 155);
+  platform::ShowScreen({"Add New Driver",
+                        {{"Add Driver", 120, 150}, {"Cancel", 230, 150}},
+                        platform::ScreenPart::kTable,
+                        70,
+                        45,
+                        400,
+                        125,
+                        {{"Field", 70, 174}, {"Value", 175, 400}},
+                        -1,
+                        true});
   mouse::MouseShow();
   // Lets go of the click that started the command from the toolbar.
   do {

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/indexed_table.h"
+#include "platform/screen_model.h"
 #include "screens/qualifying_records.h"
 #include "store/circuits.h"
 #include "store/lap_times.h"
@@ -69,6 +70,16 @@ void DrawBestTimesPage() {
   RankTimes(&DriverRec::Practice, 75);
   RankTimes(&DriverRec::Qualifying, 175);
   RankTimes(&DriverRec::Race, 275);
+  platform::ShowScreen({"Best Times",
+                        {{"Best Times", 120, 440}, {"Overall", 230, 440}},
+                        platform::ScreenPart::kTable,
+                        65,
+                        44,
+                        630,
+                        425,
+                        {{"Driver", 65, 299}, {"Time", 300, 630}},
+                        -1,
+                        false});
   mouse::MouseShow();
 }
 

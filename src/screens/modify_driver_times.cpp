@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/rounding.h"
+#include "platform/screen_model.h"
 #include "platform/unsaved_edits.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
@@ -161,6 +162,17 @@ void Opening(std::int16_t d) {
   frames::SunkenBox(350, 390, 460, 407);
   frames::SunkenBox(470, 390, 580, 407);
   lap_times::DrawAverages(d);
+  platform::ShowScreen(
+      {"Modify Driver Times",
+       {{"Save and close", 610, 435}, {"Close without saving", 550, 435}, {"Team", 300, 423}},
+       platform::ScreenPart::kTable,
+       65,
+       60,
+       580,
+       402,
+       {{"Circuit", 65, 229}, {"Practice", 236, 345}, {"Qualifying", 356, 465}, {"Race", 476, 580}},
+       -1,
+       true});
   mouse::MouseShow();
 }
 

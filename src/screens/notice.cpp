@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/screen_model.h"
 #include "toolkit/frames.h"
 #include "toolkit/mouse.h"
 
@@ -25,6 +26,7 @@ void DrawBox(std::initializer_list<std::string_view> lines, int face) {
     platform::outtextxy(230, y, text);
     y += 15;
   }
+  platform::ShowNotice(kLeft, kTop, kRight, kBottom);
   mouse::MouseShow();
 }
 

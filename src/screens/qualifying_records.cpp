@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/screen_model.h"
 #include "store/drivers.h"
 #include "store/rankings.h"
 #include "toolkit/frames.h"
@@ -43,6 +44,16 @@ void DrawHeadings() {
   platform::setcolor(0);
   platform::outtextxy(70, 45, "Records Qualifying");
   platform::outtextxy(282, 45, "Track#");
+  platform::ShowScreen({"Qualifying Records",
+                        {{"Best Times", 120, 440}, {"Overall", 230, 440}},
+                        platform::ScreenPart::kTable,
+                        65,
+                        70,
+                        640,
+                        425,
+                        {{"Driver", 65, 259}, {"Records", 260, 281}},
+                        -1,
+                        false});
 }
 
 // Beside the page buttons: which of the drivers this page shows, when they take more than one.

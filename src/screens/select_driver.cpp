@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/rounding.h"
+#include "platform/screen_model.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "toolkit/frames.h"
@@ -57,6 +58,16 @@ void DrawList() {
     pictures::DrawMarker(80, MarkerY(d), "none.pls");
   }
   pictures::DrawMarker(80, MarkerY(Select), "ok.pls");
+  platform::ShowScreen({"Select Driver",
+                        {},
+                        platform::ScreenPart::kList,
+                        76,
+                        44,
+                        599,
+                        15 * MaxAantal + 45,
+                        {},
+                        Select - 1,
+                        true});
   mouse::MouseShow();
 }
 

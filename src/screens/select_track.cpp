@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/rounding.h"
+#include "platform/screen_model.h"
 #include "store/circuits.h"
 #include "toolkit/frames.h"
 #include "toolkit/mouse.h"
@@ -32,6 +33,8 @@ void DrawList() {
   platform::outtextxy(80, 30, "Select Track");
   for (int k = 1; k <= circuits::kCircuits; ++k) pictures::DrawMarker(80, MarkerY(k), "none.pls");
   pictures::DrawMarker(80, MarkerY(T_Select), "ok.pls");
+  platform::ShowScreen(
+      {"Select Track", {}, platform::ScreenPart::kList, 81, 45, 599, 290, {}, T_Select - 1, true});
   mouse::MouseShow();
 }
 

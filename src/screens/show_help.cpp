@@ -5,6 +5,7 @@
 
 #include "platform/fixed_text.h"
 #include "platform/graphics.h"
+#include "platform/screen_model.h"
 #include "platform/text_file.h"
 #include "toolkit/frames.h"
 #include "toolkit/mouse.h"
@@ -37,6 +38,16 @@ void DrawOpening() {
   platform::outtextxy(70, 30, "Help");
   platform::outtextxy(80, 437, "Page 1");
   platform::outtextxy(170, 437, "Page 2");
+  platform::ShowScreen({"Help",
+                        {{"Page 1", 110, 440}, {"Page 2", 200, 440}},
+                        platform::ScreenPart::kText,
+                        65,
+                        44,
+                        640,
+                        425,
+                        {},
+                        -1,
+                        false});
   mouse::MouseShow();
 }
 

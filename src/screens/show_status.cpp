@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/screen_model.h"
 #include "store/circuits.h"
 #include "store/drivers.h"
 #include "toolkit/calibration.h"
@@ -26,6 +27,8 @@ void ShowStatus() {
   platform::outtextxy(100, 130, "Select    : " + std::to_string(circuits::Select));
   platform::outtextxy(100, 145, "Keys used : e, d, t, m, n, b, p, h, i");
   platform::outtextxy(100, 160, "T_Select  : " + std::to_string(circuits::T_Select));
+  platform::ShowScreen(
+      {"Status", {}, platform::ScreenPart::kText, 100, 100, 640, 170, {}, -1, false});
   platform::ReadLine();
   platform::setfillstyle(platform::SOLID_FILL, 7);
   platform::bar(65, 50, 640, 440);

@@ -1,8 +1,11 @@
 #include "shell/desktop.h"
 
 #include <cstdint>
+#include <iterator>
+#include <utility>
 
 #include "platform/graphics.h"
+#include "platform/screen_model.h"
 #include "toolkit/frames.h"
 #include "toolkit/mouse.h"
 #include "toolkit/pictures.h"
@@ -24,7 +27,38 @@ constexpr ToolbarButton kButtons[] = {
     {110, "printer.pl", 14, 'p'},  {60, "help.pl", 14, 'h'},
 };
 
+// What each button does, for a reader of the screen that sees no pictures.
+const char* CommandName(char command) {
+  switch (command) {
+    case 'e':
+      return "Exit (e)";
+    case 'd':
+      return "Select Driver (d)";
+    case 't':
+      return "Select Track (t)";
+    case 'm':
+      return "Modify Driver Times (m)";
+    case 'n':
+      return "Add New Driver (n)";
+    case 'b':
+      return "Best Times (b)";
+    case 'p':
+      return "Print the report (p)";
+    default:
+      return "Help (h)";
+  }
+}
+
 }  // namespace
+
+void ShowDesktop() {
+  platform::ScreenModel desktop;
+  desktop.name = "Lapvault";
+  // Top to bottom, as they are read.
+  for (auto button = std::rbegin(kButtons); button != std::rend(kButtons); ++button)
+    desktop.buttons.push_back({CommandName(button->command), 30, button->top + 20});
+  platform::ShowScreen(std::move(desktop));
+}
 
 void DrawDesktop() {
   using namespace platform;

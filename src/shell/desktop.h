@@ -9,5 +9,7 @@ void DrawDesktop();
 // The letter of the toolbar button under (MouseX, MouseY), or a blank. The mouse button is
 // not looked at.
 void ToolbarCommand(char& command);
+// Tells a reader of the screen that the desktop waits for a command, with its toolbar.
+void ShowDesktop();
 
 }  // namespace desktop

@@ -221,6 +221,7 @@ void ImportArrivedFiles() {
 }
 
 char NextCommand() {
+  desktop::ShowDesktop();
   do {
     mouse::MouseStatus(mouse::MouseButton, mouse::MouseX, mouse::MouseY);
     // The one thing done between commands: laps driven meanwhile go into the book, which is

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/rounding.h"
+#include "platform/screen_model.h"
 #include "store/lap_times.h"
 
 namespace entry_fields {
@@ -80,6 +81,7 @@ Typed Edit(int x, int y, double speed_factor, const Field& field) {
   platform::setcolor(0);
   std::string text;
   int cx = x;
+  platform::ShowEntryField(x, y);
   for (;;) {
     Caret(cx, y, field, 4);
     HalfBlink(speed_factor);
@@ -107,7 +109,10 @@ Typed Edit(int x, int y, double speed_factor, const Field& field) {
       platform::Bell();
       key = kEnter;
     }
-    if (Ends(key, field)) return {text, key == kEsc};
+    if (Ends(key, field)) {
+      platform::CloseEntryField();
+      return {text, key == kEsc};
+    }
   }
 }
 

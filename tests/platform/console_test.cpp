@@ -27,6 +27,19 @@ std::vector<std::uint8_t> Bytes(const std::string& s) {
   return std::vector<std::uint8_t>(s.begin(), s.end());
 }
 
+// What a backend that holds a paste may hand on: the room left in the 15 keys, a key of two
+// codes taking one place.
+TEST_F(ConsoleTest, TheRoomInTheBufferIsWhatItTakesBeforeItDropsKeys) {
+  EXPECT_EQ(platform::KeyBufferRoom(), 15);
+  platform::TextTyped("abcdefghijklmn");
+  platform::ExtendedKeyTyped(platform::kScanUp);
+  EXPECT_EQ(platform::KeyBufferRoom(), 0);
+  platform::KeyTyped('z');  // dropped
+  EXPECT_EQ(platform::ReadKey(), 'a');
+  EXPECT_EQ(platform::KeyBufferRoom(), 1);
+  EXPECT_EQ(Drain(), Bytes(std::string("bcdefghijklmn") + '\0' + char(platform::kScanUp)));
+}
+
 TEST_F(ConsoleTest, KeysComeOutInTheOrderTheyWereTyped) {
   EXPECT_FALSE(platform::KeyPressed());
   platform::KeyTyped('a');

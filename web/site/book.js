@@ -33,6 +33,7 @@ const LapvaultBook = (function () {
       try {
         transaction = db.transaction([IDBFS().DB_STORE_NAME], mode);
       } catch (error) {
+        forget(db);
         resolve(error);
         return;
       }
@@ -42,6 +43,7 @@ const LapvaultBook = (function () {
         if (ended) return;
         ended = true;
         clearTimeout(timer);
+        if (cause || error) forget(db);
         resolve(cause || error);
       };
       const timer = setTimeout(() => {
@@ -75,6 +77,20 @@ const LapvaultBook = (function () {
 
   const IDBFS = () => FS.filesystems.IDBFS;
 
+  // A connection the browser has closed (as Chromium does after a full store aborted a
+  // transaction) refuses every transaction from then on: it is let go, and the next store
+  // opens the database again.
+  function forget(db) {
+    const dbs = IDBFS().dbs;
+    for (const name of Object.keys(dbs)) if (dbs[name] === db) delete dbs[name];
+    try {
+      db.close();
+    } catch (ignored) {
+      // closed already
+    }
+  }
+
+
   // The one step of FS.syncfs that touches IndexedDB, in place of the runtime's own (which
   // the program's flush of a file runs too, under ASYNCIFY): the files
   // that differ are stored (or read back) in one transaction, which ends one way or the other.
@@ -86,6 +102,7 @@ const LapvaultBook = (function () {
     const create = Object.keys(src.entries).filter(differs).sort();
     const remove = Object.keys(dst.entries).filter((key) => !src.entries[key]).sort().reverse();
     if (create.length + remove.length === 0) {
+      if (kept.size === 0) keepStored(src.entries);
       callback(null);
       return;
     }
@@ -108,32 +125,52 @@ const LapvaultBook = (function () {
         if (dst.type === 'local') IDBFS().removeLocalEntry(path, failed);
         else IDBFS().removeRemoteEntry(store, path, failed);
       }
-    }).then(async (error) => {
+    }).then((error) => {
+      if (!error) keepStored(src.entries);
       if (error && dst.type === 'remote') {
-        await putBack(remote, create, remove);
-        sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
+        if (putBack(create, remove)) {
+          sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
+        } else {
+          sayRefusedStore(error, 'the last save failed, and this tab could not read the book ' +
+                          'back as it is kept: reload the page before you go on');
+        }
       }
       callback(error);
     });
   }
 
-  // After a failed store: the files it was to store or remove, as IndexedDB has them.
-  async function putBack(remote, create, remove) {
+  // The book's files as IndexedDB holds them, as last stored or read back: what a failed store
+  // puts back, with no need of the database (a disk with no room refuses even to open it).
+  const kept = new Map();
+  function keepStored(entries) {
+    kept.clear();
+    for (const path of Object.keys(entries)) {
+      IDBFS().loadLocalEntry(path, (error, entry) => {
+        if (!error) kept.set(path, { ...entry, contents: entry.contents && entry.contents.slice() });
+      });
+    }
+  }
+
+  // After a failed store: the files it was to store or remove, as IndexedDB has them. False
+  // when they could not all be put back.
+  function putBack(create, remove) {
     const paths = create.concat(remove).sort();
-    await transact(remote.db, 'readonly', (store) => {
-      for (const path of paths.slice().reverse()) {
-        if (!remote.entries[path] && FS.analyzePath(path).exists &&
-            FS.isFile(FS.stat(path).mode)) {
-          FS.unlink(path);
-        }
+    let whole = true;
+    for (const path of paths.slice().reverse()) {
+      if (kept.has(path)) continue;
+      try {
+        if (FS.analyzePath(path).exists && FS.isFile(FS.stat(path).mode)) FS.unlink(path);
+      } catch (error) {
+        whole = false;
       }
-      for (const path of paths) {
-        if (!remote.entries[path]) continue;
-        IDBFS().loadRemoteEntry(store, path, (error, entry) => {
-          if (!error) IDBFS().storeLocalEntry(path, entry, () => {});
-        });
-      }
-    });
+    }
+    for (const path of paths) {
+      const copy = kept.get(path);
+      if (!copy) continue;
+      IDBFS().storeLocalEntry(path, { ...copy, contents: copy.contents && copy.contents.slice() },
+                              (error) => { if (error) whole = false; });
+    }
+    return whole;
   }
 
   function names(dir) {
@@ -149,6 +186,12 @@ const LapvaultBook = (function () {
   // The one tab that may have the book holds this lock until it closes. A tab that is refused
   // waits in line for it: when the other tab closes, this one gets the book.
   let held = false;
+  // A waiting tab stops waiting when a new version starts in the tab that has the book: the
+  // book goes to that tab's new version, and this one starts the new version too.
+  const waiting = window.AbortController ? new AbortController() : null;
+  function withdraw() {
+    if (!held && waiting) waiting.abort();
+  }
   function lock(refused) {
     if (!navigator.locks) return Promise.resolve(true);
     return new Promise((resolve) => {
@@ -161,7 +204,8 @@ const LapvaultBook = (function () {
       navigator.locks.request(kLockName, { ifAvailable: true }, (lease) => {
         if (lease !== null) return keep(lease);
         refused();
-        navigator.locks.request(kLockName, keep).catch(() => {});
+        navigator.locks.request(kLockName, waiting ? { signal: waiting.signal } : {}, keep)
+          .catch(() => {});
         return undefined;
       }).catch(() => resolve(true));
     });
@@ -294,6 +338,32 @@ const LapvaultBook = (function () {
     const idbfs = IDBFS();
     if (idbfs.reconcile === reconcile) return;
     idbfs.reconcile = reconcile;
+    // The runtime's opening of the database loses the error of an open that fails (as one on
+    // a full disk does) and goes on without a database: here the failure is the error.
+    const getDB = idbfs.getDB;
+    idbfs.getDB = (name, callback) => {
+      if (idbfs.dbs[name]) {
+        callback(null, idbfs.dbs[name]);
+        return;
+      }
+      getDB(name, (error, db) => {
+        if (db) db.addEventListener('close', () => forget(db));
+        if (db) callback(null, db);
+        else callback(error || new DOMException('the browser could not open its storage for ' +
+                                                'this page', 'UnknownError'));
+      });
+    };
+    // A connection that closed between two stores is found out by the first read of the next:
+    // that read is made once more on a new connection.
+    const getRemoteSet = idbfs.getRemoteSet;
+    idbfs.getRemoteSet = (mount, callback) => getRemoteSet(mount, (error, set) => {
+      if (!error || error.name !== 'InvalidStateError' || !idbfs.dbs[mount.mountpoint]) {
+        callback(error, set);
+        return;
+      }
+      forget(idbfs.dbs[mount.mountpoint]);
+      getRemoteSet(mount, callback);
+    });
     const syncfs = idbfs.syncfs;
     idbfs.syncfs = (mount, populate, callback) => {
       if (!gone || populate) {
@@ -317,7 +387,7 @@ const LapvaultBook = (function () {
     const merged = await LapvaultLapImport.mergeWaiting(FS);
     if (stored) {
       if (merged !== null) say(merged.text, merged.problem);
-      else say(placed > 0 ? 'The imported files are in the book.' : 'The book is kept in this browser.');
+      else say(placed > 0 ? 'The imported files are in the book.' : kKeptHere);
       // The program need not wait for this store: until it is done, IndexedDB holds the book
       // and the import as they were, and the next start would do the same again.
       if (left + dealt + copied > 0 || merged !== null) {
@@ -325,7 +395,8 @@ const LapvaultBook = (function () {
           if (error) sayRefusedStore(error, 'changes may be lost');
         });
       }
-      warnIfPrivate();
+      if (placed + dealt + left > 0 || merged !== null) changedSinceExport();
+      remindToExport();
     } else {
       say('This browser keeps no data for this page (site data is blocked, or IndexedDB is ' +
           'unavailable): the book is in memory only and is gone when the page closes. Export ' +
@@ -336,26 +407,53 @@ const LapvaultBook = (function () {
     return true;
   }
 
-  // A private window keeps its data in memory (its storage quota is small, which is how it
-  // shows where the browser allows it to be seen).
-  function warnIfPrivate() {
-    if (!navigator.storage || !navigator.storage.estimate) return;
-    navigator.storage.estimate().then((estimate) => {
-      if (estimate.quota && estimate.quota < 120 * 1024 * 1024) {
-        say('This seems to be a private window: the book goes when the window closes. ' +
-            'Export it before you close it.', true);
-      }
-    }).catch(() => {});
+  // No browser says for sure whether its window is private (whose data goes with it) or will
+  // keep the page's data: the book is said to be in this browser only, and a book with
+  // changes not exported for a week is a reminder to export it, as any backup is.
+  const kKeptHere = 'The book is kept in this browser only (in a private window, until it ' +
+                    'closes): Export book keeps a copy of it elsewhere.';
+  const kUnexportedKey = 'lapvault-unexported-since';
+  const kRemindAfterMs = 7 * 24 * 3600 * 1000;
+  function changedSinceExport() {
+    try {
+      if (localStorage.getItem(kUnexportedKey) === null) localStorage.setItem(kUnexportedKey, String(Date.now()));
+    } catch (ignored) {
+      // no local storage: no reminder
+    }
+  }
+  function exported() {
+    try {
+      localStorage.removeItem(kUnexportedKey);
+    } catch (ignored) {
+      // no local storage: no reminder
+    }
+  }
+  function remindToExport() {
+    let since = NaN;
+    try {
+      since = Number(localStorage.getItem(kUnexportedKey) || NaN);
+    } catch (ignored) {
+      return;
+    }
+    const days = Math.floor((Date.now() - since) / (24 * 3600 * 1000));
+    if (Date.now() - since >= kRemindAfterMs) {
+      say('The book has changes that were not exported for ' + days + ' days: export it ' +
+          '(Export book) to keep a copy outside this browser.', true);
+    }
   }
 
+  // A refused store's message stands until a store succeeds.
+  let refusalShown = false;
   function sayRefusedStore(error, consequence) {
+    refusalShown = true;
     if (error && error.name === 'QuotaExceededError') {
       say('The browser\'s storage for this page is full: ' + consequence + '. Export the ' +
           'book (Export book), free space (delete other sites\' data or files on the disk), ' +
           'then save again.', true);
     } else {
       say('The browser refused to store the book (' + (error && error.message || error) +
-          '): ' + consequence + '.', true);
+          '): ' + consequence + '. Export the book (Export book); if the disk is full, free ' +
+          'space, then save again.', true);
     }
   }
 
@@ -427,7 +525,13 @@ const LapvaultBook = (function () {
     }
     const error = await syncfs(false);
     if (!error) {
+      changedSinceExport();
+      if (refusalShown) {
+        refusalShown = false;
+        say('Saved: the browser stores the book again.');
+      }
       askToPersist();
+      remindToExport();
       return 0;
     }
     sayRefusedStore(error, 'the last save failed, and the book keeps the file as it was');
@@ -455,5 +559,8 @@ const LapvaultBook = (function () {
            // The book's file system, once this tab has the book; null before.
            fs: () => (opened ? FS : null),
            stored: () => stored,
+           withdraw,
+           exported,
+           holdsBook: () => held || !navigator.locks,
            leaving: () => { gone = true; } };
 })();

@@ -27,6 +27,7 @@ const LapvaultTransfer = (function () {
       }));
     LapvaultBook.offer(new Blob([LapvaultZip.write(files)], { type: 'application/zip' }),
                        'lapvault-book.zip');
+    LapvaultBook.exported();
     say('Exported ' + files.length + ' files as lapvault-book.zip.');
   }
 

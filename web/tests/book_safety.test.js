@@ -14,7 +14,8 @@ test.before(async () => {
 });
 test.after(() => site.server.close());
 
-test('a refused tab reads nothing, cannot import or export, and takes the book once it is free',
+test('a refused tab reads nothing, takes no keys, cannot import or export, and takes the book ' +
+     'once it is free',
      async () => {
   const browser = await h.launch();
   const { file, remove } = h.scratchFolder('lapvault-refused-');
@@ -22,6 +23,10 @@ test('a refused tab reads nothing, cannot import or export, and takes the book o
     const first = await h.withFixtureBook(site, browser);
     const second = await h.openSite(site, browser);
     await h.statusSays(second, /open in another tab/, 10000);
+    // Keys typed into the waiting tab are not kept for its program: h would open Help there
+    // once it has the book (and x would end it).
+    await h.click(second, 300, 300);
+    await second.keyboard.press('h');
     assert.deepEqual(await second.evaluate(() => ['import', 'export'].map((id) =>
       document.getElementById(id).disabled)), [true, true]);
     // The first tab saves a time meanwhile.
@@ -38,6 +43,9 @@ test('a refused tab reads nothing, cannot import or export, and takes the book o
     // Once the first tab has gone, the second one has the book as the first one left it.
     await first.close();
     await h.started(second);
+    await h.readerSays(second, /^Selected track:/);
+    await second.waitForTimeout(1000);
+    assert.equal((await h.screenTexts(second)).includes('Help'), false);
     assert.equal((await h.bookFiles(second))['JoSmit.crr'], saved);
     assert.deepEqual(await second.evaluate(() => ['import', 'export'].map((id) =>
       document.getElementById(id).disabled)), [false, false]);
@@ -48,20 +56,40 @@ test('a refused tab reads nothing, cannot import or export, and takes the book o
 });
 
 // How a store fails: the browser aborts the transaction as it commits (a full store, with a
-// QuotaExceededError and no error event before), or the transaction never ends (a stuck store).
-// (Chromium takes Storage.overrideQuotaForOrigin, but its IndexedDB commits past the quota
-// set, so the browser's abort is played here.)
+// QuotaExceededError and no error event before) and closes the connection, which refuses every
+// transaction after ("The database connection is closing"), and while the disk has no room the
+// database does not open again either; or the transaction never ends (a stuck store).
+// (Chromium takes Storage.overrideQuotaForOrigin, but its IndexedDB commits past the quota set,
+// so the browser's refusals are played here, as Chromium showed them on a full file system.)
 function failStores(how) {
   const open = IDBDatabase.prototype.transaction;
   window.storesFail = true;
   IDBDatabase.prototype.transaction = function (stores, mode) {
     const transaction = open.call(this, stores, mode);
     if (!window.storesFail || mode !== 'readwrite') return transaction;
+    if (how === 'full' && !window.openFails) {
+      window.openFails = true;
+      const openDatabase = IDBFactory.prototype.open;
+      IDBFactory.prototype.open = function (...args) {
+        const request = openDatabase.apply(this, args);
+        if (!window.storesFail) return request;
+        request.addEventListener('success', (event) => {
+          event.stopImmediatePropagation();
+          request.result.close();
+          Object.defineProperty(request, 'error', { get: () => new DOMException('no room', 'UnknownError') });
+          request.dispatchEvent(new Event('error'));
+        }, { once: true });
+        return request;
+      };
+    }
     if (how === 'full') {
       Object.defineProperty(transaction, 'error', {
         get: () => new DOMException('The quota has been exceeded.', 'QuotaExceededError'),
       });
-      setTimeout(() => transaction.abort(), 0);
+      setTimeout(() => {
+        transaction.abort();
+        this.close();
+      }, 0);
     } else {
       const keepBusy = () => {
         try {
@@ -76,9 +104,9 @@ function failStores(how) {
   };
 }
 
-for (const [how, said] of [
-  ['full', /storage for this page is full: the last save failed.*Export the book/],
-  ['stuck', /did not store the book in time\): the last save failed/],
+for (const [how, said, within] of [
+  ['full', /storage for this page is full: the last save failed.*Export the book/, 5000],
+  ['stuck', /did not store the book in time\): the last save failed/, 20000],
 ]) {
   test('a save into a ' + how + ' store fails within seconds, says so on the screen and the ' +
        'page, and keeps the old file; then it saves', async () => {
@@ -89,9 +117,9 @@ for (const [how, said] of [
       await page.evaluate(failStores, how);
       const from = Date.now();
       await h.typeTimeAndSave(page, '123456');
-      await h.readerSays(page, /^Save failed!$/, 20000);
+      await h.readerSays(page, /^Save failed!$/, within);
       await h.statusSays(page, said);
-      assert.ok(Date.now() - from < 20000, (Date.now() - from) + ' ms');
+      assert.ok(Date.now() - from < within, (Date.now() - from) + ' ms');
       // Nothing half-written: the book in memory is the one IndexedDB keeps.
       assert.equal((await h.bookFiles(page))['JoSmit.crr'], before);
       // Once stores work again, the next save is stored (from the screen, if it is still open).
@@ -100,6 +128,11 @@ for (const [how, said] of [
       if ((await h.screenTexts(page)).includes('Modify Driver Times')) await h.click(page, 610, 435);
       else await h.typeTimeAndSave(page, '123456');
       await page.waitForTimeout(1500);
+      // Stored, and said so: the message of the failure has gone, and the program found the
+      // file as it had left it.
+      await h.statusSays(page, /^Saved/);
+      assert.equal(await page.evaluate(() => document.getElementById('status').className), '');
+      assert.equal((await h.screenTexts(page)).includes('File edited!'), false);
       await h.restart(page);
       assert.equal((await h.driverLines(page, 'JoSmit.crr'))[5].slice(8, 16), '   83456');
     } finally {
@@ -155,26 +188,34 @@ test('leaving the page asks first while a screen holds edits not yet saved', asy
   }
 });
 
-test('a private window is told that the book goes with it; lasting storage is asked for at the ' +
-     'first save', async () => {
+test('every browser is told that the book is in it only; a week of changes not exported is a ' +
+     'reminder; lasting storage is asked for at the first save', async () => {
   const browser = await h.launch();
   try {
-    // A private window's small quota, and a browser that does not grant lasting storage.
+    // A browser that does not grant lasting storage, and a private window's large quota (as
+    // Chromium reports it), which says nothing.
     await browser.context.addInitScript(() => {
       window.persistAsked = 0;
-      const estimate = navigator.storage.estimate.bind(navigator.storage);
-      navigator.storage.estimate = async () => ({ ...(await estimate()), quota: 100 << 20 });
       navigator.storage.persist = async () => {
         window.persistAsked++;
         return false;
       };
     });
     const page = await h.withFixtureBook(site, browser);
-    await h.statusSays(page, /private window: the book goes when the window closes/);
+    await h.restart(page);
+    await h.statusSays(page, /kept in this browser only \(in a private window, until it closes\)/);
     assert.equal(await page.evaluate(() => window.persistAsked), 0);
     await h.typeTimeAndSave(page, '123456');
     await h.statusSays(page, /browser may still clear this page's data/);
     assert.equal(await page.evaluate(() => window.persistAsked), 1);
+    // Changes made eight days ago and never exported: a reminder at the start, until an export.
+    await page.evaluate(() => localStorage.setItem('lapvault-unexported-since',
+                                                   String(Date.now() - 8 * 24 * 3600 * 1000)));
+    await h.restart(page);
+    await h.statusSays(page, /changes that were not exported for 8 days: export it/);
+    await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+    await h.restart(page);
+    await h.statusSays(page, /kept in this browser only/);
   } finally {
     await browser.close();
   }

@@ -19,10 +19,10 @@ function chromiumOnPath() {
 }
 
 // A browser with a fresh profile, removed again by close(). options (a viewport, a device
-// scale, a touch screen) go to the context.
-async function launch(options = {}) {
+// scale, a touch screen) go to the context; the profile goes into parent when given.
+async function launch(options = {}, parent = null) {
   // Profiles go where LAPVAULT_PROFILES says (the build folder, under scripts/test).
-  const parent = process.env.LAPVAULT_PROFILES || os.tmpdir();
+  parent = parent || process.env.LAPVAULT_PROFILES || os.tmpdir();
   fs.mkdirSync(parent, { recursive: true });
   const profile = fs.mkdtempSync(path.join(parent, 'lapvault-profile-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',

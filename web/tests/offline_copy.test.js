@@ -179,12 +179,21 @@ test('a new build is fetched whole, offered, started once no screen is open, and
     await h.click(page, 550, 435);  // the cross: closes the screen
     await page.waitForFunction(() => !Array.from(document.getElementById('screen-text').children)
       .some((node) => node.textContent === 'Modify Driver Times'));
-    await Promise.all([page.waitForEvent('load'), page.click('#update-start')]);
+    // The message went with its cause.
+    await page.waitForFunction(() => !/Save or close/.test(document.getElementById('status').textContent));
+    // A second tab of build A waits for the book meanwhile: the new version reaches it too, and
+    // the book goes to the tab that started the new version.
+    const second = await h.openSite(own, browser);
+    await h.statusSays(second, /open in another tab/, 10000);
+    await Promise.all([page.waitForEvent('load'), second.waitForEvent('load'),
+                       page.click('#update-start')]);
     await h.started(page);
     assert.equal(await page.locator('meta[name="build"]').getAttribute('content'), 'B');
     assert.deepEqual(await copies(page), { ['lapvault-' + idB]: 17 });
     // The program ended as on x before the new version started: the selection is kept.
     await h.readerSays(page, /^Selected track: Spa/);
+    await second.waitForSelector('meta[name="build"]', { state: 'attached', timeout: 10000 });
+    await h.statusSays(second, /open in another tab/, 10000);
   } finally {
     await browser.close();
     closeServer(own.server);

@@ -15,8 +15,9 @@ test.before(async () => {
 });
 test.after(() => site.server.close());
 
-// Where the keyboard's focus is: the canvas, an element of the bar, or another.
-const focused = (page) => page.evaluate(() => (document.activeElement.id === 'screen' ? 'canvas'
+// Where the keyboard's focus is: the canvas (its editable stand-in), an element of the bar, or
+// another.
+const focused = (page) => page.evaluate(() => (document.activeElement.id === 'entry' ? 'canvas'
   : document.activeElement.closest('#bar') ? 'bar' : document.activeElement.tagName));
 
 test('Tab leaves the canvas, the browser keeps its shortcuts, and the canvas says what it is',
@@ -32,7 +33,7 @@ test('Tab leaves the canvas, the browser keeps its shortcuts, and the canvas say
     assert.equal(await focused(page), 'bar');
     // Which keys the page takes from the browser: only the program's.
     const taken = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
+      const canvas = document.getElementById('entry');
       const keys = [['F5'], ['r', { ctrlKey: true }], ['l', { ctrlKey: true }],
                     ['f', { ctrlKey: true }], ['p', { ctrlKey: true }],
                     ['I', { ctrlKey: true, shiftKey: true }], ['d', { altKey: true }], ['F12'],
@@ -50,7 +51,7 @@ test('Tab leaves the canvas, the browser keeps its shortcuts, and the canvas say
     await page.dispatchEvent('#import-files', 'cancel');
     assert.equal(await focused(page), 'canvas');
     const about = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
+      const canvas = document.getElementById('entry');
       return [canvas.getAttribute('role'),
               document.getElementById(canvas.getAttribute('aria-describedby')).textContent];
     });
@@ -86,6 +87,7 @@ test('the picture fits any window whole, sharp where it can be, and large at 108
     [[390, 844], 3, false],  // a phone: 1.8 device pixels a program pixel
     [[390, 844], 1, false],
     [[600, 400], 1, false],
+    [[320, 200], 4, false],  // 400 % zoom of a 1280 x 800 window: enlarged to what fits
   ];
   for (const [[width, height], deviceScaleFactor, whole] of cases) {
     const browser = await h.launch({ viewport: { width, height }, deviceScaleFactor });
@@ -101,12 +103,81 @@ test('the picture fits any window whole, sharp where it can be, and large at 108
       assert.ok(Math.abs(box[3] - 480 * scale) <= 1, label);
       // As large as fits, or a whole number of device pixels that fills most of that.
       const fit = Math.min(stage[0] / 640, stage[1] / 480);
+      // Crisp at whole device pixels, smoothed between them.
+      const rendering = await page.evaluate(() =>
+        getComputedStyle(document.getElementById('screen')).imageRendering);
       if (whole) {
         assert.ok(Math.abs(scale - Math.round(scale)) < 0.001, label);
         assert.ok(scale >= 0.75 * fit && scale <= fit, label);
+        assert.equal(rendering, 'pixelated', label);
       } else {
         assert.ok(Math.abs(scale - fit) < 0.01, label);
+        assert.equal(rendering, 'auto', label);
       }
+    } finally {
+      await browser.close();
+    }
+  }
+});
+
+// Of the single-pixel strokes of letters on the canvas (a dark pixel between two light ones),
+// how many the page's screenshot does not show: no device pixel where the stroke is drawn is
+// darker than its light neighbours by a quarter of the difference. A picture scaled without
+// smoothing below one device pixel a program pixel drops whole columns of them.
+async function strokesLost(page) {
+  const shot = (await page.screenshot()).toString('base64');
+  return page.evaluate(async (png) => {
+    const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+    const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const shown = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    shown.drawImage(image, 0, 0);
+    const got = shown.getImageData(0, 0, image.width, image.height).data;
+    const want = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    const box = document.getElementById('screen').getBoundingClientRect();
+    const left = Math.round(box.left * devicePixelRatio), top = Math.round(box.top * devicePixelRatio);
+    const s = box.width * devicePixelRatio / 640;
+    // Enlarged, a stroke may fall a device pixel beside where the arithmetic puts it.
+    const spread = s > 1 ? 1 : 0;
+    const light = (data, i) => (data[i] * 3 + data[i + 1] * 6 + data[i + 2]) / 10;
+    let strokes = 0, lost = 0;
+    for (let y = 0; y < 480; y++) {
+      for (let x = 1; x < 639; x++) {
+        const i = (y * 640 + x) * 4;
+        const dark = light(want, i), beside = Math.min(light(want, i - 4), light(want, i + 4));
+        if (dark >= 64 || beside <= 150) continue;
+        strokes++;
+        let least = 255;
+        for (let yy = Math.floor(y * s) - spread; yy < Math.ceil((y + 1) * s) + spread; yy++) {
+          for (let xx = Math.floor(x * s) - spread; xx < Math.ceil((x + 1) * s) + spread; xx++) {
+            least = Math.min(least, light(got, ((yy + top) * image.width + xx + left) * 4));
+          }
+        }
+        if (least > beside - 0.25 * (beside - dark)) lost++;
+      }
+    }
+    return { strokes, lost };
+  }, shot);
+}
+
+test('every stroke of the letters is seen at 600 x 400, on a phone and at 400 % zoom; a long ' +
+     'message moves nothing', async () => {
+  for (const [width, height, deviceScaleFactor] of [[600, 400, 1], [390, 844, 3], [320, 200, 4]]) {
+    const browser = await h.launch({ viewport: { width, height }, deviceScaleFactor });
+    try {
+      const page = await h.openStarted(site, browser);
+      await page.keyboard.press('Enter');
+      await page.keyboard.press('n');
+      await h.readerSays(page, /^Add new driver$/);
+      await page.waitForTimeout(300);
+      const { strokes, lost } = await strokesLost(page);
+      const label = JSON.stringify({ width, height, deviceScaleFactor, strokes, lost });
+      assert.ok(strokes > 500 && lost <= strokes / 100, label);
+      // The status line keeps its height with a long message, which its title holds whole.
+      const before = await shown(page);
+      const long = 'The browser refused to store the book: '.repeat(8);
+      await page.evaluate((text) => Module.page.say(text, true), long);
+      assert.deepEqual(await shown(page), before, label);
+      assert.equal(await page.getAttribute('#status', 'title'), long);
     } finally {
       await browser.close();
     }
@@ -133,6 +204,12 @@ test('on a touch screen a tap is a click, and the key bar types the program\'s k
   try {
     const page = await h.withFixtureBook(site, browser);
     assert.equal(await page.isVisible('#keys'), true);
+    // Upright, the page suggests turning the phone; on its side, it does not.
+    assert.equal(await page.isVisible('#turn'), true);
+    await page.setViewportSize({ width: 844, height: 390 });
+    assert.equal(await page.isVisible('#turn'), false);
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForTimeout(300);
     // The toolbar's help button, tapped; a tap beside its page buttons closes it.
     const help = await h.at(page, 30, 80);
     await page.touchscreen.tap(help.x, help.y);

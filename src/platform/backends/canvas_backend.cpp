@@ -38,9 +38,10 @@ EM_JS(void, PagePutImage, (const std::uint8_t* rgba, int left, int top, int widt
   Module.page.putImage(HEAPU8.subarray(rgba, rgba + width * height * 4), left, top, width, height);
 });
 // The next queued event: its kind, with its values in values[0..2] (a text event leaves its
-// UTF-8 in text, at most 63 bytes and a NUL).
-EM_JS(int, PageNextEvent, (int* values, char* text), {
-  const event = Module.page.nextEvent();
+// UTF-8 in text, at most 63 bytes and a NUL). room is what the keyboard buffer takes now: text
+// the page holds for later (a paste) waits while it is 0.
+EM_JS(int, PageNextEvent, (int* values, char* text, int room), {
+  const event = Module.page.nextEvent(room);
   if (!event) return 0;
   HEAP32[(values >> 2) + 0] = event.a | 0;
   HEAP32[(values >> 2) + 1] = event.b | 0;
@@ -88,8 +89,8 @@ void CanvasBackend::CloseDisplay() {
 void CanvasBackend::GatherInput() {
   int values[3] = {0, 0, 0};
   char text[64] = {};
-  for (int kind = PageNextEvent(values, text); kind != kNoEvent;
-       kind = PageNextEvent(values, text)) {
+  for (int kind = PageNextEvent(values, text, KeyBufferRoom()); kind != kNoEvent;
+       kind = PageNextEvent(values, text, KeyBufferRoom())) {
     switch (kind) {
       case kKey:
         KeyTyped(static_cast<std::uint8_t>(values[0]));
