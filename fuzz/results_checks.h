@@ -17,8 +17,8 @@
 #include "import/results/driver_names.h"
 #include "import/results/results.h"
 #include "import/results/results_formats.h"
-#include "import/results/results_input.h"
 #include "import/results/results_import.h"
+#include "import/results/results_input.h"
 #include "import/results/track_match.h"
 #include "store/drivers.h"
 

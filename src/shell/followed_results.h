@@ -32,8 +32,8 @@ void ImportGivenFiles(const std::vector<std::string>& paths);
 // Forgets what the imports so far did, before files that arrive while the program runs.
 void ForgetImports();
 
-// The notice of what ImportFollowedResults and ImportGivenFiles changed, in the work area, until Enter; nothing
-// when it changed nothing. Graphics must be open, the cursor not yet shown.
+// The notice of what ImportFollowedResults and ImportGivenFiles changed, in the work area, until
+// Enter; nothing when it changed nothing. Graphics must be open, the cursor not yet shown.
 void FollowedResultsNotice();
 
 }  // namespace followed_results

@@ -32,6 +32,9 @@ namespace fs = std::filesystem;
 // A little under the second at which the waiting window wakes to look for stop requests, so
 // that each of its wakes looks and it wakes no more often for it.
 constexpr std::int64_t kLookEveryMs = 900;
+// Without a Live folder, less often: lapvault-live makes it when it starts, a lap before it
+// writes the first file, and each look lists the book's folder (slow on some systems).
+constexpr std::int64_t kLookForTheFolderEveryMs = 10000;
 // The notice holds this many bests; the rest it counts.
 constexpr std::size_t kBestsShown = 3;
 
@@ -178,6 +181,10 @@ void NewBestsNotice() {
 bool LookAtLive() {
   const std::int64_t now = platform::MonotonicMs();
   if (now < NextLookMs) return false;
+  if (!platform::FindEntry(live::kLiveFolder)) {
+    NextLookMs = now + kLookForTheFolderEveryMs;
+    return false;
+  }
   NextLookMs = now + kLookEveryMs;
   const bool read_again = MergeLiveLaps();
   if (!NewBests.empty() || WriteFailed) NewBestsNotice();

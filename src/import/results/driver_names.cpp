@@ -6,6 +6,7 @@
 #include "import/merge/import_cells.h"
 #include "import/merge/import_file.h"
 #include "import/results/results.h"
+#include "import/results/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 
@@ -22,17 +23,9 @@ std::string NameKeyOf(std::string_view name) {
 void ReadDriverNames(std::string_view text) {
   DriverNames.clear();
   DriverNameFaults.clear();
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // as some editors save it
   int number = 0;
-  while (!text.empty()) {
-    std::size_t end = text.find_first_of("\r\n");
-    const std::string_view line = WithoutSurroundingBlanks(text.substr(0, end));
-    if (end == std::string_view::npos) {
-      end = text.size();
-    } else if (text.substr(end).starts_with("\r\n")) {
-      ++end;
-    }
-    text.remove_prefix(std::min(text.size(), end + 1));
+  for (const std::string_view text_line : TextLines(text)) {
+    const std::string_view line = WithoutSurroundingBlanks(text_line);
     ++number;
     if (line.empty() || line.starts_with('#')) continue;
     const std::string where =

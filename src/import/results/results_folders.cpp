@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <system_error>
 
+#include "import/merge/import_cells.h"
 #include "import/merge/import_file.h"
 #include "import/results/results_reader.h"
+#include "import/results/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/error_numbers.h"
 #include "platform/file_names.h"
@@ -101,22 +103,8 @@ void AddFolder(const fs::path& folder, const std::set<FileMark>& known, FoundFil
 }
 
 std::vector<std::string> Lines(std::string_view text) {
-  std::vector<std::string> lines;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    lines.emplace_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-    if (text.starts_with('\n') && text.data()[-1] == '\r') text.remove_prefix(1);
-  }
-  return lines;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+  const std::vector<std::string_view> lines = TextLines(text);
+  return {lines.begin(), lines.end()};
 }
 
 std::string Absolute(const fs::path& folder) {
@@ -129,7 +117,7 @@ std::string Absolute(const fs::path& folder) {
 }
 
 bool SameFolder(std::string_view line, const std::string& folder) {
-  std::string a(Trimmed(line)), b = folder;
+  std::string a(WithoutSurroundingBlanks(line)), b = folder;
   while (a.size() > 1 && (a.back() == '/' || a.back() == '\\')) a.pop_back();
   while (b.size() > 1 && (b.back() == '/' || b.back() == '\\')) b.pop_back();
   return a == b;
@@ -199,7 +187,7 @@ int WriteBookFile(std::string_view name, const std::vector<std::string>& lines) 
 std::vector<std::string> FollowedFolders() {
   std::vector<std::string> folders;
   for (const std::string& line : BookFileLines(kResultsFoldersFile)) {
-    const std::string_view folder = Trimmed(line);
+    const std::string_view folder = WithoutSurroundingBlanks(line);
     if (!folder.empty() && !folder.starts_with('#')) folders.emplace_back(folder);
   }
   return folders;

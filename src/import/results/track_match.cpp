@@ -6,6 +6,7 @@
 
 #include "import/merge/import_cells.h"
 #include "import/merge/import_file.h"
+#include "import/results/text_lines.h"
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/printable.h"
@@ -67,12 +68,6 @@ int CircuitOfAlias(std::string_view text) {
   return 0;
 }
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
 // The circuits whose names are the track's or hold it, or that the track's name holds.
 std::set<int> CircuitsByName(std::string_view name) {
   std::set<int> found;
@@ -111,17 +106,9 @@ std::string NameKey(std::string_view name) {
 void ReadTrackAliases(std::string_view text) {
   TrackAliases.clear();
   TrackAliasFaults.clear();
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // as some editors save it
   int number = 0;
-  while (!text.empty()) {
-    std::size_t end = text.find_first_of("\r\n");
-    const std::string_view line = Trimmed(text.substr(0, end));
-    if (end == std::string_view::npos) {
-      end = text.size();
-    } else if (text.substr(end).starts_with("\r\n")) {
-      ++end;
-    }
-    text.remove_prefix(std::min(text.size(), end + 1));
+  for (const std::string_view text_line : TextLines(text)) {
+    const std::string_view line = WithoutSurroundingBlanks(text_line);
     ++number;
     if (line.empty() || line.starts_with('#')) continue;
     const std::string where = std::string(kTracksFile) + " line " + std::to_string(number) + ": ";
@@ -130,12 +117,12 @@ void ReadTrackAliases(std::string_view text) {
       TrackAliasFaults.push_back(where + Quoted(line) + " has no \"=\"; left out");
       continue;
     }
-    const std::string key = NameKey(Trimmed(line.substr(0, equals)));
-    const int circuit = CircuitOfAlias(Trimmed(line.substr(equals + 1)));
+    const std::string key = NameKey(WithoutSurroundingBlanks(line.substr(0, equals)));
+    const int circuit = CircuitOfAlias(WithoutSurroundingBlanks(line.substr(equals + 1)));
     if (key.empty()) {
       TrackAliasFaults.push_back(where + "no track before the \"=\"; left out");
     } else if (circuit == 0) {
-      TrackAliasFaults.push_back(where + Quoted(Trimmed(line.substr(equals + 1))) +
+      TrackAliasFaults.push_back(where + Quoted(WithoutSurroundingBlanks(line.substr(equals + 1))) +
                                  " is no circuit of Circuits.dat; left out");
     } else {
       TrackAliases.push_back({key, circuit});
