@@ -102,35 +102,23 @@ class ImportBackend : public platform::HeadlessBackend {
   std::exit(kFailed);
 }
 
-// Names are UTF-8 here, as the command line gives them; a path of narrow characters would be
-// read in the ANSI code page on Windows.
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-// A path as the messages show it, its control characters escaped for the terminal.
-std::string Shown(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return platform::Printable(std::string(utf8.begin(), utf8.end()));
-}
-
 // The book that Lapvault opens when it is given none.
 std::filesystem::path DefaultBook() {
   const std::string book = platform::DefaultBookFolder();
   if (book.empty()) Fail("no default book folder is known; name the book with --book");
-  return PathOf(book);
+  return importer::PathOfUtf8(book);
 }
 
 void EnterBook(const std::filesystem::path& book) {
   std::error_code error;
   if (!std::filesystem::exists(book, error) && !error) {
-    Fail("there is no book " + Shown(book) +
+    Fail("there is no book " + importer::ShownPath(book) +
          "; start Lapvault once to make it, or name the book with --book");
   }
   std::filesystem::current_path(book, error);
-  if (error) Fail("cannot open the book " + Shown(book) + ": " + error.message());
+  if (error) Fail("cannot open the book " + importer::ShownPath(book) + ": " + error.message());
   if (!platform::FindEntry("Circuits.dat"))
-    Fail(Shown(book) + " is not a Lapvault book: it has no Circuits.dat");
+    Fail(importer::ShownPath(book) + " is not a Lapvault book: it has no Circuits.dat");
 }
 
 // A Lapvault running on the book would write its own table over the import's files, and the
@@ -142,13 +130,15 @@ void TakeTheBook(const std::filesystem::path& book, bool apply) {
   if (!apply && platform::LockTakesAFile() && !platform::FindEntry(platform::kBookLockFile)) return;
   const platform::BookLockResult lock = platform::LockBook();
   if (lock.state == platform::BookLockState::kInUse) {
-    if (apply) Fail("the book " + Shown(book) + " is open in Lapvault; close it and try again");
+    if (apply)
+      Fail("the book " + importer::ShownPath(book) +
+           " is open in Lapvault; close it and try again");
     platform::WriteStandardOutput("note: the book is open in Lapvault; close it before --apply\n");
   }
   if (lock.state == platform::BookLockState::kUnavailable) {
     // Built piece by piece: GCC 12 warns wrongly of overlapping copies in a long string sum.
     std::string why = "the book ";
-    why.append(Shown(book)).append(" cannot be locked (").append(lock.reason);
+    why.append(importer::ShownPath(book)).append(" cannot be locked (").append(lock.reason);
     why.append("); see \"The book's lock\" in the README");
     if (apply) Fail(why + "; nothing was written");
     platform::WriteStandardOutput("note: " + why + "\n");
@@ -163,11 +153,12 @@ importer::BookRows ReadSourceBook(const std::filesystem::path& folder) {
   std::error_code error;
   const std::filesystem::path here = std::filesystem::current_path(error);
   if (!error) std::filesystem::current_path(folder, error);
-  if (error) Fail("cannot open the book " + Shown(folder) + ": " + error.message());
+  if (error) Fail("cannot open the book " + importer::ShownPath(folder) + ": " + error.message());
   importer::BookRows rows = importer::ReadBookRows();
   std::filesystem::current_path(here, error);
-  if (!rows.fault.empty()) Fail(Shown(folder) + ": " + rows.fault + "; nothing was written");
-  if (error) Fail("cannot go back to " + Shown(here) + ": " + error.message());
+  if (!rows.fault.empty())
+    Fail(importer::ShownPath(folder) + ": " + rows.fault + "; nothing was written");
+  if (error) Fail("cannot go back to " + importer::ShownPath(here) + ": " + error.message());
   return rows;
 }
 
@@ -223,8 +214,8 @@ void Written(const importer::WriteOutcome& outcome) {
 bool IsCsvImport(const std::vector<std::string>& operands) {
   if (operands.size() != 1) return false;
   std::error_code error;
-  if (std::filesystem::is_directory(PathOf(operands[0]), error)) return false;
-  return !importer::FileMayBeResults(PathOf(operands[0]));
+  if (std::filesystem::is_directory(importer::PathOfUtf8(operands[0]), error)) return false;
+  return !importer::FileMayBeResults(importer::PathOfUtf8(operands[0]));
 }
 
 // A folder that holds driver files is another book, whose drivers are merged; any other folder
@@ -232,7 +223,7 @@ bool IsCsvImport(const std::vector<std::string>& operands) {
 bool IsBookFolder(const std::vector<std::string>& operands) {
   if (operands.size() != 1) return false;
   std::error_code error;
-  std::filesystem::directory_iterator entries(PathOf(operands[0]), error);
+  std::filesystem::directory_iterator entries(importer::PathOfUtf8(operands[0]), error);
   if (error) return false;
   for (const auto& entry : entries) {
     std::string extension = entry.path().extension().string();
@@ -254,14 +245,15 @@ int ChangeFollowedFolders(const app::Arguments& arguments, const std::filesystem
   const std::string& folder = arguments.options.find(follow ? "--follow" : "--unfollow")->second;
   // The folder is named from where the user stands.
   std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(PathOf(folder), error);
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(importer::PathOfUtf8(folder), error);
   EnterBook(book);
   TakeTheBook(book, true);
   StartTheMachine();
   bool failed = false;
   const std::string message =
-      follow ? importer::FollowFolder(error ? PathOf(folder) : absolute, failed)
-             : importer::UnfollowFolder(error ? PathOf(folder) : absolute, failed);
+      follow ? importer::FollowFolder(error ? importer::PathOfUtf8(folder) : absolute, failed)
+             : importer::UnfollowFolder(error ? importer::PathOfUtf8(folder) : absolute, failed);
   if (failed) Fail(message);
   platform::WriteStandardOutput(message + "\n");
   platform::ExitProgram(kAllTaken);
@@ -273,8 +265,9 @@ int ImportResults(const app::Arguments& arguments, const std::filesystem::path& 
   std::vector<std::filesystem::path> named;
   for (const std::string& operand : arguments.operands) {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(PathOf(operand), error);
-    named.push_back(error ? PathOf(operand) : absolute);
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(importer::PathOfUtf8(operand), error);
+    named.push_back(error ? importer::PathOfUtf8(operand) : absolute);
   }
   EnterBook(book);
   TakeTheBook(book, apply);
@@ -352,7 +345,8 @@ int main(int argc, char** argv) {
   importer::Options options;
   options.replace = arguments.Has("--replace");
   const std::filesystem::path book =
-      arguments.Has("--book") ? PathOf(arguments.options.find("--book")->second) : DefaultBook();
+      arguments.Has("--book") ? importer::PathOfUtf8(arguments.options.find("--book")->second)
+                              : DefaultBook();
   const bool follows = arguments.Has("--follow") || arguments.Has("--unfollow");
   if (follows &&
       (!arguments.operands.empty() || (arguments.Has("--follow") && arguments.Has("--unfollow")))) {
@@ -378,7 +372,7 @@ int main(int argc, char** argv) {
         "files; a CSV file or a book folder is taken whole\n");
     return app::kExitUsage;
   }
-  const std::filesystem::path file = PathOf(arguments.operands[0]);
+  const std::filesystem::path file = importer::PathOfUtf8(arguments.operands[0]);
 
   std::string csv;
   std::vector<std::string> sources;
@@ -390,7 +384,7 @@ int main(int argc, char** argv) {
     sources = std::move(rows.sources);
   } else {
     const std::string unreadable = importer::ReadImportFile(file, csv);
-    if (!unreadable.empty()) Fail(Shown(file) + ": " + unreadable);
+    if (!unreadable.empty()) Fail(importer::ShownPath(file) + ": " + unreadable);
   }
   EnterBook(book);
   TakeTheBook(book, apply);
@@ -399,7 +393,8 @@ int main(int argc, char** argv) {
   NoteFilesLeftOut();
   importer::Import import = importer::ImportRows(csv, options);
   NameSources(import, sources);
-  if (!import.fault.empty()) Fail(Shown(file) + ": " + import.fault + "; nothing was written");
+  if (!import.fault.empty())
+    Fail(importer::ShownPath(file) + ": " + import.fault + "; nothing was written");
   platform::WriteStandardOutput(importer::ImportReport(import));
   if (apply) {
     Written(importer::WriteChangedDrivers(import));

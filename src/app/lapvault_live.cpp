@@ -26,6 +26,7 @@
 #include "import/live/live_file.h"
 #include "import/live/live_writer.h"
 #include "import/results/driver_names.h"
+#include "import/results/results_folders.h"
 #include "import/results/track_match.h"
 #include "platform/backends/headless_backend.h"
 #include "platform/cp437.h"
@@ -94,15 +95,6 @@ void Say(const std::string& line) {
   std::exit(kFailed);
 }
 
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Shown(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return platform::Printable(std::string(utf8.begin(), utf8.end()));
-}
-
 std::string Option(const app::Arguments& arguments, std::string_view name,
                    const std::string& otherwise = "") {
   const auto found = arguments.options.find(name);
@@ -124,16 +116,16 @@ int PortOf(const std::string& text, std::string_view what) {
 void EnterLiveFolder(const std::filesystem::path& book) {
   std::error_code error;
   if (!std::filesystem::is_directory(book, error))
-    Fail("there is no book " + Shown(book) +
+    Fail("there is no book " + importer::ShownPath(book) +
          "; start Lapvault once to make it, or name the book with --book");
   std::filesystem::current_path(book, error);
-  if (error) Fail("cannot open the book " + Shown(book) + ": " + error.message());
+  if (error) Fail("cannot open the book " + importer::ShownPath(book) + ": " + error.message());
   if (!platform::FindEntry("Circuits.dat"))
-    Fail(Shown(book) + " is not a Lapvault book: it has no Circuits.dat");
-  const std::filesystem::path live = PathOf(std::string(live::kLiveFolder));
+    Fail(importer::ShownPath(book) + " is not a Lapvault book: it has no Circuits.dat");
+  const std::filesystem::path live = importer::PathOfUtf8(std::string(live::kLiveFolder));
   std::filesystem::create_directory(live, error);
   if (!error) std::filesystem::current_path(live, error);
-  if (error) Fail("cannot use " + Shown(book / live) + ": " + error.message());
+  if (error) Fail("cannot use " + importer::ShownPath(book / live) + ": " + error.message());
 }
 
 // What the run has received and kept.
@@ -180,7 +172,7 @@ bool BookHasDriver(const std::filesystem::path& book, const std::string& name) {
   std::error_code error;
   for (std::filesystem::directory_iterator it(book, error), end; !error && it != end;
        it.increment(error)) {
-    const std::string file = Shown(it->path().filename());
+    const std::string file = importer::ShownPath(it->path().filename());
     if (file.size() < 5 || !platform::SameNameIgnoringCase(file.substr(file.size() - 4), ".crr"))
       continue;
     const std::vector<std::string> lines = FirstLines(it->path(), 2);
@@ -269,8 +261,8 @@ std::vector<Forward> ForwardsOf(const app::Arguments& arguments) {
 live::AccBroadcasting ReadAccBroadcasting() {
   const std::string documents = platform::DocumentsFolder();
   if (documents.empty()) return {};
-  const std::filesystem::path file =
-      PathOf(documents) / "Assetto Corsa Competizione" / "Config" / "broadcasting.json";
+  const std::filesystem::path file = importer::PathOfUtf8(documents) /
+                                     "Assetto Corsa Competizione" / "Config" / "broadcasting.json";
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return {};
   // A settings file of a few hundred bytes; more is not the game's.
@@ -280,11 +272,11 @@ live::AccBroadcasting ReadAccBroadcasting() {
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   live::AccBroadcasting found = live::ParseAccBroadcasting(bytes);
   if (!found.fault.empty()) {
-    Say("ACC: " + Shown(file) + " is not used: " + found.fault);
+    Say("ACC: " + importer::ShownPath(file) + " is not used: " + found.fault);
     return {};
   }
   if (found.off) {
-    Say("ACC: the game does not listen: its updListenerPort is 0 in " + Shown(file) +
+    Say("ACC: the game does not listen: its updListenerPort is 0 in " + importer::ShownPath(file) +
         "; set it to 9000 there and start the game again");
   }
   return found;
@@ -426,13 +418,13 @@ int Replay(Run& run, const std::filesystem::path& file, const std::string& game,
   std::ifstream in(file, std::ios::binary);
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (!in || error) Fail("cannot read " + Shown(file));
-  if (size > kLargestReplay) Fail(Shown(file) + " is larger than any recording");
+  if (!in || error) Fail("cannot read " + importer::ShownPath(file));
+  if (size > kLargestReplay) Fail(importer::ShownPath(file) + " is larger than any recording");
   std::string bytes(static_cast<std::size_t>(size), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(size));
   std::vector<live::CapturedDatagram> datagrams;
   if (const std::string fault = live::ReadCapture(bytes, datagrams); !fault.empty())
-    Fail(Shown(file) + ": " + fault);
+    Fail(importer::ShownPath(file) + ": " + fault);
   int played = 0;
   double last_tick = 0;
   for (const live::CapturedDatagram& datagram : datagrams) {
@@ -466,7 +458,7 @@ int Replay(Run& run, const std::filesystem::path& file, const std::string& game,
   }
   Report(run, "F1", f1.Finish());
   Say("played " + std::to_string(played) + " of the " + std::to_string(datagrams.size()) +
-      " datagrams of " + Shown(file));
+      " datagrams of " + importer::ShownPath(file));
   SayDropped(run);
   return 0;
 }
@@ -511,17 +503,18 @@ int main(int argc, char** argv) {
 
   std::filesystem::path book;
   if (arguments.Has("--book")) {
-    book = PathOf(Option(arguments, "--book"));
+    book = importer::PathOfUtf8(Option(arguments, "--book"));
   } else {
     const std::string folder = platform::DefaultBookFolder();
     if (folder.empty()) Fail("no default book folder is known; name the book with --book");
-    book = PathOf(folder);
+    book = importer::PathOfUtf8(folder);
   }
   // The files of the command line are named from where the user stands.
   std::error_code error;
   auto absolute = [&](std::string_view option) {
     const std::string name = Option(arguments, option);
-    return name.empty() ? std::filesystem::path() : std::filesystem::absolute(PathOf(name), error);
+    return name.empty() ? std::filesystem::path()
+                        : std::filesystem::absolute(importer::PathOfUtf8(name), error);
   };
   const std::filesystem::path replay = absolute("--replay");
   const std::filesystem::path record = absolute("--record");
@@ -567,7 +560,7 @@ int main(int argc, char** argv) {
     run.record = std::make_unique<std::ofstream>(record, std::ios::binary | std::ios::trunc);
     run.record->write(live::kRecordingMagic.data(),
                       static_cast<std::streamsize>(live::kRecordingMagic.size()));
-    if (!*run.record) Fail("cannot write the recording " + Shown(record));
+    if (!*run.record) Fail("cannot write the recording " + importer::ShownPath(record));
   }
 
   if (game == "iracing") {
