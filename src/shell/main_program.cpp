@@ -221,19 +221,20 @@ void ImportArrivedFiles() {
 }
 
 char NextCommand() {
-  desktop::ShowDesktop();
-  do {
+  for (;;) {
     mouse::MouseStatus(mouse::MouseButton, mouse::MouseX, mouse::MouseY);
+    if (mouse::MouseButton == 1 || platform::KeyPressed() || platform::FilesWaiting()) break;
     // The one thing done between commands: laps driven meanwhile go into the book, which is
-    // read again for them; the selection follows its driver's file as at the start.
-    if (mouse::MouseButton != 1 && !platform::KeyPressed() && live_laps::LookAtLive()) {
+    // read again for them; the selection follows its driver's file as at the start. The keys
+    // are asked once a round, so that the machine sees the loop wait and sleeps in it.
+    if (live_laps::LookAtLive()) {
       FollowSelectedFile();
       CorrectSelection();
       mouse::MouseHide();
       DrawStatusTexts();
       mouse::MouseShow();
     }
-  } while (mouse::MouseButton != 1 && !platform::KeyPressed() && !platform::FilesWaiting());
+  }
   if (platform::FilesWaiting()) {
     ImportArrivedFiles();
     return ' ';

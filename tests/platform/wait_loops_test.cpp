@@ -43,16 +43,29 @@ struct Shape {
   std::function<void()> loop;
 };
 
-// The shapes of the program's wait loops: the command loop, a notice, the help pages, the
-// screens with 25 ms pauses, the key read of the status screen, each opened by a key that was
-// read (the help pages never look at the keyboard again). Each sleeps until its input
-// instead of polling (the window wakes only on input, or for a stop signal now and then), sees
-// the input at its time, and keeps its pauses as they are.
+// The shapes of the program's wait loops: the command loop (also with its look at Live/), a notice,
+// the help pages, the screens with 25 ms pauses, the key read of the status screen, each opened by
+// a key that was read (the help pages never look at the keyboard again). Each sleeps until its
+// input instead of polling (the window wakes only on input, or for a stop signal now and then),
+// sees the input at its time, and keeps its pauses as they are.
 TEST_F(WaitLoopsTest, WaitLoopsSleepUntilTheirInput) {
   const std::vector<Shape> shapes = {
       {"command loop", false,
        [] {
          while (Buttons() != 1 && !platform::KeyPressed()) {
+         }
+       }},
+      // With its look at Live/ between commands, the run begun at the mouse poll or, as when the
+      // pointer moved during that poll, at the key test.
+      {"command loop with a look", false,
+       [] {
+         while (Buttons() != 1 && !platform::KeyPressed()) platform::MonotonicMs();
+       }},
+      {"command loop with a look, from its key test", false,
+       [] {
+         while (!platform::KeyPressed()) {
+           platform::MonotonicMs();
+           if (Buttons() == 1) break;
          }
        }},
       {"notice", true,
