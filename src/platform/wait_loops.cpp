@@ -20,6 +20,14 @@ struct Run {
   // The digest of the round before, and how many rounds alike have gone by.
   std::uint64_t last_digest = 0;
   int rounds = 0;
+  // A loop that asks its first question twice on the way round (the command loop looks at the
+  // keyboard before and after its look at Live/) goes through two rounds that differ, in turn:
+  // the two rounds before the last, and whether the last had steps or read the clock.
+  std::uint64_t older_digest = 0;
+  std::uint64_t oldest_digest = 0;
+  int closed = 0;
+  int last_steps = 0;
+  bool last_timed = false;
   // Where things stood after the last step: anything that moved since breaks the run.
   std::uint64_t happenings = 0;
   std::uint64_t generation = 0;
@@ -82,8 +90,13 @@ void BeforePoll(PollKind kind) {
     return;
   }
   const Run& run = state.run;
-  if (kind != run.first || run.rounds == 0 || run.digest != run.last_digest) return;
-  const bool long_loop = run.steps > 0 && !run.timed;
+  if (kind != run.first) return;
+  const bool alike = run.rounds > 0 && run.digest == run.last_digest;
+  const bool alike_in_turn =
+      run.closed >= 3 && run.digest == run.older_digest && run.last_digest == run.oldest_digest;
+  if (!alike && !alike_in_turn) return;
+  const bool long_loop = alike ? run.steps > 0 && !run.timed
+                               : run.steps + run.last_steps > 0 && !run.timed && !run.last_timed;
   Backend& backend = CurrentBackend();
   backend.WaitForInput(long_loop ? kUntilInput : backend.Ticks() + kShortIdleMs);
 }
@@ -104,7 +117,12 @@ void AfterPoll(PollKind kind, bool found_nothing) {
   } else {
     // Round again: the next round is measured against this one.
     run.rounds = run.rounds > 0 && run.digest == run.last_digest ? run.rounds + 1 : 1;
+    run.oldest_digest = run.older_digest;
+    run.older_digest = run.last_digest;
     run.last_digest = run.digest;
+    run.last_steps = run.steps;
+    run.last_timed = run.timed;
+    ++run.closed;
     run.digest = 0;
     run.steps = 0;
     run.timed = false;

@@ -5,7 +5,8 @@
 // nothing done on the way (no input, no drawing, no key read, no cursor shown or hidden, no bell,
 // no answer other than "no key" and "no button") is waiting: that poll first lets the backend
 // sleep until the next input event, or, in a loop that may end by itself, until it may need to
-// look again.
+// look again. A loop that asks its first question twice on the way round is waiting once it has
+// come round the same way twice, two rounds at a time.
 //
 // - A pause is part of the loop (the wait loops poll the mouse with one) and is never lengthened.
 // - A look at the clock is part of the loop too, and makes it a timed loop, whose end the machine

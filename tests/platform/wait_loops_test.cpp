@@ -43,17 +43,27 @@ struct Shape {
   std::function<void()> loop;
 };
 
-// The shapes of the program's wait loops: the command loop, a notice, the help pages, the
-// screens with 25 ms pauses, the key read of the status screen, each opened by a key that was
-// read (the help pages never look at the keyboard again). Each sleeps until its input
-// instead of polling (the window wakes only on input, or for a stop signal now and then), sees
-// the input at its time, and keeps its pauses as they are.
+// The shapes of the program's wait loops: the command loop (also with its look at Live/ between
+// commands), a notice, the help pages, the screens with 25 ms pauses, the key read of the status
+// screen, each opened by a key that was read (the help pages never look at the keyboard again).
+// Each sleeps until its input instead of polling (the window wakes only on input, or for a stop
+// signal now and then), sees the input at its time, and keeps its pauses as they are.
 TEST_F(WaitLoopsTest, WaitLoopsSleepUntilTheirInput) {
   const std::vector<Shape> shapes = {
       {"command loop", false,
        [] {
          while (Buttons() != 1 && !platform::KeyPressed()) {
          }
+       }},
+      // Its look at the clock between two key tests, its run begun at a key test (as when the
+      // pointer moved during its mouse poll).
+      {"command loop with a look", false,
+       [] {
+         std::uint16_t b = 0;
+         do {
+           if (!platform::KeyPressed()) platform::MonotonicMs();
+           b = Buttons();
+         } while (b != 1 && !platform::KeyPressed());
        }},
       {"notice", true,
        [] {
