@@ -8,8 +8,10 @@
 //   idle     the processor use of the whole browser (its browser, renderer, GPU and utility
 //            processes, the audio service among them: the run time of all their threads in
 //            /proc/PID/task/*/schedstat) over SECONDS while the program waits: in the command
-//            loop, in a time entry of Modify Driver Times (a book of one driver) and in the
-//            command loop again 10 s after a bell (the seventh digit of a time rings it), with
+//            loop (from 1 s after the last input, and again over the next SECONDS, when the
+//            caret of the page's editable element has gone), in a time entry of Modify Driver
+//            Times (a book of one driver) and in the command loop again 10 s after a bell (the
+//            seventh digit of a time rings it), with
 //            the share of the browser's audio service, which a running audio context keeps
 //            busy. Over the same interval a second browser shows a bare page that draws a canvas
 //            once and nothing more (bench/reference/bare_page.html), the least such a page
@@ -173,6 +175,8 @@ async function idle(site, bareSite) {
     await h.moveTo(page, 600, 2);
     await page.waitForTimeout(1000);
     const loop = await sideBySide(page, [browser, bare]);
+    // The same wait, from 11 s after the last input: the caret gone, the browser settled.
+    const later = await sideBySide(page, [browser, bare]);
     await page.keyboard.press('m');
     await page.waitForTimeout(500);
     await h.click(page, 400, 110);
@@ -187,7 +191,7 @@ async function idle(site, bareSite) {
     // start, a time this step would fall into.
     await page.waitForTimeout(10000);
     const bell = await sideBySide(page, [browser, bare]);
-    return { loop, entry, bell };
+    return { loop, later, entry, bell };
   } finally {
     await browser.close();
     await bare.close();
@@ -204,7 +208,7 @@ async function idle(site, bareSite) {
     const starts = [];
     for (let i = 0; i < 5; i++) starts.push(await startTime(site));
     starts.sort((a, b) => a - b);
-    const { loop, entry, bell } = await idle(site, bareSite);
+    const { loop, later, entry, bell } = await idle(site, bareSite);
     const load = os.loadavg()[0].toFixed(1);
     const percent = (share) => (share * 100).toFixed(2) + '%';
     const beside = ([own, bare]) => percent(own) + ' of one core (bare page ' + percent(bare) +
@@ -222,6 +226,8 @@ async function idle(site, bareSite) {
                 starts[2].toFixed(0) + ' ms | under 300 ms: ' + met(starts[2] < 300) + ' |');
     console.log('| Browser processor use waiting in the command loop (' + kSeconds + ' s) | ' +
                 beside(loop) + ' | within 1.5x the bare page: ' + met(loop[0] <= 1.5 * loop[1]) + ' |');
+    console.log('| The same, the next ' + kSeconds + ' s | ' + beside(later) +
+                ' | within 1.5x the bare page: ' + met(later[0] <= 1.5 * later[1]) + ' |');
     console.log('| Browser processor use waiting in a time entry (' + kSeconds + ' s) | ' +
                 beside(entry) + ' | none set |');
     console.log('| Browser processor use waiting in the command loop after a bell (' + kSeconds +

@@ -11,6 +11,10 @@ const LapvaultBook = (function () {
   const kStore = '/lapvault';
   const kBook = kStore + '/book';
   const kIncoming = kStore + '/incoming';
+  // In kIncoming, what a lap-time import left for the next start: the CSV file, and the
+  // results files in a folder of their own (the book's import takes only files).
+  const kPendingCsv = 'lap-times.csv';
+  const kPendingResults = 'results-files';
   const kInstall = '/install';
   const kLockName = 'lapvault-book';
   let FS = null;
@@ -266,7 +270,7 @@ const LapvaultBook = (function () {
   function takeIncoming() {
     const agreed = agreements();
     // The lap times a CSV import left are merged after this, by the import itself.
-    const taken = names(kIncoming).filter((name) => name !== LapvaultLapImport.kPending &&
+    const taken = names(kIncoming).filter((name) => name !== kPendingCsv &&
                                                     name !== kAgreed);
     let placed = 0;
     for (const name of taken) {
@@ -375,6 +379,46 @@ const LapvaultBook = (function () {
     };
   }
 
+  // The import's scripts (lap_import.js, telemetry.js; they fetch the import's module) come
+  // when an import is used or waits for the start: never before the first frame.
+  const scripts = new Map();
+  function script(src) {
+    if (!scripts.has(src)) {
+      scripts.set(src, new Promise((resolve, reject) => {
+        const element = document.createElement('script');
+        element.src = src;
+        element.onload = resolve;
+        element.onerror = () => {
+          scripts.delete(src);
+          element.remove();
+          reject(new Error('the import could not be loaded (' + src + ')'));
+        };
+        document.head.append(element);
+      }));
+    }
+    return scripts.get(src);
+  }
+  async function importer() {
+    await script('telemetry.js');
+    await script('lap_import.js');
+    return LapvaultLapImport;
+  }
+  function importWaits() {
+    const results = kIncoming + '/' + kPendingResults;
+    return names(kIncoming).includes(kPendingCsv) ||
+      (FS.analyzePath(results).exists && FS.readdir(results).length > 2);
+  }
+  async function waitingMerged() {
+    let lapImport;
+    try {
+      lapImport = await importer();
+    } catch (error) {
+      return { text: 'The lap times waiting for the book could not be imported: ' +
+               error.message + '. They wait for the next start.', problem: true };
+    }
+    return lapImport.mergeWaiting(FS);
+  }
+
   async function open(module, sayer) {
     FS = module.FS;
     takeStores();
@@ -384,7 +428,7 @@ const LapvaultBook = (function () {
     const left = takeLeftFiles();
     const { dealt, placed } = takeIncoming();
     const copied = prepare();
-    const merged = await LapvaultLapImport.mergeWaiting(FS);
+    const merged = importWaits() ? await waitingMerged() : null;
     if (stored) {
       if (merged !== null) say(merged.text, merged.problem);
       else say(placed > 0 ? 'The imported files are in the book.' : kKeptHere);
@@ -554,7 +598,8 @@ const LapvaultBook = (function () {
     offer(new Blob([FS.readFile(kBook + '/' + found)]), found);
   }
 
-  return { begin, open, sync, agreeToReplace, download, offer, names, findName, kBook, kIncoming, kInstall,
+  return { begin, open, sync, agreeToReplace, download, offer, names, findName, importer,
+           kBook, kIncoming, kInstall, kPendingCsv, kPendingResults,
            syncIncoming: () => (stored ? syncfs(false) : Promise.resolve(null)),
            // The book's file system, once this tab has the book; null before.
            fs: () => (opened ? FS : null),

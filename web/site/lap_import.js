@@ -6,9 +6,8 @@
 'use strict';
 
 const LapvaultLapImport = (function () {
-  const kPending = 'lap-times.csv';
-  // The results files waiting, in a folder of their own: the book's import takes only files.
-  const kPendingResults = 'results-files';
+  const kPending = LapvaultBook.kPendingCsv;
+  const kPendingResults = LapvaultBook.kPendingResults;
   // Beside the first file of each import's results files: the choice of drivers made for them.
   const kChoice = '.choice';
   const kLargestFile = 16 << 20;
@@ -334,5 +333,5 @@ const LapvaultLapImport = (function () {
              (changed === 1 ? '' : 's') + ' changed).', problem: false };
   }
 
-  return { offer, offerResults, mergeWaiting, kPending };
+  return { offer, offerResults, mergeWaiting };
 })();

@@ -235,9 +235,11 @@
   // (tripling what the waiting page costs): a few seconds after the last input the element
   // keeps the focus without a caret, and a key, a touch or a click puts the caret back before
   // the browser handles them.
+  const kCaretMs = 3000;
   let caretTimer = null;
   let composing = false;
   function caretAway() {
+    caretTimer = null;
     if (document.activeElement === entry && !composing) window.getSelection().removeAllRanges();
   }
   function caretBack() {
@@ -245,9 +247,17 @@
     const selection = window.getSelection();
     if (selection.rangeCount === 0 || !entry.contains(selection.anchorNode)) selection.collapse(entry, 0);
     clearTimeout(caretTimer);
-    caretTimer = setTimeout(caretAway, 3000);
+    caretTimer = setTimeout(caretAway, kCaretMs);
   }
   entry.addEventListener('focus', caretBack);
+  // The browser puts the caret back by itself too (the window regaining the focus does): that
+  // caret leaves as well, or it would blink on for good.
+  document.addEventListener('selectionchange', () => {
+    const selection = window.getSelection();
+    if (caretTimer === null && selection.rangeCount > 0 && entry.contains(selection.anchorNode)) {
+      caretTimer = setTimeout(caretAway, kCaretMs);
+    }
+  });
   window.addEventListener('keydown', caretBack, true);
   window.addEventListener('pointerdown', () => setTimeout(caretBack, 0), true);
   entry.addEventListener('compositionstart', () => {

@@ -135,6 +135,13 @@ const LapvaultTransfer = (function () {
 
   async function importFiles(chosen) {
     const FS = LapvaultBook.fs();
+    let lapImport;
+    try {
+      lapImport = await LapvaultBook.importer();
+    } catch (error) {
+      say('Import refused: ' + error.message + '. Check the connection, then import again.', true);
+      return;
+    }
     let files;
     try {
       files = await filesOf(chosen);
@@ -147,7 +154,7 @@ const LapvaultTransfer = (function () {
     // The games' results files (several, or a zip of them) go to the lap-time import, told by
     // what they hold, whatever their names.
     if (files.length > 0 && files.every(isResultsFile)) {
-      LapvaultLapImport.offerResults(files, say);
+      lapImport.offerResults(files, say);
       return;
     }
     const left = [];
@@ -250,8 +257,17 @@ const LapvaultTransfer = (function () {
     const heads = await Promise.all(chosen.map(
       async (file) => new Uint8Array(await file.slice(0, kLiveHeader.length + 4).arrayBuffer())));
     if (heads.every(isLiveLaps)) importFiles(chosen);
-    else if (chosen.length === 1) LapvaultLapImport.offer(chosen[0], say);
-    else say('Import a file of lap times (.csv) by itself.', true);
+    else if (chosen.length !== 1) say('Import a file of lap times (.csv) by itself.', true);
+    else {
+      let lapImport;
+      try {
+        lapImport = await LapvaultBook.importer();
+      } catch (error) {
+        say('Import refused: ' + error.message + '. Check the connection, then import again.', true);
+        return;
+      }
+      lapImport.offer(chosen[0], say);
+    }
   }
 
   return { exportBook, importFiles };

@@ -63,3 +63,29 @@ test('a composed word goes in once, the box empties, and a paste or dictation go
     await browser.close();
   }
 });
+
+// A caret blinking in the stage's editable element repaints the waiting page twice a second: it
+// leaves a few seconds after the last input, also when the browser put it back by itself (as
+// when the window gets the focus again), and a key brings it back before the key is handled.
+test('the caret leaves the waiting stage however it came, and a key brings it back', async () => {
+  const browser = await h.launch();
+  try {
+    const page = await h.openStarted(site, browser);
+    const caret = () => page.evaluate(() => {
+      const selection = window.getSelection();
+      return document.activeElement.id === 'entry' && selection.rangeCount > 0 &&
+        document.getElementById('entry').contains(selection.anchorNode);
+    });
+    await page.waitForTimeout(3500);
+    assert.equal(await caret(), false);
+    await page.evaluate(() => window.getSelection().collapse(document.getElementById('entry'), 0));
+    await page.waitForTimeout(500);
+    assert.equal(await caret(), true);
+    await page.waitForTimeout(3000);
+    assert.equal(await caret(), false);
+    await page.keyboard.press('Shift');
+    assert.equal(await caret(), true);
+  } finally {
+    await browser.close();
+  }
+});
