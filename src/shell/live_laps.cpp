@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/graphics.h"
+#include "platform/screen_model.h"
 #include "store/drivers.h"
 #include "store/lap_times.h"
 #include "toolkit/frames.h"
@@ -154,6 +155,7 @@ void NewBestsNotice() {
       line("and " + std::to_string(NewBests.size() - kBestsShown) + " more.");
   }
   platform::outtextxy(170, kBottom - 20, "[Enter] or a click to continue.");
+  platform::ShowNotice(kLeft, kTop, kRight, kBottom);
   mouse::MouseShow();
   // Enter or a click ends it; no key it takes reaches the command loop.
   mouse::WaitForRelease();

@@ -221,6 +221,7 @@ void ImportArrivedFiles() {
 }
 
 char NextCommand() {
+  desktop::ShowDesktop();
   for (;;) {
     mouse::MouseStatus(mouse::MouseButton, mouse::MouseX, mouse::MouseY);
     if (mouse::MouseButton == 1 || platform::KeyPressed() || platform::FilesWaiting()) break;
@@ -233,6 +234,7 @@ char NextCommand() {
       mouse::MouseHide();
       DrawStatusTexts();
       mouse::MouseShow();
+      desktop::ShowDesktop();
     }
   }
   if (platform::FilesWaiting()) {
