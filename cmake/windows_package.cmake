@@ -1,6 +1,8 @@
 # The Windows programs as a user gets them: the programs' folder with the installation files,
 # the installer, and the portable zip. Included by the root CMakeLists for the Windows build.
-foreach(program lapvault lapvault-console lapvault-replay lapvault-import)
+# Each program's resources hold the icon: made once, by lapvault_icons, and never by two
+# targets at once.
+foreach(program lapvault lapvault-console lapvault-replay lapvault-import lapvault-live)
   add_dependencies(${program} lapvault_icons)
 endforeach()
 # The build folder is the program folder as installed: the installation files sit in data
