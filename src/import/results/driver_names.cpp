@@ -52,13 +52,8 @@ void ReadDriverNames(std::string_view text) {
 void LoadDriverNames() {
   DriverNames.clear();
   DriverNameFaults.clear();
-  const std::optional<std::string> found = platform::FindEntry(kDriverNamesFile);
-  if (!found) return;
-  const std::string utf8 = platform::Cp437ToUtf8(*found);
   std::string bytes;
-  if (std::string fault =
-          ReadImportFile(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), bytes);
-      !fault.empty()) {
+  if (std::string fault = ReadBookText(kDriverNamesFile, bytes); !fault.empty()) {
     DriverNameFaults.push_back(std::string(kDriverNamesFile) + ": " + fault +
                                "; no name of it is used");
     return;

@@ -167,10 +167,8 @@ FoundFiles FindResultsFiles(const std::vector<fs::path>& paths, const std::set<F
 }
 
 std::vector<std::string> BookFileLines(std::string_view name) {
-  const std::optional<std::string> found = platform::FindEntry(name);
-  if (!found) return {};
   std::string bytes;
-  if (!ReadImportFile(PathOfUtf8(platform::Cp437ToUtf8(*found)), bytes).empty()) return {};
+  if (!ReadBookText(name, bytes).empty()) return {};
   return Lines(bytes);
 }
 

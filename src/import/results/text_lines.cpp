@@ -1,5 +1,12 @@
 #include "import/results/text_lines.h"
 
+#include <filesystem>
+#include <optional>
+
+#include "import/merge/import_file.h"
+#include "platform/cp437.h"
+#include "platform/file_names.h"
+
 namespace importer {
 
 std::vector<std::string_view> TextLines(std::string_view text) {
@@ -12,6 +19,14 @@ std::vector<std::string_view> TextLines(std::string_view text) {
     text.remove_prefix(text.substr(end).starts_with("\r\n") ? end + 2 : end + 1);
   }
   return lines;
+}
+
+std::string ReadBookText(std::string_view name, std::string& bytes) {
+  bytes.clear();
+  const std::optional<std::string> found = platform::FindEntry(name);
+  if (!found) return "";
+  const std::string utf8 = platform::Cp437ToUtf8(*found);
+  return ReadImportFile(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), bytes);
 }
 
 }  // namespace importer

@@ -133,13 +133,8 @@ void ReadTrackAliases(std::string_view text) {
 void LoadTrackAliases() {
   TrackAliases.clear();
   TrackAliasFaults.clear();
-  const std::optional<std::string> found = platform::FindEntry(kTracksFile);
-  if (!found) return;
-  const std::string utf8 = platform::Cp437ToUtf8(*found);
   std::string bytes;
-  if (std::string fault =
-          ReadImportFile(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), bytes);
-      !fault.empty()) {
+  if (std::string fault = ReadBookText(kTracksFile, bytes); !fault.empty()) {
     TrackAliasFaults.push_back(std::string(kTracksFile) + ": " + fault + "; no alias is used");
     return;
   }
