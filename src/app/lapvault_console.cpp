@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/lapvault_command.h"
 #include "platform/host/standard_streams.h"
+#include "platform/host/win32/program_folder.h"
 #include "platform/host/win32/window_class.h"
 
 namespace {
@@ -35,20 +36,6 @@ BOOL CALLBACK CloseWindowOf(HWND window, LPARAM) {
 BOOL WINAPI StopAsked(DWORD) {
   ::EnumWindows(CloseWindowOf, 0);
   return TRUE;
-}
-
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return path.substr(0, path.find_last_of(L"\\/"));
 }
 
 // The words after the program's name, as typed: quotes and all, so lapvault.exe reads them as
@@ -80,7 +67,7 @@ void PassStandardHandles(STARTUPINFOW& startup) {
 }
 
 int RunWindowProgram() {
-  const std::wstring program = ProgramFolder() + L"\\lapvault.exe";
+  const std::wstring program = platform::ProgramFolder() + L"\\lapvault.exe";
   std::wstring line = L"\"" + program + L"\"" + WordsAfterName(::GetCommandLineW());
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

@@ -6,6 +6,7 @@
 
 #include "platform/host/desktop_book.h"
 #include "platform/host/win32/book_preparation.h"
+#include "platform/host/win32/program_folder.h"
 #include "platform/host/win32/utf16.h"
 
 namespace platform {
@@ -43,21 +44,6 @@ bool HasIgnoringCase(const std::vector<std::wstring>& names, const std::wstring&
       return true;
   }
   return false;
-}
-
-// The folder of the running program.
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return path.substr(0, path.find_last_of(L"\\/"));
 }
 
 // A copy of the programs unpacked from the zip carries its book with it, in this folder beside
