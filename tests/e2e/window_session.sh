@@ -13,6 +13,9 @@ check() {  # check WHAT CONDITION...
 # starts over each time its last client leaves, and on a loaded machine the next program to
 # connect in that moment finds no display.
 start_xvfb() {
+  # A display started before this one left its number here; the new one's comes only once it
+  # has opened, and the old number must not be read meanwhile.
+  rm -f "$work/display"
   Xvfb -displayfd 3 -noreset -screen 0 1400x1050x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
